@@ -1,0 +1,173 @@
+// One mutex guards the sinks and the capture list: lines may come from worker threads, and a
+// line must never interleave with another on stderr or in the file.
+#include "platform/log/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+namespace ts::log {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogLevel minLevel = LogLevel::Info;
+    bool stderrEnabled = true;
+    std::ofstream file;
+    std::vector<std::vector<std::string>*> captures;
+};
+
+// Built on first use so that logging from another static's constructor is safe.
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+std::string timestampNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
+}  // namespace
+
+std::string_view levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void write(LogLevel level, std::string_view message) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto* capture : s.captures) capture->emplace_back(message);
+    if (level < s.minLevel) return;
+    if (!s.stderrEnabled && !s.file.is_open()) return;
+
+    std::string line = timestampNow();
+    line += " [";
+    line += levelName(level);
+    line += "] ";
+    line += message;
+    line += '\n';
+    if (s.stderrEnabled) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+    if (s.file.is_open()) {
+        // Flushed per line: the lines before a crash are the ones that matter most.
+        s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
+        s.file.flush();
+    }
+}
+
+void debug(std::string_view message) {
+    write(LogLevel::Debug, message);
+}
+void info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+void error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
+
+void setFile(const std::filesystem::path& path) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    s.file.clear();
+    if (path.empty()) return;
+
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    s.file.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (!s.file.is_open()) {
+        s.file.clear();
+        // Said on stderr whatever the settings: without the file it is the only place left.
+        std::string message = "cannot open log file " + path.string();
+        if (ec) message += " (" + ec.message() + ")";
+        message += "; logging to stderr only";
+        for (auto* capture : s.captures) capture->push_back(message);
+        const std::string line = timestampNow() + " [error] " + message + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+void setMinLevel(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.minLevel = level;
+}
+
+void setStderrEnabled(bool enabled) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.stderrEnabled = enabled;
+}
+
+void reset() {
+    setFile({});
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.minLevel = LogLevel::Info;
+    s.stderrEnabled = true;
+}
+
+LogCapture::LogCapture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(&lines_);
+}
+
+LogCapture::~LogCapture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase(s.captures, &lines_);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard lock(state().mutex);
+    return lines_;
+}
+
+bool LogCapture::contains(std::string_view substring) const {
+    std::lock_guard lock(state().mutex);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+        return line.find(substring) != std::string::npos;
+    });
+}
+
+size_t LogCapture::count(std::string_view exactLine) const {
+    std::lock_guard lock(state().mutex);
+    return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), exactLine));
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(state().mutex);
+    lines_.clear();
+}
+
+}  // namespace ts::log

@@ -1,0 +1,185 @@
+// The log's line format, its file sink, level filter, captures and use from several threads.
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ts::log {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> readLines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset();
+        setStderrEnabled(false);
+        dir_ = fs::temp_directory_path() /
+               ("ts_log_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+    }
+    void TearDown() override {
+        reset();
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(LogTest, FileLinesCarryTimestampLevelAndMessage) {
+    const fs::path file = dir_ / "nested" / "folders" / "game.log";
+    setMinLevel(LogLevel::Debug);
+    setFile(file);
+    debug("d message");
+    info("i message");
+    warning("w message");
+    error("e message");
+    write(LogLevel::Error, "");
+
+    const std::regex lineShape(
+        R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \[(debug|info|warning|error)\] (.*))");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"debug", "d message"},
+                                                                       {"info", "i message"},
+                                                                       {"warning", "w message"},
+                                                                       {"error", "e message"},
+                                                                       {"error", ""}};
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, lineShape)) << lines[i];
+        EXPECT_EQ(m[1], expected[i].first);
+        EXPECT_EQ(m[2], expected[i].second);
+    }
+}
+
+TEST_F(LogTest, FileIsAppendedAcrossRunsAndEmptyPathClosesIt) {
+    const fs::path file = dir_ / "game.log";
+    setFile(file);
+    info("first run");
+    setFile({});
+    info("not in the file");
+    setFile(file);
+    info("second run");
+    setFile({});
+
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with("first run"));
+    EXPECT_TRUE(lines[1].ends_with("second run"));
+}
+
+TEST_F(LogTest, UnopenableFileIsReportedOnceAndLoggingGoesOn) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "plain_file") << "x";
+    const fs::path file = dir_ / "plain_file" / "game.log";  // a folder that cannot exist
+
+    LogCapture capture;
+    ::testing::internal::CaptureStderr();
+    setFile(file);
+    info("still logged");
+    info("still logged");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    size_t reports = 0;
+    for (const auto& line : capture.lines())
+        if (line.find("cannot open log file") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1u);
+    EXPECT_NE(err.find("cannot open log file"), std::string::npos);
+    EXPECT_NE(err.find(file.string()), std::string::npos);
+    EXPECT_EQ(capture.count("still logged"), 2u);
+}
+
+TEST_F(LogTest, MinLevelFiltersSinksButNotCaptures) {
+    const fs::path file = dir_ / "game.log";
+    setFile(file);
+    setMinLevel(LogLevel::Warning);
+    LogCapture capture;
+    debug("quiet debug");
+    info("quiet info");
+    warning("loud warning");
+    error("loud error");
+    setFile({});
+
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with("[warning] loud warning"));
+    EXPECT_TRUE(lines[1].ends_with("[error] loud error"));
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"quiet debug", "quiet info",
+                                                         "loud warning", "loud error"}));
+}
+
+TEST_F(LogTest, StderrCanBeSwitchedOff) {
+    setStderrEnabled(true);
+    ::testing::internal::CaptureStderr();
+    info("to stderr");
+    setStderrEnabled(false);
+    info("nowhere");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_search(err, std::regex(R"(\.\d{3} \[info\] to stderr\n$)"))) << err;
+    EXPECT_EQ(err.find("nowhere"), std::string::npos);
+}
+
+TEST_F(LogTest, CapturesNestAndRecordRawText) {
+    LogCapture outer;
+    info("before inner");
+    {
+        LogCapture inner;
+        warning("during inner");
+        warning("during inner");
+        EXPECT_EQ(inner.lines(), (std::vector<std::string>{"during inner", "during inner"}));
+        EXPECT_EQ(inner.count("during inner"), 2u);
+        EXPECT_EQ(inner.count("during"), 0u);  // count is for whole lines
+        EXPECT_TRUE(inner.contains("ring inn"));
+        EXPECT_FALSE(inner.contains("before"));
+        inner.clear();
+        EXPECT_TRUE(inner.lines().empty());
+        error("after clear");
+        EXPECT_EQ(inner.lines(), std::vector<std::string>{"after clear"});
+    }
+    info("after inner");
+    EXPECT_EQ(outer.lines(),
+              (std::vector<std::string>{"before inner", "during inner", "during inner",
+                                        "after clear", "after inner"}));
+}
+
+TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
+    constexpr int kThreads = 8;
+    constexpr int kLinesEach = 200;
+    const fs::path file = dir_ / "threads.log";
+    setFile(file);
+    LogCapture capture;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLinesEach; ++i)
+                    info("thread " + std::to_string(t) + " line " + std::to_string(i));
+            });
+    }
+    setFile({});
+
+    const std::regex lineShape(R"(.{23} \[info\] thread \d line \d+)");
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLinesEach));
+    for (const auto& line : lines) ASSERT_TRUE(std::regex_match(line, lineShape)) << line;
+    EXPECT_EQ(capture.lines().size(), static_cast<size_t>(kThreads * kLinesEach));
+    EXPECT_EQ(capture.count("thread 3 line 199"), 1u);
+}
+
+}  // namespace
+}  // namespace ts::log
