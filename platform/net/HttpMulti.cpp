@@ -1,0 +1,146 @@
+#include "platform/net/HttpMulti.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+
+namespace ts::detail {
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+    auto& transfer = *static_cast<HttpTransfer*>(userData);
+    std::string& body = transfer.result.body;
+    const size_t bytes = size * count;
+    const size_t room =
+        HttpClient::kMaxBodyBytes - std::min(body.size(), HttpClient::kMaxBodyBytes);
+    if (bytes > room) {
+        body.append(data, room);
+        transfer.result.bodyTruncated = true;
+        return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
+    }
+    body.append(data, bytes);
+    return bytes;
+}
+
+void failAtOnce(HttpTransfer& transfer, const std::string& why) {
+    transfer.result.networkError = true;
+    transfer.result.error = why;
+    transfer.done = true;
+    transfer.easy.reset();
+}
+
+}  // namespace
+
+HttpTransfer::~HttpTransfer() {
+    if (!easy) return;
+    if (auto owner = multi.lock()) owner->abandon(*this);
+}
+
+HttpMulti::HttpMulti() {
+    initCurlOnce();
+    multi_.reset(curl_multi_init());
+}
+
+HttpMulti::~HttpMulti() {
+    for (HttpTransfer* transfer : active_) {
+        curl_multi_remove_handle(multi_.get(), transfer->easy.get());
+        transfer->easy.reset();
+        transfer->result.networkError = true;
+        transfer->result.error = "request cancelled: the HTTP client was shut down";
+        transfer->done = true;
+    }
+    active_.clear();
+}
+
+std::unique_ptr<HttpTransfer> HttpMulti::start(const std::string& url, int timeoutSeconds) {
+    auto transfer = std::make_unique<HttpTransfer>();
+    transfer->url = url;
+    transfer->multi = weak_from_this();
+    transfer->easy.reset(curl_easy_init());
+    if (!multi_ || !transfer->easy) {
+        failAtOnce(*transfer, "could not create a curl handle");
+        return transfer;
+    }
+
+    const long timeoutMs = std::max(timeoutSeconds, 1) * 1000L;
+    CURL* easy = transfer->easy.get();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Twinsight");
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Dropping a request during a name lookup must not wait for the resolver thread.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
+
+    if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
+        failAtOnce(*transfer, "could not start the transfer");
+        return transfer;
+    }
+    active_.push_back(transfer.get());
+    return transfer;
+}
+
+void HttpMulti::poll() {
+    if (active_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_.get(), &running);
+
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        // The message dies with the handle's removal, so take what we need first.
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        HttpTransfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        if (transfer) finish(*transfer, code);
+    }
+}
+
+void HttpMulti::finish(HttpTransfer& transfer, CURLcode code) {
+    HttpResult& result = transfer.result;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
+    const bool cutByUs = code == CURLE_WRITE_ERROR && result.bodyTruncated;
+    if (cutByUs) {
+        log::warning("HTTP body from " + transfer.url + " cut at " +
+                     std::to_string(HttpClient::kMaxBodyBytes) + " bytes");
+    } else if (code != CURLE_OK) {
+        result.networkError = true;
+        result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+    }
+    detach(transfer);
+    transfer.done = true;
+}
+
+void HttpMulti::abandon(HttpTransfer& transfer) {
+    detach(transfer);
+}
+
+void HttpMulti::detach(HttpTransfer& transfer) {
+    curl_multi_remove_handle(multi_.get(), transfer.easy.get());
+    transfer.easy.reset();
+    active_.erase(std::remove(active_.begin(), active_.end(), &transfer), active_.end());
+}
+
+}  // namespace ts::detail
