@@ -1,0 +1,152 @@
+#include "tools/artgen/SpriteCatalog.h"
+
+#include <sstream>
+
+#include "tools/artgen/Sprites.h"
+
+namespace ts::artgen {
+
+namespace {
+
+using sprites::Icon;
+
+SpriteSpec icon(std::string name, int size, Icon which, std::string use) {
+    return {std::move(name), size, size, std::move(use),
+            [which](Canvas& c) { sprites::iconButton(c, which); }};
+}
+
+std::vector<SpriteSpec> buildCatalog() {
+    using namespace sprites;
+    std::vector<SpriteSpec> all = {
+        // Wide buttons; the label is drawn over them at run time.
+        {"btn_green", 420, 140, "primary wide button (play, yes, next level, watch video)",
+         [](Canvas& c) { pillButton(c, candy::kGreen); }},
+        {"btn_blue", 420, 140, "secondary wide button (later, retry, share)",
+         [](Canvas& c) { pillButton(c, candy::kBlue); }},
+        {"btn_grey", 420, 140, "neutral wide button (no thanks, cancel)",
+         [](Canvas& c) { pillButton(c, candy::kGrey); }},
+        {"btn_red", 420, 140, "danger wide button (exit yes)",
+         [](Canvas& c) { pillButton(c, candy::kRed); }},
+        {"btn_round", 160, 160, "plain round button background for a custom icon",
+         [](Canvas& c) { roundButton(c, candy::kBlue); }},
+        icon("btn_back", 160, Icon::kBack, "back to the previous screen"),
+        icon("btn_settings", 160, Icon::kSettings, "opens the settings panel"),
+        icon("btn_shop", 160, Icon::kShop, "opens the shop panel (gift box)"),
+        icon("btn_share", 160, Icon::kShare, "shares the store page"),
+        icon("btn_mail", 160, Icon::kMail, "support e-mail"),
+        icon("btn_sound_on", 160, Icon::kSoundOn, "sound toggle, on (Son)"),
+        icon("btn_sound_off", 160, Icon::kSoundOff, "sound toggle, off (Soff)"),
+        icon("btn_music_on", 160, Icon::kMusicOn, "music toggle, on (Mon)"),
+        icon("btn_music_off", 160, Icon::kMusicOff, "music toggle, off (Moff)"),
+        icon("btn_vibrate_on", 160, Icon::kVibrateOn, "vibration toggle, on (Von)"),
+        icon("btn_vibrate_off", 160, Icon::kVibrateOff, "vibration toggle, off (Voff)"),
+        icon("btn_play", 360, Icon::kPlay, "large play button of the home screen"),
+        icon("btn_close", 120, Icon::kClose, "closes a panel; sits on a panel's corner"),
+        icon("btn_rate", 160, Icon::kRate, "opens the rate-us panel"),
+        icon("btn_hint", 160, Icon::kHint, "hint button of level play (light bulb)"),
+        icon("btn_video", 160, Icon::kVideo, "watch a video for hints"),
+        icon("btn_home", 160, Icon::kHome, "back to the home screen (win and lose panels)"),
+        icon("btn_retry", 160, Icon::kRetry, "play the level again"),
+        icon("btn_next", 160, Icon::kNext, "next level"),
+        icon("icon_plus", 80, Icon::kPlus, "small \"+\" next to the hint counter, opens the shop"),
+        // Level play.
+        {"heart_red", 90, 90, "a heart still left (HeartRed)", [](Canvas& c) { heart(c, true); }},
+        {"heart_white", 90, 90, "a heart lost (HeartWhite); outlined, reads on light ground",
+         [](Canvas& c) { heart(c, false); }},
+        {"dot_black", 50, 50, "progress dot, difference not yet found (DotBlack)",
+         [](Canvas& c) { dot(c, false); }},
+        {"dot_white", 50, 50, "progress dot, difference found (Dotwhite)",
+         [](Canvas& c) { dot(c, true); }},
+        {"star", 90, 90, "earned star (level cards, win panel, header)",
+         [](Canvas& c) { star(c, true); }},
+        {"star_empty", 90, 90, "star not earned", [](Canvas& c) { star(c, false); }},
+        {"ring_marker", 120, 120,
+         "difference marker shown on a find; bright ring with a dark edge for any picture",
+         [](Canvas& c) { ringMarker(c); }},
+        {"wrong_cross", 120, 120, "flashes where a tap missed", [](Canvas& c) { wrongCross(c); }},
+        {"spark", 32, 32, "particle for explosions and fireworks; white, tint at run time",
+         [](Canvas& c) { spark(c); }},
+        {"icon_lock", 100, 120, "lock overlay of a level card (LockImg)",
+         [](Canvas& c) { lock(c); }},
+        {"icon_hint_coin", 120, 120, "hint coin of the reward animation and the hint counter",
+         [](Canvas& c) { hintCoin(c); }},
+        {"intro_card", 1042, 763,
+         "intro overlay over a picture; label \"Find 5 differences\" centred at (521, 420) in "
+         "a 680 x 180 area, below the magnifier badge",
+         [](Canvas& c) { introCard(c); }},
+        {"picture_frame", 1082, 803,
+         "white mount behind a 1042 x 763 picture, centred on it (10 px border)",
+         [](Canvas& c) { pictureFrame(c); }},
+        // Screens.
+        {"panel_large", 900, 1000,
+         "panel card (win, lose, settings, shop); 9-slice with 100 px borders",
+         [](Canvas& c) { panel(c); }},
+        {"panel_small", 800, 600,
+         "small panel card (exit, no internet, rate us, video offer); 9-slice, 100 px borders",
+         [](Canvas& c) { panel(c); }},
+        {"panel_ribbon", 640, 130,
+         "title ribbon on a panel's top edge; title text centred at "
+         "(320, 50)",
+         [](Canvas& c) { ribbon(c); }},
+        {"dim", 16, 16, "screen dimmer behind panels; stretch over the canvas",
+         [](Canvas& c) { dim(c); }},
+        {"header_bar", 1080, 200,
+         "top bar of level play and level selection; content band y 0..160",
+         [](Canvas& c) { headerBar(c); }},
+        {"level_card", 300, 330,
+         "level button: thumbnail 260 x 190 at (20, 20) from the top left, number and stars "
+         "in the band y 226..300",
+         [](Canvas& c) { levelCard(c); }},
+        {"title_en", 900, 360, "title art of the English layout (TitleDefault)",
+         [](Canvas& c) { title(c, Title::kEnglish); }},
+        {"title_zh", 900, 360, "title art of the Chinese layout (TitleChina)",
+         [](Canvas& c) { title(c, Title::kChinese); }},
+        {"menu_bg", 1080, 1920, "background of home and level selection",
+         [](Canvas& c) { menuBackground(c); }},
+        {"splash", 1080, 1920, "splash screen with the logo", [](Canvas& c) { splash(c); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+const std::vector<SpriteSpec>& spriteCatalog() {
+    static const std::vector<SpriteSpec> catalog = buildCatalog();
+    return catalog;
+}
+
+const SpriteSpec* findSprite(const std::string& name) {
+    for (const SpriteSpec& s : spriteCatalog()) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+std::vector<unsigned char> renderSprite(const SpriteSpec& spec) {
+    Canvas canvas(spec.width, spec.height);
+    spec.draw(canvas);
+    return canvas.pngBytes();
+}
+
+std::string spriteReadme() {
+    std::ostringstream out;
+    out << "# UI sprites\n\n"
+           "Generated by `tools/artgen` (do not edit by hand; run the `ui_art` target after\n"
+           "changing the generator). Every sprite is drawn at 1x: its pixel size is its size\n"
+           "in layout units on the 1080 x 1920 canvas. Buttons carry no text; labels are laid\n"
+           "over them at run time.\n\n"
+           "Style: rounded candy-like controls with a top-to-bottom gradient, a glossy top\n"
+           "highlight, a darker lip below, a white outline ringed by a thin dark line and a\n"
+           "soft drop shadow; warm peach and cream backgrounds; one dark brown (#5b3a29) for\n"
+           "ink. Button colours: green primary, blue secondary, grey neutral and \"off\", red\n"
+           "danger, yellow hints, orange shop, purple video, pink rate. An \"off\" toggle is\n"
+           "grey and its glyph is crossed by a slash.\n\n"
+           "| file | size | use |\n|---|---|---|\n";
+    for (const SpriteSpec& s : spriteCatalog()) {
+        out << "| " << s.name << ".png | " << s.width << " x " << s.height << " | " << s.use
+            << " |\n";
+    }
+    return out.str();
+}
+
+}  // namespace ts::artgen

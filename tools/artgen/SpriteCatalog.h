@@ -1,0 +1,26 @@
+// Every UI sprite of the game: file name, pixel size (equal to its layout size), purpose and
+// how to draw it. The generator, the README and the tests all read this one table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Canvas.h"
+
+namespace ts::artgen {
+
+struct SpriteSpec {
+    std::string name;  // file name without ".png"
+    int width;
+    int height;
+    std::string use;
+    std::function<void(Canvas&)> draw;
+};
+
+const std::vector<SpriteSpec>& spriteCatalog();
+const SpriteSpec* findSprite(const std::string& name);
+std::vector<unsigned char> renderSprite(const SpriteSpec& spec);
+std::string spriteReadme();
+
+}  // namespace ts::artgen

@@ -1,0 +1,54 @@
+// artgen: draws the game's UI sprites into a folder, one PNG per catalog entry, plus README.md.
+// Usage: artgen OUT_DIR [NAME...]   (no names: every sprite)
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/SpriteCatalog.h"
+
+namespace {
+
+void writeFile(const std::filesystem::path& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [NAME...]\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::filesystem::path outDir = argv[1];
+        std::filesystem::create_directories(outDir);
+        std::vector<const ts::artgen::SpriteSpec*> chosen;
+        for (int i = 2; i < argc; ++i) {
+            const auto* spec = ts::artgen::findSprite(argv[i]);
+            if (!spec) {
+                std::fprintf(stderr, "artgen: unknown sprite '%s'\n", argv[i]);
+                return 2;
+            }
+            chosen.push_back(spec);
+        }
+        if (chosen.empty()) {
+            for (const auto& spec : ts::artgen::spriteCatalog()) chosen.push_back(&spec);
+            const std::string readme = ts::artgen::spriteReadme();
+            writeFile(outDir / "README.md", readme.data(), readme.size());
+        }
+        for (const auto* spec : chosen) {
+            const auto png = ts::artgen::renderSprite(*spec);
+            writeFile(outDir / (spec->name + ".png"), png.data(), png.size());
+        }
+        std::printf("artgen: wrote %zu sprites to %s\n", chosen.size(), outDir.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+}
