@@ -1,0 +1,28 @@
+#include "platform/core/Device.h"
+
+#include "platform/log/Log.h"
+
+namespace ts {
+
+void DeviceServices::vibrate() {
+    calls.push_back("vibrate");
+    log::info("device: vibrate");
+}
+
+void DeviceServices::setKeepAwake(bool on) {
+    calls.push_back(on ? "keepAwake on" : "keepAwake off");
+}
+
+void DeviceServices::openUrl(const std::string& url) {
+    calls.push_back("openUrl " + url);
+    log::info("device: open " + url);
+}
+
+void DeviceServices::share(const std::string& subject, const std::string& text) {
+    calls.push_back("share " + subject + " | " + text);
+    log::info("device: share \"" + subject + "\": " + text);
+}
+
+std::string DeviceServices::productName() const { return product; }
+
+}  // namespace ts

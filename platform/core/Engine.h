@@ -1,0 +1,202 @@
+// The engine: owns the objects of the current scene and the survivors, runs the frame loop in
+// a fixed order, and holds the services (store, resources, input, audio, network...).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/AudioBackend.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Device.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Task.h"
+#include "platform/l10n/Localization.h"
+#include "platform/net/HttpClient.h"
+#include "platform/store/Store.h"
+
+namespace ts {
+
+class Controller;
+class Button;
+struct MethodInfo;
+
+struct TaskState {
+    Task::Handle handle;
+    ObjectHandle owner;
+    Controller* controller = nullptr;
+    std::string name;
+    WaitKind kind = WaitKind::None;
+    double due = 0.0;
+    uint64_t frame = 0;  // the frame in which the wait began
+    std::function<bool()> until;
+    bool cancelled = false;
+};
+
+struct EngineConfig {
+    std::filesystem::path contentRoot;
+    std::filesystem::path dataDir;  // empty: an in-memory store and no remembered language
+    std::vector<std::string> scenes;  // scene files by index, paths below the content root
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool hasCurrent();
+
+    // --- objects
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // Marks at once (delay 0) or when the delay has run out; removed at the end of that frame.
+    void destroy(Object& object, double delay = 0.0);
+    void keepAcrossScenes(Object& object);
+    // Clones a template below `parent` (null: a root of the current scene) and runs its load
+    // steps now; null when the template is missing or invalid (logged).
+    Object* instantiate(std::string_view templatePath, Object* parent = nullptr);
+    // The first active object of that name, survivors first.
+    Object* find(std::string_view name) const;
+    Object* findPath(std::string_view path) const;
+    std::vector<Object*> roots() const;
+    bool isAlive(ObjectHandle handle) const;
+    void reparent(Object& object, Object* parent);
+    // Every live object, survivors first, depth first in drawing order.
+    void walk(const std::function<void(Object&)>& fn, bool activeOnly) const;
+
+    // --- scenes
+    void loadScene(int index);
+    void reloadScene();
+    // Loads a scene file that is not in the table (tests, tools), at the next frame.
+    void loadSceneFile(std::string path);
+    int sceneIndex() const { return sceneIndex_; }
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- the frame
+    void step(double dt);
+    double time() const { return time_; }
+    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    uint64_t frameCount() const { return frame_; }
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // --- tasks and delayed calls
+    void startTask(Controller& owner, Task task, std::string_view name);
+    void invoke(Controller& owner, std::string_view method, double delay);
+    void scheduleWait(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
+    size_t pendingTasks() const;
+    size_t pendingInvokes() const { return invokes_.size(); }
+
+    // Runs fn; an exception is logged with `what` and goes no further.
+    static void guarded(std::string_view what, const std::function<void()>& fn);
+
+    // --- UI events
+    Object* currentSelected() const;
+    void setCurrentSelected(Object* o);
+
+    // --- services
+    Store& store() { return *store_; }
+    Resources& resources() { return resources_; }
+    Localization& localization() { return localization_; }
+    HttpClient& http() { return *http_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    AudioBackend& audio() { return *audio_; }
+    DeviceServices& device() { return *device_; }
+    Random& random() { return random_; }
+    void setAudio(std::unique_ptr<AudioBackend> audio);
+    void setDevice(std::unique_ptr<DeviceServices> device);
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    const EngineConfig& config() const { return config_; }
+    // Called after every frame's render, with the frame's draw list (screenshots, automation).
+    std::function<void()> afterRender;
+
+    std::vector<DrawItem> buildDrawList() const;
+
+private:
+    struct Slot {
+        std::unique_ptr<Object> object;
+        uint32_t generation = 1;
+    };
+    struct Invoke {
+        ObjectHandle owner;
+        Controller* controller;
+        const MethodInfo* method;
+        std::string name;
+        double due;
+        uint64_t frame;
+    };
+    struct TimedDestroy {
+        ObjectHandle target;
+        double due;
+    };
+
+    void performSceneLoad();
+    void markDestroyed(Object& object);
+    void removeDestroyed();
+    void cancelOwnedBy(ObjectHandle owner);
+    void runControllerSteps();
+    void runLoadSteps(Object& root);
+    void resumeTasks(bool endOfFrame);
+    void sweepTasks();
+    void runInvokes();
+    void deliverJavaMessages();
+    void processUiEvents();
+    void advanceEffects();
+    Button* buttonAt(Vec2 screen) const;
+    void finishTask(TaskState& t);
+
+    EngineConfig config_;
+    uint32_t worldId_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Object*> persistentRoots_;
+    std::vector<Object*> sceneRoots_;
+    bool anyDestroyed_ = false;
+
+    std::list<std::unique_ptr<TaskState>> tasks_;
+    std::vector<Invoke> invokes_;
+    std::vector<TimedDestroy> timedDestroys_;
+
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    std::optional<std::string> pendingScene_;
+    int pendingIndex_ = -1;
+    bool quitRequested_ = false;
+
+    double time_ = 0.0;
+    double deltaTime_ = 0.0;
+    uint64_t frame_ = 0;
+    bool paused_ = false;
+
+    ObjectHandle pressed_;
+    ObjectHandle selected_;
+
+    std::unique_ptr<Store> store_;
+    Resources resources_;
+    Localization localization_;
+    std::unique_ptr<HttpClient> http_;
+    Input input_;
+    Camera camera_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<DeviceServices> device_;
+    Random random_;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace ts

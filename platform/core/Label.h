@@ -1,0 +1,30 @@
+// A UI text: a string drawn centred (or aligned) in its object's rectangle; with a term it
+// shows that term's translation in the current language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace ts {
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Component {
+public:
+    static constexpr const char* kTypeName = "Label";
+    std::string_view typeName() const override { return kTypeName; }
+
+    std::string text;
+    float fontSize = 40.0f;  // layout units
+    Color color{0.1f, 0.1f, 0.1f, 1.0f};
+    std::string term;  // localization term; empty: the text is the game's own
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool raycastTarget = false;
+    uint64_t termRevision = 0;  // the localization revision the text was last translated for
+};
+
+}  // namespace ts

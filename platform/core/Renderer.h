@@ -1,0 +1,37 @@
+// What a frame looks like to a drawing backend: a list of tinted sprites, rectangles and texts
+// in world units, in drawing order (later items on top).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Label.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sprite.h"
+
+namespace ts {
+
+struct DrawItem {
+    enum class Kind { Sprite, Text, Particle };
+    Kind kind = Kind::Sprite;
+    const SpriteData* sprite = nullptr;  // null: a plain rectangle of the colour
+    Vec2 center;                         // world units
+    Vec2 halfSize;                       // world units; negative x mirrors
+    Color color;
+    std::string text;
+    float fontSize = 0.0f;  // world units
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws one frame; a backend may skip drawing when the list equals the last one.
+    virtual void render(const std::vector<DrawItem>& items, const Camera& camera) = 0;
+};
+
+}  // namespace ts

@@ -1,0 +1,196 @@
+#include "platform/core/Resources.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/SceneLoader.h"
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace fs = std::filesystem;
+
+SpriteData::SpriteData(std::string path, fs::path file, int width, int height)
+    : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
+
+SpriteData::~SpriteData() { releasePixels(); }
+
+SDL_Surface* SpriteData::surface() const {
+    std::lock_guard lock(mutex_);
+    if (surface_ == nullptr && !failed_) {
+        SDL_Surface* raw = IMG_Load(file_.string().c_str());
+        if (raw != nullptr) {
+            surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+        if (surface_ == nullptr) {
+            failed_ = true;
+            log::error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
+        }
+    }
+    return surface_;
+}
+
+bool SpriteData::isDecoded() const {
+    std::lock_guard lock(mutex_);
+    return surface_ != nullptr;
+}
+
+void SpriteData::releasePixels() {
+    std::lock_guard lock(mutex_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h) || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        return std::nullopt;
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    int w = be(16);
+    int ht = be(20);
+    if (w <= 0 || ht <= 0) return std::nullopt;
+    return std::make_pair(w, ht);
+}
+
+void Resources::setContentRoot(fs::path root) {
+    root_ = std::move(root);
+    clear();
+}
+
+void Resources::clear() {
+    sprites_.clear();
+    audio_.clear();
+    clips_.clear();
+    templates_.clear();
+}
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    for (const auto& part : fs::path(path))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+std::optional<fs::path> Resources::resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> exts) const {
+    if (!isSafePath(path)) {
+        log::error("refused content path '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    for (const fs::path& base : {root_ / "resources", root_}) {
+        for (std::string_view ext : exts) {
+            fs::path p = base / (std::string(path) + std::string(ext));
+            std::error_code ec;
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::text(std::string_view path) const {
+    auto file = resolve(path, {"", ".txt", ".json"});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Sprite Resources::sprite(std::string_view path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    Sprite result;
+    if (auto file = resolve(path, {".png", ""})) {
+        if (auto size = pngSize(*file)) {
+            result = std::make_shared<SpriteData>(std::string(path), *file, size->first,
+                                                  size->second);
+        } else {
+            log::warning("not a PNG picture: " + file->string());
+        }
+    } else {
+        log::warning("missing picture '" + std::string(path) + "'");
+    }
+    sprites_.emplace(std::string(path), result);
+    return result;
+}
+
+AudioClip Resources::audioClip(std::string_view path) {
+    if (auto it = audio_.find(path); it != audio_.end()) return it->second;
+    AudioClip result;
+    if (auto file = resolve(path, {".wav", ".ogg", ""}))
+        result = std::make_shared<AudioClipData>(AudioClipData{std::string(path), *file});
+    else
+        log::warning("missing sound '" + std::string(path) + "'");
+    audio_.emplace(std::string(path), result);
+    return result;
+}
+
+namespace {
+
+std::vector<AnimationClip::Key> readTrack(const nlohmann::ordered_json& j, bool scalar) {
+    std::vector<AnimationClip::Key> keys;
+    if (!j.is_array()) return keys;
+    for (const auto& k : j) {
+        if (!k.is_array() || k.size() < (scalar ? 2u : 3u) || !k[0].is_number() ||
+            !k[1].is_number() || (!scalar && !k[2].is_number()))
+            throw std::runtime_error("a key must be [time, value" + std::string(scalar ? "" : ", value") + "]");
+        AnimationClip::Key key;
+        key.time = k[0].get<float>();
+        key.value = {k[1].get<float>(), scalar ? 0.0f : k[2].get<float>()};
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+AnimationClipRef Resources::clip(std::string_view path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    AnimationClipRef result;
+    auto file = resolve(path, {".json", ""});
+    if (!file) {
+        log::warning("missing animation clip '" + std::string(path) + "'");
+    } else {
+        try {
+            std::ifstream in(*file, std::ios::binary);
+            auto j = nlohmann::ordered_json::parse(in);
+            auto c = std::make_shared<AnimationClip>();
+            c->path = std::string(path);
+            c->duration = j.value("duration", 0.0f);
+            c->loop = j.value("loop", false);
+            c->alpha = readTrack(j.value("alpha", nlohmann::ordered_json()), true);
+            c->scale = readTrack(j.value("scale", nlohmann::ordered_json()), false);
+            c->position = readTrack(j.value("position", nlohmann::ordered_json()), false);
+            c->next = j.value("next", std::string());
+            result = c;
+        } catch (const std::exception& e) {
+            log::error("bad animation clip " + file->string() + ": " + e.what());
+        }
+    }
+    clips_.emplace(std::string(path), result);
+    return result;
+}
+
+std::shared_ptr<const SceneFile> Resources::templateFile(std::string_view path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    std::shared_ptr<const SceneFile> result;
+    if (auto file = resolve(path, {".json"})) {
+        std::string error;
+        result = SceneLoader::read(*this, *file, std::string(path), true, &error);
+        if (!result) log::error(error);
+    } else {
+        log::error("missing template '" + std::string(path) + "'");
+    }
+    templates_.emplace(std::string(path), result);
+    return result;
+}
+
+}  // namespace ts

@@ -1,0 +1,54 @@
+// Content loaded by path below the content folder: texts ("LevelInfo"), sprites
+// ("OriginalImg/img_original_12"), audio clips ("sounds/click"), animation clips and templates.
+// Every loaded item is cached and shared; a path can never leave the content folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/AnimationClip.h"
+#include "platform/core/Sprite.h"
+
+namespace ts {
+
+struct SceneFile;
+
+class Resources {
+public:
+    void setContentRoot(std::filesystem::path root);
+    const std::filesystem::path& contentRoot() const { return root_; }
+
+    // The file for a content path with one of the given extensions, looked up first below
+    // "resources/" and then below the content root; nullopt when absent or unsafe.
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 std::initializer_list<std::string_view> exts) const;
+
+    std::optional<std::string> text(std::string_view path) const;
+    // Null (with a warning, once per path) when the picture is missing or unreadable.
+    Sprite sprite(std::string_view path);
+    AudioClip audioClip(std::string_view path);
+    AnimationClipRef clip(std::string_view path);
+    // A parsed and validated template; null (with the error logged) when unusable.
+    std::shared_ptr<const SceneFile> templateFile(std::string_view path);
+
+    void clear();
+    size_t cachedSprites() const { return sprites_.size(); }
+
+    static bool isSafePath(std::string_view path);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, Sprite, std::less<>> sprites_;
+    std::map<std::string, AudioClip, std::less<>> audio_;
+    std::map<std::string, AnimationClipRef, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<const SceneFile>, std::less<>> templates_;
+};
+
+// Reads width and height from a PNG header without decoding it.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
+
+}  // namespace ts
