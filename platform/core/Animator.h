@@ -11,7 +11,7 @@
 namespace ts {
 
 class Animator : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Animator";
     std::string_view typeName() const override { return kTypeName; }
 
@@ -24,7 +24,7 @@ public:
     const std::string& lastTrigger() const { return lastTrigger_; }
     int triggerCount(std::string_view trigger) const;
 
-private:
+  private:
     void play(AnimationClipRef clip);
     void apply();
 

@@ -6,7 +6,7 @@
 namespace ts {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual int openVoice() = 0;
     virtual void closeVoice(int voice) = 0;
@@ -20,7 +20,7 @@ public:
 
 // Plays nothing; remembers enough for tests to tell what would have been heard.
 class SilentAudio : public AudioBackend {
-public:
+  public:
     int openVoice() override { return next_++; }
     void closeVoice(int) override {}
     void play(int, const AudioClipData&, bool, float) override {}
@@ -29,7 +29,7 @@ public:
     bool isPlaying(int) const override { return false; }
     void setPaused(bool) override {}
 
-private:
+  private:
     int next_ = 1;
 };
 

@@ -11,7 +11,7 @@ namespace ts {
 class Object;
 
 class BindContext {
-public:
+  public:
     virtual ~BindContext() = default;
     // Null when the path names no object of the file being built.
     virtual Object* resolveObject(std::string_view path) = 0;

@@ -6,7 +6,9 @@
 namespace ts {
 
 void Button::addListener(Controller& target, const MethodInfo& method) {
-    onClick.push_back({Ref<Controller>(&target), &method, {},
+    onClick.push_back({Ref<Controller>(&target),
+                       &method,
+                       {},
                        std::string(target.typeName()) + "." + method.name});
 }
 

@@ -14,7 +14,7 @@ class Controller;
 struct MethodInfo;
 
 class Button : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Button";
     std::string_view typeName() const override { return kTypeName; }
 

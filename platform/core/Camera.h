@@ -7,7 +7,7 @@
 namespace ts {
 
 class Camera {
-public:
+  public:
     static constexpr float kHalfHeight = 9.6f;
     static constexpr float kHalfWidth = 5.4f;
 
@@ -20,7 +20,7 @@ public:
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
 
-private:
+  private:
     int width_ = 540;
     int height_ = 960;
     float scale_ = 50.0f;

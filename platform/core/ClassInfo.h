@@ -47,13 +47,13 @@ struct ClassInfo {
 
 // Every controller class the scene loader can create, by class name.
 class ClassRegistry {
-public:
+  public:
     static ClassRegistry& instance();
     void add(std::unique_ptr<ClassInfo> info);
     const ClassInfo* find(std::string_view name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
 };
 

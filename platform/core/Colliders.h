@@ -7,7 +7,7 @@
 namespace ts {
 
 class BoxCollider2D : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BoxCollider2D";
     std::string_view typeName() const override { return kTypeName; }
 
@@ -16,7 +16,7 @@ public:
 };
 
 class CircleCollider2D : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "CircleCollider2D";
     std::string_view typeName() const override { return kTypeName; }
 

@@ -8,7 +8,7 @@ namespace ts {
 class Object;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -19,7 +19,7 @@ public:
 
     bool enabled = true;
 
-private:
+  private:
     friend class Object;
     Object* object_ = nullptr;
 };

@@ -16,7 +16,7 @@
 namespace ts {
 
 class Controller : public Component {
-public:
+  public:
     virtual void load() {}
     virtual void start() {}
     virtual void frame() {}
@@ -32,7 +32,7 @@ public:
     // Calls the described method `method` after `delay` seconds of game time.
     void invoke(std::string_view method, double delay);
 
-private:
+  private:
     friend class Engine;
     bool loaded_ = false;
     bool started_ = false;
@@ -41,7 +41,7 @@ private:
 // Builds a controller class's describe() table from member pointers.
 template <class T>
 class Describe {
-public:
+  public:
     explicit Describe(ClassInfo& info) : info_(info) {}
 
     template <class M>
@@ -58,7 +58,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class M>
     static constexpr bool isReference() {
         return !std::is_arithmetic_v<M> && !std::is_same_v<M, std::string>;
@@ -163,10 +163,12 @@ void registerController(std::string name) {
 }  // namespace ts
 
 // Declares the class-info plumbing of a controller class.
-#define TS_CONTROLLER(Class)                                                   \
-public:                                                                        \
-    static inline const ::ts::ClassInfo* classInfoPtr = nullptr;               \
-    static constexpr const char* kTypeName = #Class;                           \
-    const ::ts::ClassInfo& classInfo() const override { return *classInfoPtr; } \
-                                                                               \
-private:
+#define TS_CONTROLLER(Class)                                     \
+  public:                                                        \
+    static inline const ::ts::ClassInfo* classInfoPtr = nullptr; \
+    static constexpr const char* kTypeName = #Class;             \
+    const ::ts::ClassInfo& classInfo() const override {          \
+        return *classInfoPtr;                                    \
+    }                                                            \
+                                                                 \
+  private:

@@ -23,6 +23,8 @@ void DeviceServices::share(const std::string& subject, const std::string& text) 
     log::info("device: share \"" + subject + "\": " + text);
 }
 
-std::string DeviceServices::productName() const { return product; }
+std::string DeviceServices::productName() const {
+    return product;
+}
 
 }  // namespace ts

@@ -8,7 +8,7 @@
 namespace ts {
 
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
     virtual void vibrate();
     virtual void setKeepAwake(bool on);

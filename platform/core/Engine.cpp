@@ -20,7 +20,9 @@ Engine* gCurrent = nullptr;
 uint32_t gNextWorld = 1;
 }  // namespace
 
-bool isAlive(ObjectHandle h) { return gCurrent != nullptr && gCurrent->isAlive(h); }
+bool isAlive(ObjectHandle h) {
+    return gCurrent != nullptr && gCurrent->isAlive(h);
+}
 
 void throwNullRef(const char* typeName) {
     throw NullRefError(std::string("use of a destroyed or unset reference (") + typeName + ")");
@@ -64,10 +66,16 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
-void Engine::setAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
-void Engine::setDevice(std::unique_ptr<DeviceServices> device) { device_ = std::move(device); }
+void Engine::setAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+}
+void Engine::setDevice(std::unique_ptr<DeviceServices> device) {
+    device_ = std::move(device);
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -293,7 +301,8 @@ void Engine::runLoadSteps(Object& root) {
     std::function<void(Object&)> visit = [&](Object& o) {
         if (o.destroyed_ || !o.active_) return;
         for (const auto& c : o.components())
-            if (auto* k = dynamic_cast<Controller*>(c.get()); k != nullptr && !k->loaded_) ctrls.push_back(k);
+            if (auto* k = dynamic_cast<Controller*>(c.get()); k != nullptr && !k->loaded_)
+                ctrls.push_back(k);
         for (Object* c : o.children_) visit(*c);
     };
     if (root.activeInHierarchy() || (root.parent_ == nullptr && root.active_)) visit(root);
@@ -459,11 +468,20 @@ void Engine::resumeTasks(bool endOfFrame) {
         if (t->cancelled || t->handle.done()) continue;
         bool due = false;
         switch (t->kind) {
-            case WaitKind::Seconds: due = frame_ > t->frame && time_ + 1e-9 >= t->due; break;
-            case WaitKind::NextFrame: due = frame_ > t->frame; break;
-            case WaitKind::EndOfFrame: due = endOfFrame; break;
-            case WaitKind::Until: due = frame_ > t->frame; break;
-            case WaitKind::None: break;
+            case WaitKind::Seconds:
+                due = frame_ > t->frame && time_ + 1e-9 >= t->due;
+                break;
+            case WaitKind::NextFrame:
+                due = frame_ > t->frame;
+                break;
+            case WaitKind::EndOfFrame:
+                due = endOfFrame;
+                break;
+            case WaitKind::Until:
+                due = frame_ > t->frame;
+                break;
+            case WaitKind::None:
+                break;
         }
         if (due && (t->kind == WaitKind::EndOfFrame) == endOfFrame) ready.push_back(t.get());
     }
@@ -507,7 +525,8 @@ void Engine::invoke(Controller& owner, std::string_view method, double delay) {
         return;
     }
     invokes_.push_back({owner.object().handle(), &owner, m,
-                        std::string(owner.typeName()) + "." + std::string(method), time_ + delay, frame_});
+                        std::string(owner.typeName()) + "." + std::string(method), time_ + delay,
+                        frame_});
 }
 
 void Engine::runInvokes() {
@@ -547,7 +566,8 @@ void Engine::deliverJavaMessages() {
                 });
             }
         }
-        if (!delivered) log::warning("no receiver for message " + m.method + " on '" + m.object + "'");
+        if (!delivered)
+            log::warning("no receiver for message " + m.method + " on '" + m.object + "'");
     }
 }
 
@@ -555,7 +575,9 @@ Object* Engine::currentSelected() const {
     return isAlive(selected_) ? slots_[selected_.index].object.get() : nullptr;
 }
 
-void Engine::setCurrentSelected(Object* o) { selected_ = o != nullptr ? o->handle() : ObjectHandle{}; }
+void Engine::setCurrentSelected(Object* o) {
+    selected_ = o != nullptr ? o->handle() : ObjectHandle{};
+}
 
 Button* Engine::buttonAt(Vec2 screen) const {
     Vec3 p = camera_.screenToWorld(screen);
@@ -563,8 +585,10 @@ Button* Engine::buttonAt(Vec2 screen) const {
     walk(
         [&](Object& o) {
             bool target = false;
-            if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->raycastTarget) target = true;
-            if (auto* lbl = o.get<Label>(); lbl != nullptr && lbl->enabled && lbl->raycastTarget) target = true;
+            if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->raycastTarget)
+                target = true;
+            if (auto* lbl = o.get<Label>(); lbl != nullptr && lbl->enabled && lbl->raycastTarget)
+                target = true;
             if (o.get<Button>() != nullptr) target = true;
             if (!target) return;
             Vec3 c = o.worldPosition();
@@ -654,7 +678,8 @@ std::vector<DrawItem> Engine::buildDrawList() const {
                 d.color = img->color;
                 if (d.sprite != nullptr || d.color.a > 0.0f) items.push_back(std::move(d));
             }
-            if (auto* l = o.get<Label>(); l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
+            if (auto* l = o.get<Label>();
+                l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
                 DrawItem d;
                 d.kind = DrawItem::Kind::Text;
                 d.center = c.xy();

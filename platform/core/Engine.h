@@ -45,12 +45,12 @@ struct TaskState {
 
 struct EngineConfig {
     std::filesystem::path contentRoot;
-    std::filesystem::path dataDir;  // empty: an in-memory store and no remembered language
+    std::filesystem::path dataDir;    // empty: an in-memory store and no remembered language
     std::vector<std::string> scenes;  // scene files by index, paths below the content root
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -128,7 +128,7 @@ public:
 
     std::vector<DrawItem> buildDrawList() const;
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<Object> object;
         uint32_t generation = 1;

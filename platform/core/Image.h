@@ -9,7 +9,7 @@
 namespace ts {
 
 class Image : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Image";
     std::string_view typeName() const override { return kTypeName; }
 

@@ -29,14 +29,14 @@ struct PointerEvent {
 
 // Something that produces raw input: the platform's events or a scripted source.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // Appends the pointer events since the last call and updates the set of held key codes.
     virtual void poll(double time, std::vector<PointerEvent>& events, std::set<int>& keys) = 0;
 };
 
 class Input {
-public:
+  public:
     static constexpr int kDeleteKey = 127;
 
     void setSource(InputSource* source) { source_ = source; }
@@ -53,7 +53,7 @@ public:
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool key(int code) const { return keys_.contains(code); }
 
-private:
+  private:
     struct Finger {
         int id;
         Vec2 position;

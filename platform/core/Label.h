@@ -13,7 +13,7 @@ namespace ts {
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Label";
     std::string_view typeName() const override { return kTypeName; }
 

@@ -16,7 +16,7 @@ namespace ts {
 class Engine;
 
 class Object {
-public:
+  public:
     Object(Engine& engine, ObjectHandle handle, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -71,7 +71,7 @@ public:
     Engine& engine() const { return engine_; }
     bool isDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Engine;
     Engine& engine_;
     ObjectHandle handle_;

@@ -12,7 +12,7 @@
 namespace ts {
 
 class ParticleEmitter : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "ParticleEmitter";
     std::string_view typeName() const override { return kTypeName; }
 
@@ -40,7 +40,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     bool burstDone() const { return emitted_; }
 
-private:
+  private:
     void burst();
     float random01();
 

@@ -8,7 +8,9 @@
 
 namespace ts {
 
-Component* Physics2D::overlapPoint(Vec2 world) { return overlapPoint(Engine::current(), world); }
+Component* Physics2D::overlapPoint(Vec2 world) {
+    return overlapPoint(Engine::current(), world);
+}
 
 Component* Physics2D::overlapPoint(const Engine& engine, Vec2 p) {
     Component* top = nullptr;

@@ -10,7 +10,7 @@ namespace ts {
 class Engine;
 
 class Physics2D {
-public:
+  public:
     // The collider under the point (x and y in world units), or null.
     static Component* overlapPoint(Vec2 world);
     static Component* overlapPoint(const Engine& engine, Vec2 world);

@@ -6,13 +6,13 @@
 namespace ts {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x7157'1DE5'5EED'0001ull) : state_(seed) {}
     void seed(uint64_t s) { state_ = s; }
     // A value from minInclusive to maxExclusive - 1, each equally likely.
     int range(int minInclusive, int maxExclusive);
 
-private:
+  private:
     uint64_t next();
     uint64_t state_;
 };

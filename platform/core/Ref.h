@@ -24,7 +24,7 @@ bool isAlive(ObjectHandle handle);
 
 // Thrown by a call through an empty handle; the engine logs it and ends only the current call.
 class NullRefError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -32,7 +32,7 @@ public:
 
 template <class T>
 class Ref {
-public:
+  public:
     using element_type = T;
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -51,7 +51,7 @@ public:
     ObjectHandle handle() const { return handle_; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     ObjectHandle handle_;
     T* ptr_ = nullptr;
 };

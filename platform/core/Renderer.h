@@ -28,7 +28,7 @@ struct DrawItem {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws one frame; a backend may skip drawing when the list equals the last one.
     virtual void render(const std::vector<DrawItem>& items, const Camera& camera) = 0;

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 SpriteData::SpriteData(std::string path, fs::path file, int width, int height)
     : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
 
-SpriteData::~SpriteData() { releasePixels(); }
+SpriteData::~SpriteData() {
+    releasePixels();
+}
 
 SDL_Surface* SpriteData::surface() const {
     std::lock_guard lock(mutex_);
@@ -49,7 +51,8 @@ std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
     unsigned char h[24];
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h) || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+    if (!std::equal(sig, sig + 8, h) ||
+        std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
         return std::nullopt;
     auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
     int w = be(16);
@@ -110,8 +113,8 @@ Sprite Resources::sprite(std::string_view path) {
     Sprite result;
     if (auto file = resolve(path, {".png", ""})) {
         if (auto size = pngSize(*file)) {
-            result = std::make_shared<SpriteData>(std::string(path), *file, size->first,
-                                                  size->second);
+            result =
+                std::make_shared<SpriteData>(std::string(path), *file, size->first, size->second);
         } else {
             log::warning("not a PNG picture: " + file->string());
         }
@@ -141,7 +144,8 @@ std::vector<AnimationClip::Key> readTrack(const nlohmann::ordered_json& j, bool 
     for (const auto& k : j) {
         if (!k.is_array() || k.size() < (scalar ? 2u : 3u) || !k[0].is_number() ||
             !k[1].is_number() || (!scalar && !k[2].is_number()))
-            throw std::runtime_error("a key must be [time, value" + std::string(scalar ? "" : ", value") + "]");
+            throw std::runtime_error("a key must be [time, value" +
+                                     std::string(scalar ? "" : ", value") + "]");
         AnimationClip::Key key;
         key.time = k[0].get<float>();
         key.value = {k[1].get<float>(), scalar ? 0.0f : k[2].get<float>()};

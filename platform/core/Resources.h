@@ -18,14 +18,14 @@ namespace ts {
 struct SceneFile;
 
 class Resources {
-public:
+  public:
     void setContentRoot(std::filesystem::path root);
     const std::filesystem::path& contentRoot() const { return root_; }
 
     // The file for a content path with one of the given extensions, looked up first below
     // "resources/" and then below the content root; nullopt when absent or unsafe.
-    std::optional<std::filesystem::path> resolve(std::string_view path,
-                                                 std::initializer_list<std::string_view> exts) const;
+    std::optional<std::filesystem::path> resolve(
+        std::string_view path, std::initializer_list<std::string_view> exts) const;
 
     std::optional<std::string> text(std::string_view path) const;
     // Null (with a warning, once per path) when the picture is missing or unreadable.
@@ -40,7 +40,7 @@ public:
 
     static bool isSafePath(std::string_view path);
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::map<std::string, AudioClip, std::less<>> audio_;

@@ -26,31 +26,66 @@ namespace {
 
 struct LoadError : std::runtime_error {
     std::string where;
-    LoadError(std::string w, const std::string& what) : std::runtime_error(what), where(std::move(w)) {}
+    LoadError(std::string w, const std::string& what)
+        : std::runtime_error(what), where(std::move(w)) {}
 };
 
-enum class Value { Number, Int, Bool, String, Vec2, Vec3, Color, Sprite, Sound, Clip, Listeners, Triggers, Colors, Align };
+enum class Value {
+    Number,
+    Int,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Sprite,
+    Sound,
+    Clip,
+    Listeners,
+    Triggers,
+    Colors,
+    Align
+};
 
 using Schema = std::map<std::string, Value, std::less<>>;
 
 const std::map<std::string, Schema, std::less<>>& builtinSchemas() {
     static const std::map<std::string, Schema, std::less<>> schemas = {
-        {"Image", {{"sprite", Value::Sprite}, {"color", Value::Color}, {"raycast", Value::Bool},
-                   {"preserveAspect", Value::Bool}}},
-        {"Label", {{"text", Value::String}, {"term", Value::String}, {"size", Value::Number},
-                   {"color", Value::Color}, {"align", Value::Align}, {"bold", Value::Bool},
-                   {"raycast", Value::Bool}}},
+        {"Image",
+         {{"sprite", Value::Sprite},
+          {"color", Value::Color},
+          {"raycast", Value::Bool},
+          {"preserveAspect", Value::Bool}}},
+        {"Label",
+         {{"text", Value::String},
+          {"term", Value::String},
+          {"size", Value::Number},
+          {"color", Value::Color},
+          {"align", Value::Align},
+          {"bold", Value::Bool},
+          {"raycast", Value::Bool}}},
         {"Button", {{"interactable", Value::Bool}, {"onClick", Value::Listeners}}},
-        {"BoxCollider2D", {{"size", Value::Vec2}, {"offset", Value::Vec2}, {"enabled", Value::Bool}}},
-        {"CircleCollider2D", {{"radius", Value::Number}, {"offset", Value::Vec2}, {"enabled", Value::Bool}}},
+        {"BoxCollider2D",
+         {{"size", Value::Vec2}, {"offset", Value::Vec2}, {"enabled", Value::Bool}}},
+        {"CircleCollider2D",
+         {{"radius", Value::Number}, {"offset", Value::Vec2}, {"enabled", Value::Bool}}},
         {"Animator", {{"triggers", Value::Triggers}}},
-        {"ParticleEmitter", {{"count", Value::Int}, {"lifetime", Value::Number},
-                             {"speed", Value::Vec2}, {"angle", Value::Number},
-                             {"spread", Value::Number}, {"gravity", Value::Number},
-                             {"size", Value::Number}, {"fade", Value::Bool},
-                             {"colors", Value::Colors}, {"sprite", Value::Sprite}}},
-        {"SoundChannel", {{"clip", Value::Sound}, {"volume", Value::Number}, {"loop", Value::Bool},
-                          {"playOnStart", Value::Bool}}},
+        {"ParticleEmitter",
+         {{"count", Value::Int},
+          {"lifetime", Value::Number},
+          {"speed", Value::Vec2},
+          {"angle", Value::Number},
+          {"spread", Value::Number},
+          {"gravity", Value::Number},
+          {"size", Value::Number},
+          {"fade", Value::Bool},
+          {"colors", Value::Colors},
+          {"sprite", Value::Sprite}}},
+        {"SoundChannel",
+         {{"clip", Value::Sound},
+          {"volume", Value::Number},
+          {"loop", Value::Bool},
+          {"playOnStart", Value::Bool}}},
     };
     return schemas;
 }
@@ -73,10 +108,14 @@ std::optional<Color> parseColor(const Json& v) {
             for (size_t k = 0; k < 2; ++k) {
                 char c = s[1 + i * 2 + k];
                 x <<= 4;
-                if (c >= '0' && c <= '9') x |= unsigned(c - '0');
-                else if (c >= 'a' && c <= 'f') x |= unsigned(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F') x |= unsigned(c - 'A' + 10);
-                else return std::nullopt;
+                if (c >= '0' && c <= '9')
+                    x |= unsigned(c - '0');
+                else if (c >= 'a' && c <= 'f')
+                    x |= unsigned(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F')
+                    x |= unsigned(c - 'A' + 10);
+                else
+                    return std::nullopt;
             }
             vals[i] = x;
         }
@@ -90,7 +129,8 @@ std::optional<Color> parseColor(const Json& v) {
 
 Vec3 vec3(const Json& v, Vec3 fallback) {
     if (!v.is_array()) return fallback;
-    return {v.size() > 0 ? v[0].get<float>() : fallback.x, v.size() > 1 ? v[1].get<float>() : fallback.y,
+    return {v.size() > 0 ? v[0].get<float>() : fallback.x,
+            v.size() > 1 ? v[1].get<float>() : fallback.y,
             v.size() > 2 ? v[2].get<float>() : fallback.z};
 }
 
@@ -133,7 +173,7 @@ PathIndex buildIndex(const Json& doc, bool isTemplate) {
 }
 
 class Validator {
-public:
+  public:
     Validator(Resources& res, const Json& doc, bool isTemplate)
         : res_(res), doc_(doc), isTemplate_(isTemplate), index_(buildIndex(doc, isTemplate)) {}
 
@@ -143,28 +183,36 @@ public:
             if (k != "format" && k != "name" && k != "objects") fail("/" + k, "unknown member");
         if (!doc_.contains("format") || doc_["format"] != 1) fail("/format", "must be 1");
         if (doc_.contains("name") && !doc_["name"].is_string()) fail("/name", "must be a string");
-        if (!doc_.contains("objects") || !doc_["objects"].is_array()) fail("/objects", "must be an array");
+        if (!doc_.contains("objects") || !doc_["objects"].is_array())
+            fail("/objects", "must be an array");
         if (isTemplate_ && doc_["objects"].size() != 1)
             fail("/objects", "a template holds exactly one root object");
         for (size_t i = 0; i < doc_["objects"].size(); ++i)
             object(doc_["objects"][i], "/objects/" + std::to_string(i));
     }
 
-private:
-    [[noreturn]] void fail(const std::string& where, const std::string& what) { throw LoadError(where, what); }
+  private:
+    [[noreturn]] void fail(const std::string& where, const std::string& what) {
+        throw LoadError(where, what);
+    }
 
     void object(const Json& o, const std::string& at) {
         if (!o.is_object()) fail(at, "an object must be a JSON object");
-        static const std::set<std::string, std::less<>> keys = {"name", "tag", "active", "pos", "scale",
-                                                                 "size", "components", "children"};
+        static const std::set<std::string, std::less<>> keys = {
+            "name", "tag", "active", "pos", "scale", "size", "components", "children"};
         for (const auto& [k, v] : o.items())
             if (!keys.contains(k)) fail(at + "/" + k, "unknown member of an object");
-        if (!o.contains("name") || !o["name"].is_string()) fail(at + "/name", "every object needs a name");
+        if (!o.contains("name") || !o["name"].is_string())
+            fail(at + "/name", "every object needs a name");
         if (o.contains("tag") && !o["tag"].is_string()) fail(at + "/tag", "must be a string");
-        if (o.contains("active") && !o["active"].is_boolean()) fail(at + "/active", "must be true or false");
-        if (o.contains("pos") && !isVec(o["pos"], 2, 3)) fail(at + "/pos", "must be [x, y] or [x, y, z]");
-        if (o.contains("scale") && !isVec(o["scale"], 2, 3)) fail(at + "/scale", "must be [x, y] or [x, y, z]");
-        if (o.contains("size") && !isVec(o["size"], 2, 2)) fail(at + "/size", "must be [width, height]");
+        if (o.contains("active") && !o["active"].is_boolean())
+            fail(at + "/active", "must be true or false");
+        if (o.contains("pos") && !isVec(o["pos"], 2, 3))
+            fail(at + "/pos", "must be [x, y] or [x, y, z]");
+        if (o.contains("scale") && !isVec(o["scale"], 2, 3))
+            fail(at + "/scale", "must be [x, y] or [x, y, z]");
+        if (o.contains("size") && !isVec(o["size"], 2, 2))
+            fail(at + "/size", "must be [width, height]");
         if (o.contains("components")) {
             if (!o["components"].is_array()) fail(at + "/components", "must be an array");
             for (size_t i = 0; i < o["components"].size(); ++i)
@@ -200,7 +248,8 @@ private:
         if (!fields.is_object()) fail(at + "/fields", "must be an object");
         for (const auto& [k, v] : fields.items()) {
             const FieldInfo* f = info->field(k);
-            if (f == nullptr) fail(at + "/fields/" + k, "class " + type + " has no field '" + k + "'");
+            if (f == nullptr)
+                fail(at + "/fields/" + k, "class " + type + " has no field '" + k + "'");
             field(*f, v, at + "/fields/" + k);
         }
         for (const FieldInfo& f : info->fields)
@@ -224,31 +273,59 @@ private:
 
     void field(const FieldInfo& f, const Json& v, const std::string& at) {
         switch (f.kind) {
-            case FieldKind::Object: target(v, at); break;
+            case FieldKind::Object:
+                target(v, at);
+                break;
             case FieldKind::Component: {
                 const Json* obj = target(v, at);
                 if (!hasComponent(*obj, f.componentType))
                     fail(at, "object '" + v.get<std::string>() + "' has no " + f.componentType);
                 break;
             }
-            case FieldKind::Sprite: value(v, Value::Sprite, at); break;
-            case FieldKind::Clip: value(v, Value::Sound, at); break;
-            case FieldKind::Int: value(v, Value::Int, at); break;
-            case FieldKind::Float: value(v, Value::Number, at); break;
-            case FieldKind::Bool: value(v, Value::Bool, at); break;
-            case FieldKind::String: value(v, Value::String, at); break;
+            case FieldKind::Sprite:
+                value(v, Value::Sprite, at);
+                break;
+            case FieldKind::Clip:
+                value(v, Value::Sound, at);
+                break;
+            case FieldKind::Int:
+                value(v, Value::Int, at);
+                break;
+            case FieldKind::Float:
+                value(v, Value::Number, at);
+                break;
+            case FieldKind::Bool:
+                value(v, Value::Bool, at);
+                break;
+            case FieldKind::String:
+                value(v, Value::String, at);
+                break;
         }
     }
 
     void value(const Json& v, Value kind, const std::string& at) {
         switch (kind) {
-            case Value::Number: if (!v.is_number()) fail(at, "expected a number"); break;
-            case Value::Int: if (!v.is_number_integer()) fail(at, "expected an integer"); break;
-            case Value::Bool: if (!v.is_boolean()) fail(at, "expected true or false"); break;
-            case Value::String: if (!v.is_string()) fail(at, "expected a string"); break;
-            case Value::Vec2: if (!isVec(v, 2, 2)) fail(at, "expected [x, y]"); break;
-            case Value::Vec3: if (!isVec(v, 2, 3)) fail(at, "expected [x, y, z]"); break;
-            case Value::Color: if (!parseColor(v)) fail(at, "expected [r, g, b, a] from 0 to 1 or \"#RRGGBBAA\""); break;
+            case Value::Number:
+                if (!v.is_number()) fail(at, "expected a number");
+                break;
+            case Value::Int:
+                if (!v.is_number_integer()) fail(at, "expected an integer");
+                break;
+            case Value::Bool:
+                if (!v.is_boolean()) fail(at, "expected true or false");
+                break;
+            case Value::String:
+                if (!v.is_string()) fail(at, "expected a string");
+                break;
+            case Value::Vec2:
+                if (!isVec(v, 2, 2)) fail(at, "expected [x, y]");
+                break;
+            case Value::Vec3:
+                if (!isVec(v, 2, 3)) fail(at, "expected [x, y, z]");
+                break;
+            case Value::Color:
+                if (!parseColor(v)) fail(at, "expected [r, g, b, a] from 0 to 1 or \"#RRGGBBAA\"");
+                break;
             case Value::Align:
                 if (!v.is_string() || (v != "left" && v != "center" && v != "right"))
                     fail(at, "expected \"left\", \"center\" or \"right\"");
@@ -277,7 +354,8 @@ private:
                 break;
             case Value::Colors:
                 if (!v.is_array()) fail(at, "expected an array of colours");
-                for (size_t i = 0; i < v.size(); ++i) value(v[i], Value::Color, at + "/" + std::to_string(i));
+                for (size_t i = 0; i < v.size(); ++i)
+                    value(v[i], Value::Color, at + "/" + std::to_string(i));
                 break;
             case Value::Listeners:
                 if (!v.is_array()) fail(at, "expected an array of listeners");
@@ -287,7 +365,8 @@ private:
     }
 
     void listener(const Json& l, const std::string& at) {
-        if (!l.is_object() || !l.contains("target") || !l.contains("method") || !l["method"].is_string())
+        if (!l.is_object() || !l.contains("target") || !l.contains("method") ||
+            !l["method"].is_string())
             fail(at, "a listener is {\"target\": path, \"method\": \"Class.Method\"}");
         for (const auto& [k, v] : l.items())
             if (k != "target" && k != "method") fail(at + "/" + k, "unknown member of a listener");
@@ -304,10 +383,10 @@ private:
             fail(at + "/target", "object '" + l["target"].get<std::string>() + "' has no " + cls);
     }
 
-public:
+  public:
     std::vector<std::string> warnings_;
 
-private:
+  private:
     Resources& res_;
     const Json& doc_;
     bool isTemplate_;
@@ -316,7 +395,7 @@ private:
 
 // Builds objects and components; bindings wait until the whole tree exists.
 class Builder : public BindContext {
-public:
+  public:
     Builder(Engine& engine, const SceneFile& file) : engine_(engine), file_(file) {}
 
     std::vector<Object*> run(Object* parent) {
@@ -336,7 +415,7 @@ public:
     Sprite sprite(std::string_view path) override { return engine_.resources().sprite(path); }
     AudioClip clip(std::string_view path) override { return engine_.resources().audioClip(path); }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const Json* json;
@@ -377,7 +456,9 @@ private:
             l.fontSize = num("size", l.fontSize);
             if (c.contains("color")) l.color = *parseColor(c["color"]);
             std::string a = c.value("align", std::string("center"));
-            l.align = a == "left" ? TextAlign::Left : a == "right" ? TextAlign::Right : TextAlign::Center;
+            l.align = a == "left"    ? TextAlign::Left
+                      : a == "right" ? TextAlign::Right
+                                     : TextAlign::Center;
             l.bold = flag("bold", false);
             l.raycastTarget = flag("raycast", false);
         } else if (type == "Button") {
@@ -474,7 +555,8 @@ std::shared_ptr<const SceneFile> SceneLoader::parse(Resources& resources, std::s
     try {
         v.run();
     } catch (const LoadError& e) {
-        if (error) *error = file->displayName + ": " + (e.where.empty() ? "/" : e.where) + ": " + e.what();
+        if (error)
+            *error = file->displayName + ": " + (e.where.empty() ? "/" : e.where) + ": " + e.what();
         return nullptr;
     } catch (const std::exception& e) {
         if (error) *error = file->displayName + ": " + e.what();
@@ -485,7 +567,8 @@ std::shared_ptr<const SceneFile> SceneLoader::parse(Resources& resources, std::s
     return file;
 }
 
-std::shared_ptr<const SceneFile> SceneLoader::read(Resources& resources, const std::filesystem::path& path,
+std::shared_ptr<const SceneFile> SceneLoader::read(Resources& resources,
+                                                   const std::filesystem::path& path,
                                                    std::string displayName, bool isTemplate,
                                                    std::string* error) {
     std::ifstream in(path, std::ios::binary);

@@ -23,7 +23,7 @@ struct SceneFile {
 };
 
 class SceneLoader {
-public:
+  public:
     // Parses and validates; on failure returns null and sets `error` to
     // "<file>: <json path>: <reason>". Missing sprites and clips are warnings only.
     static std::shared_ptr<const SceneFile> read(Resources& resources,

@@ -10,7 +10,7 @@
 namespace ts {
 
 class SoundChannel : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "SoundChannel";
     std::string_view typeName() const override { return kTypeName; }
     SoundChannel() = default;
@@ -30,7 +30,7 @@ public:
     int playCount() const { return playCount_; }
     const std::string& lastPlayed() const { return lastPlayed_; }
 
-private:
+  private:
     friend class Engine;
     int voice();
     int voice_ = 0;

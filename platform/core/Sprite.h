@@ -12,7 +12,7 @@ struct SDL_Surface;
 namespace ts {
 
 class SpriteData {
-public:
+  public:
     SpriteData(std::string path, std::filesystem::path file, int width, int height);
     ~SpriteData();
 
@@ -25,7 +25,7 @@ public:
     bool isDecoded() const;
     void releasePixels();
 
-private:
+  private:
     std::string path_;
     std::filesystem::path file_;
     int width_;

@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void StaticReset::add(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void StaticReset::add(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void StaticReset::resetAll() {
     for (auto& r : resets()) r();

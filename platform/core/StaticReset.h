@@ -7,7 +7,7 @@
 namespace ts {
 
 class StaticReset {
-public:
+  public:
     static void add(std::function<void()> reset);
     static void resetAll();
 };

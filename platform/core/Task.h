@@ -12,7 +12,7 @@ namespace ts {
 struct TaskState;  // the scheduler's record of a running task
 
 class Task {
-public:
+  public:
     struct promise_type {
         TaskState* state = nullptr;
         std::exception_ptr error;
@@ -42,7 +42,7 @@ public:
     }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -62,10 +62,16 @@ struct WaitAwaiter {
 };
 
 // Resumes in the first frame at or after `s` seconds of game time, never in the current frame.
-inline WaitAwaiter seconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitAwaiter seconds(double s) {
+    return {WaitKind::Seconds, s, {}};
+}
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 // Resumes after the current frame has been rendered.
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
 // Resumes in the first later frame in which `ready` returns true (checked once a frame).
 inline WaitAwaiter waitUntil(std::function<bool()> ready) {
     return {WaitKind::Until, 0.0, std::move(ready)};

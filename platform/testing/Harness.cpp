@@ -29,7 +29,9 @@ void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->step(options_.dt);
 }
 
-void Harness::stepDt(double dt) { engine_->step(dt); }
+void Harness::stepDt(double dt) {
+    engine_->step(dt);
+}
 
 void Harness::runFor(double seconds) {
     double end = engine_->time() + seconds - 1e-9;
@@ -59,7 +61,9 @@ Vec2 Harness::worldToScreen(Vec2 world) const {
     return engine_->camera().worldToScreen({world.x, world.y, 0.0f});
 }
 
-Vec2 Harness::layoutToScreen(Vec2 layout) const { return worldToScreen(layoutToWorld(layout)); }
+Vec2 Harness::layoutToScreen(Vec2 layout) const {
+    return worldToScreen(layoutToWorld(layout));
+}
 
 void Harness::tapWorld(Vec2 world, int tapCount) {
     Vec2 s = worldToScreen(world);
@@ -68,9 +72,13 @@ void Harness::tapWorld(Vec2 world, int tapCount) {
     step(2);
 }
 
-void Harness::tap(Vec2 layout, int tapCount) { tapWorld(layoutToWorld(layout), tapCount); }
+void Harness::tap(Vec2 layout, int tapCount) {
+    tapWorld(layoutToWorld(layout), tapCount);
+}
 
-void Harness::click(const Object& object) { tapWorld(object.worldPosition().xy()); }
+void Harness::click(const Object& object) {
+    tapWorld(object.worldPosition().xy());
+}
 
 bool Harness::clickPath(const std::string& path) {
     Object* o = find(path);

@@ -21,7 +21,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options);
     ~Harness();
 
@@ -51,7 +51,7 @@ public:
     Object* find(const std::string& path) const { return engine_->findPath(path); }
     double dt() const { return options_.dt; }
 
-private:
+  private:
     HarnessOptions options_;
     ScriptedInput input_;
     std::unique_ptr<Engine> engine_;
@@ -59,12 +59,12 @@ private:
 
 // A fresh temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

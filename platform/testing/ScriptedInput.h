@@ -9,7 +9,7 @@
 namespace ts {
 
 class ScriptedInput : public InputSource {
-public:
+  public:
     void down(int finger, Vec2 screen, int tapCount = 1);
     void move(int finger, Vec2 screen);
     void up(int finger, Vec2 screen);
@@ -17,7 +17,7 @@ public:
 
     void poll(double time, std::vector<PointerEvent>& events, std::set<int>& keys) override;
 
-private:
+  private:
     std::vector<PointerEvent> queue_;
     std::set<int> keys_;
 };

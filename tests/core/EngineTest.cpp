@@ -9,6 +9,7 @@
 #include "platform/core/Colliders.h"
 #include "platform/core/Image.h"
 #include "platform/core/StaticReset.h"
+#include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 #include "platform/testing/Harness.h"
 
@@ -23,7 +24,7 @@ std::vector<std::string>& events() {
 // Records its steps as "<name>.<step>@<frame>".
 class Recorder : public Controller {
     TS_CONTROLLER(Recorder)
-public:
+  public:
     std::string label = "r";
     int hits = 0;
     Ref<Object> other;
@@ -55,7 +56,8 @@ public:
     }
     void Boom() { throw std::runtime_error("boom"); }
     void note(const std::string& step) {
-        events().push_back(label + "." + step + "@" + std::to_string(Engine::current().frameCount()));
+        events().push_back(label + "." + step + "@" +
+                           std::to_string(Engine::current().frameCount()));
     }
 
     Task waitSeconds(double s) {
@@ -73,10 +75,44 @@ public:
     }
 };
 
+// Notes where in the frame each kind of callback runs.
+class Order : public Controller {
+    TS_CONTROLLER(Order)
+  public:
+    static void describe(Describe<Order>& d) {
+        d.method("Msg", &Order::Msg).method("Click", &Order::Click).method("Later", &Order::Later);
+    }
+    void Msg() { note("message"); }
+    void Click() { note("click"); }
+    void Later() { note("invoke"); }
+    void load() override { note("load"); }
+    void frame() override {
+        note("frame");
+        if (arm) {
+            arm = false;
+            startTask(endOfFrameTask());
+        }
+    }
+    Task nextFrameTask() {
+        co_await nextFrame();
+        note("task");
+    }
+    Task endOfFrameTask() {
+        co_await endOfFrame();
+        note("endOfFrame");
+    }
+    void note(const char* what) {
+        events().push_back(std::string(what) + "@" +
+                           std::to_string(Engine::current().frameCount()));
+    }
+    bool arm = false;
+};
+
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerController<Recorder>("Recorder");
+        registerController<Order>("Order");
         events().clear();
         std::filesystem::create_directories(dir.path() / "scenes");
     }
@@ -84,7 +120,8 @@ protected:
         std::filesystem::create_directories((dir.path() / rel).parent_path());
         std::ofstream(dir.path() / rel) << text;
     }
-    std::unique_ptr<Harness> harness(std::vector<std::string> scenes = {"scenes/a.json", "scenes/b.json"}) {
+    std::unique_ptr<Harness> harness(std::vector<std::string> scenes = {"scenes/a.json",
+                                                                        "scenes/b.json"}) {
         return std::make_unique<Harness>(HarnessOptions{dir.path(), {}, std::move(scenes)});
     }
     std::vector<std::string> eventsFor(const std::string& prefix) {
@@ -107,13 +144,46 @@ TEST_F(EngineTest, LoadStartAndFrameStepsRunInSceneOrder) {
     auto h = harness();
     h->loadScene(0);
     h->step();
-    EXPECT_EQ(events(), (std::vector<std::string>{"one.load@1", "two.load@1", "one.start@1", "two.start@1",
-                                                  "one.frame@1", "two.frame@1", "one.frame@2", "two.frame@2"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"one.load@1", "two.load@1", "one.start@1",
+                                                  "two.start@1", "one.frame@1", "two.frame@1",
+                                                  "one.frame@2", "two.frame@2"}));
     // An inactive object's controller loads and starts when it is first shown.
     events().clear();
     h->find("Two/Hidden")->setActive(true);
     h->step();
-    EXPECT_EQ(eventsFor("hidden"), (std::vector<std::string>{"hidden.load@3", "hidden.start@3", "hidden.frame@3"}));
+    EXPECT_EQ(eventsFor("hidden"),
+              (std::vector<std::string>{"hidden.load@3", "hidden.start@3", "hidden.frame@3"}));
+}
+
+TEST_F(EngineTest, EachKindOfCallbackRunsAtItsPlaceInTheFrame) {
+    write("scenes/a.json",
+          R"({"format":1,"objects":[{"name":"Canvas","scale":[0.01,0.01,1],"children":[
+        {"name":"O","size":[200,200],"components":[{"type":"Order"},{"type":"Image"},
+            {"type":"Button","onClick":[{"target":"Canvas/O","method":"Order.Click"}]}]}]}]})");
+    auto h = harness();
+    h->loadScene(0);
+    auto* o = h->find("Canvas/O")->get<Order>();
+    o->startTask(o->nextFrameTask());
+    o->invoke("Later", 0.0);
+    java::postMessage({"O", "Msg", ""});
+    h->engine().reloadScene();  // asked for now, done at the start of the next frame
+    events().clear();
+    h->step();
+    EXPECT_EQ(events(), (std::vector<std::string>{"load@2", "message@2", "frame@2"}))
+        << "the reload dropped the old controller's task and delayed call";
+
+    o = h->find("Canvas/O")->get<Order>();
+    Vec2 at = h->layoutToScreen({0, 0});
+    h->input().down(0, at);
+    h->step();
+    o->startTask(o->nextFrameTask());
+    o->invoke("Later", 0.0);
+    o->arm = true;
+    h->input().up(0, at);
+    events().clear();
+    h->step();
+    EXPECT_EQ(events(), (std::vector<std::string>{"click@4", "frame@4", "task@4", "invoke@4",
+                                                  "endOfFrame@4"}));
 }
 
 TEST_F(EngineTest, ObjectsCreatedDuringAFrameStartInTheNext) {
@@ -128,7 +198,9 @@ TEST_F(EngineTest, ObjectsCreatedDuringAFrameStartInTheNext) {
 }
 
 TEST_F(EngineTest, TimedWaitsResumeAtOrAfterTheirTimeAndNeverInTheSameFrame) {
-    write("scenes/a.json", R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]}]})");
+    write(
+        "scenes/a.json",
+        R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]}]})");
     auto h = harness();
     h->loadScene(0);
     auto* r = h->find("P")->get<Recorder>();
@@ -146,8 +218,10 @@ TEST_F(EngineTest, TimedWaitsResumeAtOrAfterTheirTimeAndNeverInTheSameFrame) {
     r->startTask(r->waitSeconds(0.0));
     r->startTask(r->waitFrame());
     h->step();
-    EXPECT_EQ(eventsFor("p.resumed"), std::vector<std::string>{"p.resumed@" + std::to_string(f + 1)});
-    EXPECT_EQ(eventsFor("p.nextFrame"), std::vector<std::string>{"p.nextFrame@" + std::to_string(f + 1)});
+    EXPECT_EQ(eventsFor("p.resumed"),
+              std::vector<std::string>{"p.resumed@" + std::to_string(f + 1)});
+    EXPECT_EQ(eventsFor("p.nextFrame"),
+              std::vector<std::string>{"p.nextFrame@" + std::to_string(f + 1)});
 
     // A frame longer than the wait resumes it in that one frame.
     events().clear();
@@ -157,7 +231,9 @@ TEST_F(EngineTest, TimedWaitsResumeAtOrAfterTheirTimeAndNeverInTheSameFrame) {
 }
 
 TEST_F(EngineTest, DelayedCallsFindTheirMethodByName) {
-    write("scenes/a.json", R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]}]})");
+    write(
+        "scenes/a.json",
+        R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]}]})");
     auto h = harness();
     h->loadScene(0);
     auto* r = h->find("P")->get<Recorder>();
@@ -247,7 +323,8 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Image","colour":[1,1,1]}]}]})",
          "scenes/a.json: /objects/0/components/0/colour: unknown field of Image"},
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Recorder","fields":{"lable":"x"}}]}]})",
-         "scenes/a.json: /objects/0/components/0/fields/lable: class Recorder has no field 'lable'"},
+         "scenes/a.json: /objects/0/components/0/fields/lable: class Recorder has no field "
+         "'lable'"},
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Recorder","fields":{"other":"X/Y"}}]}]})",
          "scenes/a.json: /objects/0/components/0/fields/other: no object at path 'X/Y'"},
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Button","onClick":[{"target":"X","method":"Recorder.Hit"}]}]}]})",
@@ -264,7 +341,9 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
         EXPECT_TRUE(h->engine().roots().empty()) << "nothing is built from a bad file";
     }
     // A missing sprite is a warning; the image stays empty.
-    write("scenes/a.json", R"({"format":1,"objects":[{"name":"X","components":[{"type":"Image","sprite":"ui/none"}]}]})");
+    write(
+        "scenes/a.json",
+        R"({"format":1,"objects":[{"name":"X","components":[{"type":"Image","sprite":"ui/none"}]}]})");
     auto h = harness();
     log::LogCapture capture;
     h->loadScene(0);
@@ -274,7 +353,8 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
 }
 
 TEST_F(EngineTest, FieldsAndListenersAreBoundByNameAndButtonsClickOnPressAndRelease) {
-    write("scenes/a.json", R"({"format":1,"objects":[{"name":"Canvas","scale":[0.01,0.01,1],"children":[
+    write("scenes/a.json",
+          R"({"format":1,"objects":[{"name":"Canvas","scale":[0.01,0.01,1],"children":[
         {"name":"Ctl","components":[{"type":"Recorder","fields":{"label":"c","other":"Canvas/Btn"}}]},
         {"name":"Btn","pos":[0,-300],"size":[300,120],"components":[{"type":"Image"},
             {"type":"Button","onClick":[{"target":"Canvas/Ctl","method":"Recorder.Hit"}]}]},
@@ -325,7 +405,8 @@ TEST_F(EngineTest, HitTestFindsCirclesAndBoxesThroughScaledParentsTopmostFirst) 
     EXPECT_EQ(Physics2D::overlapPoint(e, {2.0f, 0.0f}), &oc) << "the later sibling is on top";
     EXPECT_EQ(Physics2D::overlapPoint(e, {-2.0f + 0.39f, 0.19f}), &bc);
     EXPECT_EQ(Physics2D::overlapPoint(e, {-2.0f + 0.41f, 0.0f}), nullptr);
-    EXPECT_EQ(Physics2D::overlapPoint(e, {0.0f, 0.0f}), nullptr) << "a box without height is never hit";
+    EXPECT_EQ(Physics2D::overlapPoint(e, {0.0f, 0.0f}), nullptr)
+        << "a box without height is never hit";
     cc.enabled = false;
     oc.enabled = false;
     EXPECT_EQ(Physics2D::overlapPoint(e, {2.0f, 0.5f}), nullptr);
@@ -340,7 +421,8 @@ TEST_F(EngineTest, HitTestFindsCirclesAndBoxesThroughScaledParentsTopmostFirst) 
 }
 
 TEST_F(EngineTest, TemplatesCloneWithBindingsAndTriggersApplyTheirFirstKeyAtOnce) {
-    write("resources/clips/fill.json", R"({"duration":0.5,"alpha":[[0,1],[0.5,1]],"scale":[[0,1.3,1.3],[0.5,1,1]]})");
+    write("resources/clips/fill.json",
+          R"({"duration":0.5,"alpha":[[0,1],[0.5,1]],"scale":[[0,1.3,1.3],[0.5,1,1]]})");
     write("resources/Marker.json", R"({"format":1,"objects":[{"name":"Marker","components":[
         {"type":"Image","color":[1,1,1,0]},{"type":"Animator","triggers":{"IsFill":"clips/fill"}},
         {"type":"Recorder","fields":{"label":"m","other":"Ring"}}],
