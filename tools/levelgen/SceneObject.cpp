@@ -1,0 +1,63 @@
+#include "tools/levelgen/SceneObject.h"
+
+#include <array>
+
+namespace ts::levelgen {
+
+const char* themeName(Theme t) {
+    switch (t) {
+        case Theme::Countryside:
+            return "countryside";
+        case Theme::Beach:
+            return "beach";
+        case Theme::Town:
+            return "town";
+        case Theme::UnderSea:
+            return "under the sea";
+        case Theme::Kitchen:
+            return "kitchen";
+        case Theme::Space:
+            return "space";
+        case Theme::Garden:
+            return "garden";
+        case Theme::Winter:
+            return "winter";
+    }
+    return "?";
+}
+
+const KindTraits& traitsOf(Kind k) {
+    // Same order as Kind.
+    static const std::array<KindTraits, 53> table = {{
+        {"tree", false, 2, 0.8, 1.0},          {"pine", false, 2, 0.85, 1.0},
+        {"house", false, 3, 1.12, 1.0},        {"cloud", false, 1, 1.0, 0.62},
+        {"sun", false, 2, 1.0, 1.0},           {"flower", false, 2, 0.5, 0.9},
+        {"balloon", false, 1, 0.45, 1.0},      {"bird", true, 2, 1.0, 0.8},
+        {"fish", true, 3, 1.15, 0.7},          {"boat", true, 4, 1.0, 1.0},
+        {"umbrella", false, 2, 1.0, 1.3},      {"starfish", false, 2, 0.9, 0.9},
+        {"shell", false, 1, 0.8, 0.6},         {"planet", false, 2, 1.2, 0.9},
+        {"star", false, 2, 1.0, 1.0},          {"rocket", false, 3, 0.6, 1.05},
+        {"moon", true, 1, 0.8, 0.9},           {"flying saucer", false, 2, 1.0, 0.8},
+        {"clock", false, 24, 0.95, 0.96},      {"window", false, 3, 0.95, 1.05},
+        {"mug", true, 3, 0.85, 0.8},           {"pot", false, 2, 1.05, 0.8},
+        {"jar", false, 2, 0.7, 1.0},           {"fruit", false, 2, 0.85, 0.9},
+        {"kettle", true, 1, 1.05, 0.95},       {"snowman", true, 3, 0.55, 1.0},
+        {"present", false, 2, 0.9, 0.9},       {"shop", false, 3, 1.1, 1.0},
+        {"lamp", false, 2, 0.35, 1.05},        {"car", true, 2, 1.0, 0.55},
+        {"traffic light", false, 3, 0.3, 1.0}, {"bench", false, 1, 1.0, 0.6},
+        {"mushroom", false, 2, 0.85, 0.8},     {"butterfly", false, 2, 0.9, 0.9},
+        {"bush", false, 2, 1.1, 0.75},         {"rock", false, 1, 1.0, 0.72},
+        {"seaweed", false, 1, 0.6, 1.0},       {"bubble", false, 1, 0.9, 0.95},
+        {"crab", false, 2, 1.1, 0.8},          {"chest", false, 2, 0.95, 0.9},
+        {"jellyfish", false, 2, 0.75, 0.95},   {"coral", false, 1, 0.75, 0.95},
+        {"kite", true, 2, 0.65, 1.05},         {"sandcastle", false, 2, 0.95, 1.05},
+        {"bucket", false, 1, 0.75, 1.05},      {"palm", true, 2, 0.9, 1.0},
+        {"ball", false, 1, 0.95, 0.95},        {"sled", true, 1, 1.0, 0.4},
+        {"birdhouse", false, 2, 0.65, 1.0},    {"watering can", true, 1, 1.0, 0.8},
+        {"snail", true, 1, 0.95, 0.7},         {"comet", true, 1, 1.05, 0.35},
+        {"potted plant", false, 2, 0.65, 1.1},
+    }};
+    return table[static_cast<std::size_t>(k)];
+}
+
+}  // namespace ts::levelgen

@@ -1,0 +1,105 @@
+// The scene model: a level picture is a backdrop plus an ordered list of objects, and a
+// difference is a change to exactly one object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/levelgen/Rgb.h"
+
+namespace ts::levelgen {
+
+enum class Theme { Countryside, Beach, Town, UnderSea, Kitchen, Space, Garden, Winter };
+inline constexpr int kThemeCount = 8;
+const char* themeName(Theme t);
+
+enum class Kind {
+    Tree,
+    Pine,
+    House,
+    Cloud,
+    Sun,
+    Flower,
+    Balloon,
+    Bird,
+    Fish,
+    Boat,
+    Umbrella,
+    Starfish,
+    Shell,
+    Planet,
+    Star,
+    Rocket,
+    Moon,
+    Ufo,
+    Clock,
+    Window,
+    Mug,
+    Pot,
+    Jar,
+    Fruit,
+    Kettle,
+    Snowman,
+    Present,
+    Shop,
+    Lamp,
+    Car,
+    TrafficLight,
+    Bench,
+    Mushroom,
+    Butterfly,
+    Bush,
+    Rock,
+    Seaweed,
+    Bubble,
+    Crab,
+    Chest,
+    Jellyfish,
+    Coral,
+    Kite,
+    Sandcastle,
+    Bucket,
+    Palm,
+    Ball,
+    Sled,
+    Birdhouse,
+    WateringCan,
+    Snail,
+    Comet,
+    PottedPlant,
+};
+
+// What a kind allows: mirroring only makes sense for shapes that are not symmetric, and a
+// variant is a deliberate detail (the time on a clock, a cat in a window, stripes on a sail).
+struct KindTraits {
+    const char* name;
+    bool mirrorable;
+    int variants;  // number of values of SceneObject::variant; 1 = none
+    double width;  // footprint relative to size, for spacing
+    double height;
+};
+const KindTraits& traitsOf(Kind k);
+
+struct SceneObject {
+    Kind kind = Kind::Rock;
+    double x = 0, y = 0;  // anchor in pixels: the middle of the object's base
+    double size = 50;     // height in pixels (length for wide things)
+    bool flip = false;
+    Rgb a, b, c;  // main, second and accent colour
+    int variant = 0;
+    int style = 0;       // fixed look chosen by the theme (snowy, night view, ...)
+    int layer = 2;       // 0 sky, 1 horizon, 2 ground (sorted by y), 3 front
+    bool shown = true;   // false: a spare that a difference may add
+    bool spare = false;  // only ever shown in the changed picture
+    bool fixed = false;  // part of the setting; never changed
+};
+
+struct Scene {
+    Theme theme = Theme::Countryside;
+    std::uint64_t backdropSeed = 0;
+    double horizon = 380;  // pixel row where the ground (or floor, or counter) begins
+    std::vector<SceneObject> objects;
+};
+
+}  // namespace ts::levelgen

@@ -1,0 +1,86 @@
+// levelgen: draws the level pictures and writes the level file.
+//   levelgen [--out DIR] [--count N] [--seed S] [--jobs J]
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelLine.h"
+
+using namespace ts::levelgen;
+
+namespace {
+
+bool parseNumber(const char* s, unsigned long long& out) {
+    char* end = nullptr;
+    out = std::strtoull(s, &end, 10);
+    return end && *end == '\0' && end != s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = "content";
+    unsigned long long count = 40, seed = LevelGenerator::kDefaultSeed;
+    unsigned long long jobs = std::max(1u, std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--out" && hasValue) {
+            out = argv[++i];
+        } else if (a == "--count" && hasValue && parseNumber(argv[i + 1], count) && count > 0) {
+            ++i;
+        } else if (a == "--seed" && hasValue && parseNumber(argv[i + 1], seed)) {
+            ++i;
+        } else if (a == "--jobs" && hasValue && parseNumber(argv[i + 1], jobs) && jobs > 0) {
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: levelgen [--out DIR] [--count N] [--seed S] [--jobs J]\n");
+            return 2;
+        }
+    }
+    const int n = static_cast<int>(count);
+    std::vector<std::string> lines(static_cast<std::size_t>(n));
+    std::vector<std::string> reports(static_cast<std::size_t>(n));
+    std::atomic<int> next{1};
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        for (int number = next++; number <= n; number = next++) {
+            auto level = LevelGenerator::generate(number, seed);
+            std::size_t i = static_cast<std::size_t>(number - 1);
+            if (!level) {
+                reports[i] =
+                    "level " + std::to_string(number) + ": no fair set of differences found";
+                failed = true;
+                continue;
+            }
+            if (!LevelGenerator::writePictures(*level, out)) {
+                reports[i] = "level " + std::to_string(number) + ": cannot write pictures";
+                failed = true;
+                continue;
+            }
+            lines[i] = LevelLine::format(level->areas);
+            std::string r = "level " + std::to_string(number) + " (" + themeName(level->theme) +
+                            ", difficulty " + std::to_string(level->difficulty).substr(0, 4) + "):";
+            for (const Difference& d : level->differences) r += "\n    " + d.describe(level->scene);
+            reports[i] = r;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned long long j = 0; j < std::min<unsigned long long>(jobs, count); ++j)
+        pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    for (const std::string& r : reports) std::printf("%s\n", r.c_str());
+    if (failed) return 1;
+    if (!LevelGenerator::writeLevelInfo(lines, out)) {
+        std::fprintf(stderr, "cannot write %s/LevelInfo\n", out.c_str());
+        return 1;
+    }
+    LevelGenerator::removeStalePictures(out, n);
+    std::printf("wrote %d levels to %s\n", n, out.c_str());
+    return 0;
+}
