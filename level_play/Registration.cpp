@@ -1,0 +1,4 @@
+// Registers this folder's controller classes and the resets of their statics.
+#include "platform/core/StaticReset.h"
+
+void registerLevelPlayControllers() {}

@@ -1,0 +1,15 @@
+// Settings that the app chooses and the game code reads: addresses and names that belong to
+// the deployment, not to the game rules. The app fills them from its command line.
+#pragma once
+
+#include <string>
+
+struct GameSettings {
+    // An always-up HTTPS page that the connectivity probe fetches.
+    static inline std::string probeUrl = "https://www.debian.org/";
+    // The game's page in the app store, addressed by the application id in its "id" query key.
+    static inline std::string storePageUrl =
+        "https://play.google.com/store/apps/details?id=com.twinsight.game";
+    static inline std::string supportEmail = "support@twinsight.example";
+    static inline std::string productName = "Twinsight";
+};
