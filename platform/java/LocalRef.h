@@ -39,7 +39,7 @@ class LocalRef {
         ref_ = nullptr;
     }
 
-    // The same reference seen as a more specific JNI type (jobject -> jstring, jobjectArray...).
+    // The same reference seen as a narrower JNI type (jobject -> jstring, jobjectArray...).
     template <class U>
     LocalRef<U> as() && {
         JNIEnv* env = env_;

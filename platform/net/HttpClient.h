@@ -1,5 +1,6 @@
 // Asynchronous HTTP GET over libcurl's multi interface. The main loop calls poll() once a frame;
-// nothing here ever waits on the network, and no thread of our own is started.
+// nothing here ever waits on the network, and no thread of our own is started. A client and its
+// requests belong to one thread (the main thread).
 #pragma once
 
 #include <cstddef>
