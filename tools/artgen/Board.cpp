@@ -60,8 +60,8 @@ void magnifier(cairo_t* cr, double cx, double cy, double s) {
 void heart(Canvas& c, bool full) {
     const CandyStyle style = badgeStyle(c.width());
     const Box b = badgeBox(c, style);
-    // heartPath spans about 0.96 of its size vertically; centre it on the body box.
-    const double cy = b.cy - b.size * 0.02;
+    // heartPath reaches 0.5 of its size above its centre and 0.46 below; centre that span.
+    const double cy = b.cy + b.size * 0.02;
     drawCandy(
         c, [&](cairo_t* cr) { heartPath(cr, b.cx, cy, b.size); }, cy - b.size / 2,
         cy + b.size * 0.46, full ? candy::kRed : candy::kSnow, style);

@@ -1,0 +1,199 @@
+// The committed sounds: well-formed 16-bit mono WAV files at their catalog rate, short effects
+// that start and end in silence, peaks just under full scale, no constant offset, a music
+// loop whose end runs into its start without a jump, and the generator's exact output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sfxgen/SoundCatalog.h"
+
+namespace ts::sfxgen {
+// Test names and failure messages show the entry's name rather than its bytes.
+void PrintTo(const SoundSpec& spec, std::ostream* os) { *os << spec.name; }
+}  // namespace ts::sfxgen
+
+namespace {
+
+namespace fs = std::filesystem;
+using ts::sfxgen::SoundSpec;
+
+const fs::path kSoundDir = fs::path(TS_ART_CONTENT_DIR) / "sounds";
+
+std::vector<unsigned char> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Wav {
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    return v;
+}
+
+// Walks the RIFF chunks the way a strict player would; any inconsistency is an error.
+std::optional<Wav> parseWav(const std::vector<unsigned char>& b, std::string& error) {
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+        error = "not a RIFF/WAVE file";
+        return std::nullopt;
+    }
+    if (le(b, 4, 4) + 8 != b.size()) {
+        error = "RIFF size does not match the file size";
+        return std::nullopt;
+    }
+    Wav wav;
+    bool haveFmt = false, haveData = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.begin() + at, b.begin() + at + 4);
+        const size_t size = le(b, at + 4, 4);
+        if (at + 8 + size > b.size()) {
+            error = "chunk " + id + " runs past the end";
+            return std::nullopt;
+        }
+        if (id == "fmt " && size >= 16) {
+            wav.format = static_cast<int>(le(b, at + 8, 2));
+            wav.channels = static_cast<int>(le(b, at + 10, 2));
+            wav.rate = static_cast<int>(le(b, at + 12, 4));
+            wav.bits = static_cast<int>(le(b, at + 22, 2));
+            if (le(b, at + 16, 4) !=
+                static_cast<uint32_t>(wav.rate * wav.channels * wav.bits / 8)) {
+                error = "byte rate inconsistent";
+                return std::nullopt;
+            }
+            haveFmt = true;
+        } else if (id == "data") {
+            if (size % 2 != 0) {
+                error = "odd data size";
+                return std::nullopt;
+            }
+            for (size_t i = 0; i < size; i += 2) {
+                wav.samples.push_back(static_cast<int16_t>(le(b, at + 8 + i, 2)));
+            }
+            haveData = true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!haveFmt || !haveData) {
+        error = "missing fmt or data chunk";
+        return std::nullopt;
+    }
+    return wav;
+}
+
+double dbfs(int peak) {
+    return 20.0 * std::log10(peak / 32768.0);
+}
+
+class SoundFiles : public ::testing::TestWithParam<SoundSpec> {
+  protected:
+    void SetUp() override {
+        std::string error;
+        const auto parsed = parseWav(readFile(kSoundDir / (GetParam().name + ".wav")), error);
+        ASSERT_TRUE(parsed.has_value()) << GetParam().name << ": " << error;
+        wav = *parsed;
+        ASSERT_FALSE(wav.samples.empty());
+    }
+    double seconds() const { return static_cast<double>(wav.samples.size()) / wav.rate; }
+    Wav wav;
+};
+
+TEST_P(SoundFiles, IsSixteenBitMonoPcmAtItsRate) {
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_EQ(wav.rate, GetParam().rate);
+}
+
+TEST_P(SoundFiles, PeaksNearMinusThreeDbfsWithoutClipping) {
+    int peak = 0;
+    for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 32767);
+    EXPECT_NEAR(dbfs(peak), ts::sfxgen::kPeakDbfs, 0.5);
+}
+
+TEST_P(SoundFiles, HasNoDcOffset) {
+    double sum = 0;
+    for (int16_t s : wav.samples) sum += s;
+    EXPECT_LT(std::abs(sum / wav.samples.size() / 32768.0), 0.002);
+}
+
+TEST_P(SoundFiles, LengthSuitsItsUse) {
+    if (GetParam().looping) {
+        EXPECT_GE(seconds(), 30.0);
+        EXPECT_LE(seconds(), 40.0);
+    } else {
+        EXPECT_GE(seconds(), 0.03);
+        EXPECT_LE(seconds(), 2.0);
+    }
+}
+
+// An effect that starts or stops on a non-zero sample clicks on every play.
+TEST_P(SoundFiles, EffectStartsAndEndsInSilence) {
+    if (GetParam().looping) GTEST_SKIP() << "a loop has no ends";
+    EXPECT_LE(std::abs(wav.samples.front()), 1);
+    EXPECT_LE(std::abs(wav.samples.back()), 1);
+    // And gets there smoothly: the last 2 ms stay far below the peak.
+    const size_t tail = static_cast<size_t>(0.002 * wav.rate);
+    for (size_t i = wav.samples.size() - tail; i < wav.samples.size(); ++i) {
+        ASSERT_LT(std::abs(wav.samples[i]), 2000) << "abrupt end at sample " << i;
+    }
+}
+
+// Played as a loop, the sample after the last is the first: the step across the seam must
+// look like any other step of the track, in value and in slope.
+TEST_P(SoundFiles, LoopJoinsItsStartWithoutAJump) {
+    if (!GetParam().looping) GTEST_SKIP() << "not a loop";
+    const auto& s = wav.samples;
+    const size_t n = s.size();
+    auto at = [&](size_t i) { return static_cast<double>(s[i % n]); };
+    std::vector<double> steps, bends;
+    for (size_t i = 0; i + 2 < n; ++i) {
+        steps.push_back(std::abs(at(i + 1) - at(i)));
+        bends.push_back(std::abs(at(i + 2) - 2 * at(i + 1) + at(i)));
+    }
+    auto p99 = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() * 99 / 100, v.end());
+        return v[v.size() * 99 / 100];
+    };
+    EXPECT_LE(std::abs(at(0) - at(n - 1)), p99(steps));
+    EXPECT_LE(std::abs(at(0) - 2 * at(n - 1) + at(n - 2)), p99(bends));
+    EXPECT_LE(std::abs(at(1) - 2 * at(0) + at(n - 1)), p99(bends));
+}
+
+TEST_P(SoundFiles, CommittedFileMatchesTheGenerator) {
+    EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) ==
+                readFile(kSoundDir / (GetParam().name + ".wav")))
+        << GetParam().name << ".wav is stale: rebuild the sounds target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, SoundFiles, ::testing::ValuesIn(ts::sfxgen::soundCatalog()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
+    for (const char* name : {"click", "find", "wrong", "win", "lose", "award", "splash", "music"}) {
+        EXPECT_NE(ts::sfxgen::findSound(name), nullptr) << name;
+    }
+}
+
+TEST(SoundCatalog, SynthesisingTwiceGivesTheSameBytes) {
+    for (const char* name : {"award", "splash"}) {
+        const SoundSpec* spec = ts::sfxgen::findSound(name);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_TRUE(ts::sfxgen::renderSound(*spec) == ts::sfxgen::renderSound(*spec)) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The committed UI sprites: present, of their catalog size, drawn inside their bounds, the
+// on/off toggles told apart by colour, and byte for byte what the generator draws today.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/SpriteCatalog.h"
+
+namespace ts::artgen {
+// Test names and failure messages show the entry's name rather than its bytes.
+void PrintTo(const SpriteSpec& spec, std::ostream* os) { *os << spec.name; }
+}  // namespace ts::artgen
+
+namespace {
+
+namespace fs = std::filesystem;
+using ts::artgen::SpriteSpec;
+
+const fs::path kUiDir = fs::path(TS_ART_CONTENT_DIR) / "resources" / "ui";
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct Pixel {
+    double r, g, b, a;  // straight (not premultiplied) colour, 0..1
+};
+
+class Image {
+  public:
+    explicit Image(const fs::path& path)
+        : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+
+    bool ok() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+
+    Pixel at(int x, int y) const {
+        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+        const int stride = cairo_image_surface_get_stride(surface_.get());
+        uint32_t v;
+        std::memcpy(&v, data + y * stride + x * 4, 4);
+        const double a = ((v >> 24) & 0xff) / 255.0;
+        if (a == 0) return {0, 0, 0, 0};
+        return {((v >> 16) & 0xff) / 255.0 / a, ((v >> 8) & 0xff) / 255.0 / a,
+                (v & 0xff) / 255.0 / a, a};
+    }
+
+    double maxAlpha() const {
+        double m = 0;
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) m = std::max(m, at(x, y).a);
+        }
+        return m;
+    }
+
+    double minAlpha() const {
+        double m = 1;
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) m = std::min(m, at(x, y).a);
+        }
+        return m;
+    }
+
+    // Highest alpha on the outermost ring of pixels: a drawing cut off by its canvas edge
+    // shows up here as a hard, opaque border.
+    double borderAlpha() const {
+        double m = 0;
+        for (int x = 0; x < width(); ++x) {
+            m = std::max({m, at(x, 0).a, at(x, height() - 1).a});
+        }
+        for (int y = 0; y < height(); ++y) {
+            m = std::max({m, at(0, y).a, at(width() - 1, y).a});
+        }
+        return m;
+    }
+
+    // Mean chroma (max - min channel) over clearly visible pixels: grey art scores low.
+    double meanChroma() const {
+        double sum = 0, weight = 0;
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) {
+                const Pixel p = at(x, y);
+                if (p.a < 0.9) continue;
+                sum += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+                weight += 1;
+            }
+        }
+        return weight > 0 ? sum / weight : 0;
+    }
+
+  private:
+    Surface surface_;
+};
+
+std::vector<unsigned char> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sprites meant to fill their whole rectangle; every other sprite floats on what is behind.
+const std::set<std::string> kFullBleed = {"menu_bg", "splash", "dim"};
+// Sprites that run to their edges on purpose (a bar under the screen's top, a veil).
+const std::set<std::string> kEdgeToEdge = {"header_bar", "intro_card"};
+
+class SpriteFiles : public ::testing::TestWithParam<SpriteSpec> {};
+
+TEST_P(SpriteFiles, FileHasCatalogSizeAndVisibleContent) {
+    const SpriteSpec& spec = GetParam();
+    const Image image(kUiDir / (spec.name + ".png"));
+    ASSERT_TRUE(image.ok()) << spec.name << ".png is missing or not a PNG";
+    EXPECT_EQ(image.width(), spec.width);
+    EXPECT_EQ(image.height(), spec.height);
+    EXPECT_GT(image.maxAlpha(), 0.5) << spec.name << " is blank";
+}
+
+TEST_P(SpriteFiles, DrawingStaysInsideItsCanvas) {
+    const SpriteSpec& spec = GetParam();
+    const Image image(kUiDir / (spec.name + ".png"));
+    ASSERT_TRUE(image.ok());
+    if (kFullBleed.contains(spec.name)) {
+        EXPECT_GT(image.minAlpha(), 0.5) << spec.name << " must cover its whole rectangle";
+    } else if (!kEdgeToEdge.contains(spec.name)) {
+        EXPECT_LT(image.borderAlpha(), 0.25) << spec.name << " is cut off at its edge";
+    }
+}
+
+TEST_P(SpriteFiles, CommittedFileMatchesTheGenerator) {
+    const SpriteSpec& spec = GetParam();
+    EXPECT_TRUE(ts::artgen::renderSprite(spec) == readFile(kUiDir / (spec.name + ".png")))
+        << spec.name << ".png is stale: rebuild the ui_art target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, SpriteFiles, ::testing::ValuesIn(ts::artgen::spriteCatalog()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SpriteCatalog, HoldsTheSpritesTheScenesUse) {
+    for (const char* name : {"btn_green",    "btn_blue",       "btn_grey",       "btn_red",
+                             "btn_round",    "panel_large",    "panel_small",    "dim",
+                             "header_bar",   "heart_red",      "heart_white",    "dot_black",
+                             "dot_white",    "star",           "star_empty",     "btn_hint",
+                             "icon_plus",    "btn_back",       "btn_settings",   "btn_shop",
+                             "btn_share",    "btn_mail",       "btn_sound_on",   "btn_sound_off",
+                             "btn_music_on", "btn_music_off",  "btn_vibrate_on", "btn_vibrate_off",
+                             "btn_play",     "btn_close",      "btn_rate",       "icon_lock",
+                             "btn_video",    "icon_hint_coin", "ring_marker",    "wrong_cross",
+                             "spark",        "level_card",     "intro_card",     "title_en",
+                             "title_zh",     "splash",         "menu_bg"}) {
+        EXPECT_NE(ts::artgen::findSprite(name), nullptr) << name;
+    }
+}
+
+TEST(SpriteCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
+    std::set<std::string> expected = {"README.md"};
+    for (const SpriteSpec& s : ts::artgen::spriteCatalog()) {
+        EXPECT_TRUE(expected.insert(s.name + ".png").second) << "duplicate " << s.name;
+    }
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(kUiDir)) {
+        found.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(found, expected);
+    const auto readme = readFile(kUiDir / "README.md");
+    const std::string text(readme.begin(), readme.end());
+    EXPECT_EQ(text, ts::artgen::spriteReadme());
+}
+
+TEST(SpriteCatalog, OffTogglesAreGreyerThanOnToggles) {
+    for (const char* what : {"sound", "music", "vibrate"}) {
+        const std::string base = std::string("btn_") + what;
+        const Image on(kUiDir / (base + "_on.png"));
+        const Image off(kUiDir / (base + "_off.png"));
+        ASSERT_TRUE(on.ok() && off.ok()) << base;
+        EXPECT_LT(off.meanChroma() * 2, on.meanChroma()) << base;
+    }
+}
+
+TEST(SpriteCatalog, DrawingTwiceGivesTheSameBytes) {
+    for (const char* name : {"btn_music_off", "title_zh", "menu_bg"}) {
+        const SpriteSpec* spec = ts::artgen::findSprite(name);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_TRUE(ts::artgen::renderSprite(*spec) == ts::artgen::renderSprite(*spec)) << name;
+    }
+}
+
+}  // namespace

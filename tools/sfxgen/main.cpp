@@ -1,0 +1,46 @@
+// sfxgen: synthesises the game's sounds into a folder, one WAV per catalog entry.
+// Usage: sfxgen OUT_DIR [NAME...]   (no names: every sound)
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/sfxgen/SoundCatalog.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [NAME...]\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::filesystem::path outDir = argv[1];
+        std::filesystem::create_directories(outDir);
+        std::vector<const ts::sfxgen::SoundSpec*> chosen;
+        for (int i = 2; i < argc; ++i) {
+            const auto* spec = ts::sfxgen::findSound(argv[i]);
+            if (!spec) {
+                std::fprintf(stderr, "sfxgen: unknown sound '%s'\n", argv[i]);
+                return 2;
+            }
+            chosen.push_back(spec);
+        }
+        if (chosen.empty()) {
+            for (const auto& spec : ts::sfxgen::soundCatalog()) chosen.push_back(&spec);
+        }
+        for (const auto* spec : chosen) {
+            const auto wav = ts::sfxgen::renderSound(*spec);
+            const auto path = outDir / (spec->name + ".wav");
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(wav.data()),
+                      static_cast<std::streamsize>(wav.size()));
+            if (!out) throw std::runtime_error("cannot write " + path.string());
+        }
+        std::printf("sfxgen: wrote %zu sounds to %s\n", chosen.size(), outDir.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sfxgen: %s\n", e.what());
+        return 1;
+    }
+}
