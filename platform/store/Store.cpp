@@ -277,6 +277,13 @@ void Store::openFile(const fs::path& directory) {
         filePath_ = file;
         return;
     }
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        // Nothing to set aside: the folder does not let us create the file.
+        log::error("Store: cannot create " + file.string() + " (" + failure.reason +
+                   "); settings are kept in memory only");
+        openMemory();
+        return;
+    }
     if (!failure.fileAtFault) {
         log::error("Store: " + file.string() + " is in use (" + failure.reason +
                    "); settings are kept in memory only");

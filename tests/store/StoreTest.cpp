@@ -252,6 +252,8 @@ TEST_F(StoreTest, UnusableFilesAreSetAsideAndAFreshStoreStarts) {
              raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)");
          }},
         {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        {"a link to nowhere",
+         [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone" / "prefs", f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
