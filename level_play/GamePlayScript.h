@@ -1,0 +1,86 @@
+// The level play controller: builds the board of the selected level, runs the intro, judges
+// single taps and ends the level with the win or lose panel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Api.h"
+#include "platform/core/Button.h"
+#include "platform/core/Label.h"
+
+class GamePlayScript : public ts::Controller {
+    TS_CONTROLLER(GamePlayScript)
+  public:
+    static void describe(ts::Describe<GamePlayScript>& d);
+
+    // --- scene references
+    ts::Ref<ts::Object> MainOriginalImg;   // named exactly "MainOriginalImg"
+    ts::Ref<ts::Object> MainDifferentImg;  // any other name
+    ts::Ref<ts::Object> WinCan;
+    ts::Ref<ts::Object> LoseCan;
+    ts::Ref<ts::Object> TopBlurObj;  // intro overlay: an image and an "IsGo" animation
+    ts::Ref<ts::Object> ShopCan;
+    ts::Ref<ts::Object> ShopNotInternet;
+    ts::Ref<ts::Object> RateUsCan;
+    ts::Ref<ts::Label> TopLvlText;
+    ts::Ref<ts::Label> TopTipsText;
+    ts::Ref<ts::Object> TopHeartObj;  // at least 3 children with images
+    ts::Ref<ts::Object> MainDotObj;   // at least 5 children with images
+    ts::Sprite HeartRed;
+    ts::Sprite HeartWhite;
+    ts::Sprite DotBlack;
+    ts::Sprite Dotwhite;
+
+    // --- level state
+    bool iszoomoutstart = false;
+    float ScaleX = 2;
+    float ScaleY = 2;
+    std::string hitobjname;
+    int winCount = 0;
+    int losecount = 3;
+    ts::Ref<ts::Button> Showhinbutton;
+    std::string hintname;
+    ts::Ref<ts::Object> VideoHintCanForChina;
+    ts::Ref<ts::Label> WinLvlText;
+    ts::Ref<ts::Label> LoseLvlText;
+    ts::Ref<ts::Button> Plusbtn;
+    std::string isclickbtn;
+
+    // --- play-state flags, shared by the whole level play and kept for the app's run
+    static inline bool ishitsingle = false;     // a single tap waits to be judged
+    static inline bool isStop = false;          // taps, pinching off; zoomed pictures snap back
+    static inline int32_t showAdCount = 0;      // wins left until the next win interstitial
+    static inline bool ischeckshowad = true;    // showAdCount not drawn yet in this run
+    static inline bool isnotanyclick = false;   // a prompt or probe is pending: taps blocked
+    static inline bool isShowHintZoom = false;  // a hint was just used: zoomed pictures snap back
+    static void resetStatics();
+
+    void start() override;
+    void frame() override;
+
+    // Board and intro.
+    void LoadAndSetMainImag();
+    void PlayBlurAnim();
+    ts::Task waitforactivezoom();
+    ts::Task waitforactivezoom1();
+
+    // Level end.
+    ts::Task WaitWinCanTrue();
+    ts::Task WaitLoseCanTrue();
+
+  private:
+    bool boardReady_ = false;  // false when the level could not be built (play never opens)
+
+    bool buildBoard();
+    void zoomOutStep();
+    void judgeTap();
+    bool tapGateOpen() const;
+    void newFindOnCircle(ts::Object& marker);
+    void newFindOnBox(ts::Object& marker, ts::Object& ring, ts::Vec2 p);
+    void afterNewFind();
+    void miss(ts::Vec2 p);
+    void refreshHeader();
+    void applyStarRule();
+    std::string levelText() const;
+};
