@@ -29,10 +29,36 @@ const std::vector<Rgb> kRecolours = {Rgb::hex(0xe85d5d), Rgb::hex(0xf59e42), Rgb
                                      Rgb::hex(0xd6459b), Rgb::hex(0xffffff), Rgb::hex(0x9b6a43),
                                      Rgb::hex(0xa5e65a), Rgb::hex(0x6d4fb8)};
 
+// Natural things change the way they could: leaves turn to autumn, a cloud to rain.
+const std::vector<Rgb> kLeafRecolours = {Rgb::hex(0xf59e42), Rgb::hex(0xe8c547),
+                                         Rgb::hex(0x2f6f3a), Rgb::hex(0xa5e65a),
+                                         Rgb::hex(0xc0504d), Rgb::hex(0x1f5a36)};
+const std::vector<Rgb> kStoneRecolours = {Rgb::hex(0x5f636d), Rgb::hex(0xd4cfc6),
+                                          Rgb::hex(0x9b6a43)};
+const std::vector<Rgb> kCloudRecolours = {Rgb::hex(0x8c96a8), Rgb::hex(0x6f7a8e)};
+
+const std::vector<Rgb>& recoloursFor(Kind k, bool mainColour) {
+    if (!mainColour) return kRecolours;
+    switch (k) {
+        case Kind::Tree:
+        case Kind::Pine:
+        case Kind::Bush:
+        case Kind::Palm:
+        case Kind::Seaweed:
+            return kLeafRecolours;
+        case Kind::Rock:
+            return kStoneRecolours;
+        case Kind::Cloud:
+            return kCloudRecolours;
+        default:
+            return kRecolours;
+    }
+}
+
 // A colour clearly brighter or darker than `from`, so the change survives colour blindness.
-Rgb recolour(const Rgb& from, Rng& rng) {
+Rgb recolour(const Rgb& from, const std::vector<Rgb>& palette, Rng& rng) {
     std::vector<Rgb> options;
-    for (const Rgb& c : kRecolours)
+    for (const Rgb& c : palette)
         if (std::abs(c.luma() - from.luma()) >= 0.22) options.push_back(c);
     return options.empty() ? from.shade(from.luma() > 0.5 ? 0.5 : 1.8) : rng.pick(options);
 }
@@ -80,9 +106,9 @@ std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng,
             break;
         case ChangeType::Recolour:
             if (rng.chance(0.3))
-                after.b = recolour(o.b, rng);
+                after.b = recolour(o.b, recoloursFor(o.kind, false), rng);
             else
-                after.a = recolour(o.a, rng);
+                after.a = recolour(o.a, recoloursFor(o.kind, true), rng);
             break;
         case ChangeType::Resize: {
             double f = 1.55 - 0.25 * d;
@@ -247,16 +273,19 @@ std::optional<std::vector<Difference>> DifferenceMaker::make(const Scene& scene,
                          [](const Scored& a, const Scored& b) { return a.score < b.score; });
         chosen.clear();
         int perType[7] = {};
+        std::vector<Kind> kinds;
         for (const Scored& s : pool) {
             if (chosen.size() == kDifferencesPerLevel) break;
             const Difference& d = s.diff;
             if (perType[static_cast<int>(d.type)] >= 2) continue;
+            if (std::count(kinds.begin(), kinds.end(), scene.objects[d.object].kind) >= 2) continue;
             bool clash = std::any_of(chosen.begin(), chosen.end(), [&](const Difference& c) {
                 return c.object == d.object || c.area.overlaps(d.area, kAreaGap / 2);
             });
             if (clash) continue;
             chosen.push_back(d);
             ++perType[static_cast<int>(d.type)];
+            kinds.push_back(scene.objects[d.object].kind);
         }
     }
     if (chosen.size() != kDifferencesPerLevel) return std::nullopt;

@@ -192,7 +192,7 @@ std::set<int> numberedPictures(const std::string& dir, const std::string& prefix
 
 }  // namespace
 
-std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
+std::vector<Finding> LevelChecker::checkFileCounts(const std::string& contentDir) {
     bool ok = false;
     std::vector<std::string> lines = readLevelLines(contentDir, ok);
     if (!ok) return {{Problem::MissingFile, "no LevelInfo in " + contentDir}};
@@ -213,6 +213,14 @@ std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
         out.push_back({Problem::CountMismatch, std::to_string(count) + " level lines but " +
                                                    std::to_string(changed.size()) +
                                                    " changed pictures (or gaps in their numbers)"});
+    return out;
+}
+
+std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
+    std::vector<Finding> out = checkFileCounts(contentDir);
+    bool ok = false;
+    std::vector<std::string> lines = readLevelLines(contentDir, ok);
+    int count = static_cast<int>(lines.size());
     for (int n = 1; n <= count; ++n) {
         auto f = checkLevel(contentDir, n, lines[static_cast<std::size_t>(n - 1)]);
         out.insert(out.end(), f.begin(), f.end());

@@ -68,6 +68,8 @@ class LevelChecker {
     // One shipped level, number n (from 1), whose line of the level file is given.
     static std::vector<Finding> checkLevel(const std::string& contentDir, int n,
                                            const std::string& line);
+    // The level file against the picture folders: one pair of pictures per line, no gaps.
+    static std::vector<Finding> checkFileCounts(const std::string& contentDir);
     // The whole content folder: file counts, then every level.
     static std::vector<Finding> checkContent(const std::string& contentDir);
     static std::vector<std::string> readLevelLines(const std::string& contentDir, bool& ok);

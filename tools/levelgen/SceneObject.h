@@ -95,10 +95,16 @@ struct SceneObject {
     bool fixed = false;  // part of the setting; never changed
 };
 
+struct Shelf {
+    double x0, x1, top;
+};
+
 struct Scene {
     Theme theme = Theme::Countryside;
     std::uint64_t backdropSeed = 0;
-    double horizon = 380;  // pixel row where the ground (or floor, or counter) begins
+    double horizon = 380;    // pixel row where the ground (or floor, or counter) begins
+    double skyBottom = 310;  // lowest base row for things in the sky
+    std::vector<Shelf> shelves;
     std::vector<SceneObject> objects;
 };
 

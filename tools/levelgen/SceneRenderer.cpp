@@ -154,17 +154,17 @@ void kitchen(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
         cairo_rectangle(cr, x + 70, hz + 60, 20, 8);
         fillRgb(cr, Rgb::hex(0x8c6245));
     }
-    double top = SceneRenderer::shelfTop(s);
-    cairo_rectangle(cr, SceneRenderer::kShelfLeft, top,
-                    SceneRenderer::kShelfRight - SceneRenderer::kShelfLeft, 14);
-    fillRgb(cr, Rgb::hex(0xb9825a));
-    for (double x : {SceneRenderer::kShelfLeft + 30, SceneRenderer::kShelfRight - 45}) {
-        cairo_move_to(cr, x, top + 14);
-        cairo_line_to(cr, x + 15, top + 14);
-        cairo_line_to(cr, x + 15, top + 40);
-        cairo_close_path(cr);
+    for (const Shelf& shelf : s.shelves) {
+        cairo_rectangle(cr, shelf.x0, shelf.top, shelf.x1 - shelf.x0, 14);
+        fillRgb(cr, Rgb::hex(0xb9825a));
+        for (double x : {shelf.x0 + 20, shelf.x1 - 35}) {
+            cairo_move_to(cr, x, shelf.top + 14);
+            cairo_line_to(cr, x + 15, shelf.top + 14);
+            cairo_line_to(cr, x + 15, shelf.top + 40);
+            cairo_close_path(cr);
+        }
+        fillRgb(cr, Rgb::hex(0x9c6b48));
     }
-    fillRgb(cr, Rgb::hex(0x9c6b48));
 }
 
 void space(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {

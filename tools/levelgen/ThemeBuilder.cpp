@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/levelgen/SceneRenderer.h"
-
 namespace ts::levelgen {
 
 namespace {
@@ -91,16 +89,22 @@ class Placer {
         scene_.objects.push_back(o);
         taken_.push_back(boxOf(o));
     }
+    // The two kitchen shelves end where the window begins.
+    void setShelves(double leftEnd, double rightStart) {
+        scene_.shelves[0].x1 = leftEnd;
+        scene_.shelves[1].x0 = rightStart;
+    }
 
   private:
     void place(SceneObject o, Region region, double size, double maxOverlap) {
         double hz = scene_.horizon;
         for (int attempt = 0; attempt < 40; ++attempt) {
             double y = 0, s = size;
+            const Shelf* shelf = nullptr;
             o.layer = 2;
             switch (region) {
                 case Region::Sky:
-                    y = rng_.range(40 + s, hz - 70);
+                    y = rng_.range(40 + s, scene_.skyBottom);
                     o.layer = 0;
                     break;
                 case Region::SeaLine:
@@ -114,7 +118,9 @@ class Placer {
                     y = hz + 6;
                     break;
                 case Region::Shelf:
-                    y = SceneRenderer::shelfTop(scene_);
+                    shelf = &scene_.shelves[static_cast<std::size_t>(
+                        rng_.between(0, static_cast<int>(scene_.shelves.size()) - 1))];
+                    y = shelf->top;
                     break;
                 case Region::Wall:
                     y = rng_.range(s + 40, hz - 190);
@@ -142,11 +148,11 @@ class Placer {
             o.y = y;
             double hw = s * traitsOf(o.kind).width / 2;
             double xlo = hw + 6, xhi = w_ - hw - 6;
-            if (region == Region::Shelf) {
-                xlo = SceneRenderer::kShelfLeft + hw + 4;
-                xhi = SceneRenderer::kShelfRight - hw - 4;
+            if (shelf) {
+                xlo = shelf->x0 + hw + 4;
+                xhi = shelf->x1 - hw - 4;
             }
-            if (xhi <= xlo) return;
+            if (xhi <= xlo) continue;
             o.x = rng_.range(xlo, xhi);
             if (o.y - s * traitsOf(o.kind).height < 6) continue;
             Box b = boxOf(o);
@@ -285,8 +291,8 @@ void kitchen(Placer& p, Rng& rng, double r) {
     SceneObject win;
     win.kind = Kind::Window;
     win.size = 250;
-    win.x = rng.range(300, 420);
-    win.y = 320;
+    win.x = rng.range(330, 430);
+    win.y = 330;
     win.layer = 0;
     win.a = Rgb::hex(0xffffff);
     win.b = rng.pick(kBright);
@@ -294,24 +300,26 @@ void kitchen(Placer& p, Rng& rng, double r) {
     win.variant = rng.between(0, 2);
     win.style = rng.between(0, 1);
     p.fixedObject(win);
+    p.setShelves(win.x - 135, win.x + 140);
     SceneObject clk;
     clk.kind = Kind::Clock;
     clk.size = 120;
-    clk.x = rng.range(80, win.x - 200);
-    clk.y = 250;
+    clk.x = rng.range(win.x + 240, 960);
+    clk.y = 185;
     clk.layer = 0;
     clk.a = rng.pick(crockery);
     clk.b = Rgb::hex(0xe85d5d);
     clk.variant = rng.between(0, 23);
     p.fixedObject(clk);
-    p.spawn(Kind::Jar, more(rng, 2, r), Region::Shelf, 70, 90, crockery, fruitColours);
-    p.spawn(Kind::Mug, 2, Region::Shelf, 55, 65, crockery, crockery);
+    p.spawn(Kind::Jar, more(rng, 3, r), Region::Shelf, 70, 90, crockery, fruitColours);
+    p.spawn(Kind::Mug, 3, Region::Shelf, 55, 65, crockery, crockery);
     p.spawn(Kind::PottedPlant, 1, Region::Shelf, 85, 95, {Rgb::hex(0xd9774b)}, kBright);
-    p.spawn(Kind::Pot, 1, Region::Counter, 100, 120, {Rgb::hex(0x9aa3ad), Rgb::hex(0xe85d5d)});
+    p.spawn(Kind::Fruit, 1, Region::Shelf, 45, 55, fruitColours);
+    p.spawn(Kind::Pot, 2, Region::Counter, 100, 120, {Rgb::hex(0x9aa3ad), Rgb::hex(0xe85d5d)});
     p.spawn(Kind::Kettle, 1, Region::Counter, 100, 115, crockery);
-    p.spawn(Kind::Mug, more(rng, 2, r), Region::Counter, 55, 68, crockery, crockery);
-    p.spawn(Kind::Fruit, more(rng, 3, r), Region::Counter, 45, 58, fruitColours);
-    p.spawn(Kind::Jar, 1, Region::Counter, 80, 95, crockery, fruitColours);
+    p.spawn(Kind::Mug, more(rng, 3, r), Region::Counter, 55, 68, crockery, crockery);
+    p.spawn(Kind::Fruit, more(rng, 4, r), Region::Counter, 45, 58, fruitColours);
+    p.spawn(Kind::Jar, 2, Region::Counter, 80, 95, crockery, fruitColours);
     p.spawn(Kind::PottedPlant, 1, Region::Counter, 95, 110, {Rgb::hex(0xd9774b)}, kBright);
     p.spawn(Kind::Mug, 1, Region::Counter, 60, 66, crockery, crockery, kBright, 0, true);
     p.spawn(Kind::Fruit, 2, Region::Counter, 48, 56, fruitColours, kBright, kBright, 0, true);
@@ -418,6 +426,10 @@ Scene ThemeBuilder::build(Theme theme, Rng& rng, double richness, int width, int
             s.horizon = rng.range(400, 430);
             break;
     }
+    s.skyBottom = s.horizon - 70;
+    if (theme == Theme::Town) s.skyBottom = s.horizon - 250;
+    // The shelves' inner ends are set once the window has its place.
+    if (theme == Theme::Kitchen) s.shelves = {{18, 0, 300}, {0, 1024, 300}};
     Placer p(s, rng, width, height);
     switch (theme) {
         case Theme::Countryside:

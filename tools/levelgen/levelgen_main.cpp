@@ -1,5 +1,7 @@
 // levelgen: draws the level pictures and writes the level file.
-//   levelgen [--out DIR] [--count N] [--seed S] [--jobs J]
+//   levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR]
+// --preview also writes, per level, both pictures stacked with the hit areas outlined, for
+// reviewing the art and the fairness of the differences by eye.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +10,43 @@
 #include <thread>
 #include <vector>
 
+#include "tools/levelgen/LevelChecker.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelLine.h"
 
 using namespace ts::levelgen;
 
 namespace {
+
+void writePreview(const Level& level, const std::string& dir) {
+    const double scale = 0.6;
+    const int w = static_cast<int>(kPictureWidth * scale),
+              h = static_cast<int>(kPictureHeight * scale);
+    Image sheet(w, 2 * h + 6);
+    {
+        DrawContext ctx(sheet);
+        cairo_t* cr = ctx.get();
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, level.original.surface(), 0, 0);
+        cairo_paint(cr);
+        double top = (h + 6) / scale;
+        cairo_set_source_surface(cr, level.changed.surface(), 0, top);
+        cairo_paint(cr);
+        PictureFrame f{kPictureWidth, kPictureHeight};
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_set_line_width(cr, 3);
+        for (const HitArea& a : level.areas) {
+            double px = f.toPixelX(a.x), py = f.toPixelY(a.y) + top;
+            cairo_new_sub_path(cr);
+            if (a.isCircle())
+                cairo_arc(cr, px, py, kCircleRadius, 0, 6.2832);
+            else
+                cairo_rectangle(cr, px - a.w / 2.0, py - a.h / 2.0, a.w, a.h);
+        }
+        cairo_stroke(cr);
+    }
+    sheet.writePng(dir + "/preview_" + std::to_string(level.number) + ".png");
+}
 
 bool parseNumber(const char* s, unsigned long long& out) {
     char* end = nullptr;
@@ -24,7 +57,7 @@ bool parseNumber(const char* s, unsigned long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "content";
+    std::string out = "content", preview;
     unsigned long long count = 40, seed = LevelGenerator::kDefaultSeed;
     unsigned long long jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
@@ -32,6 +65,8 @@ int main(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if (a == "--out" && hasValue) {
             out = argv[++i];
+        } else if (a == "--preview" && hasValue) {
+            preview = argv[++i];
         } else if (a == "--count" && hasValue && parseNumber(argv[i + 1], count) && count > 0) {
             ++i;
         } else if (a == "--seed" && hasValue && parseNumber(argv[i + 1], seed)) {
@@ -39,7 +74,9 @@ int main(int argc, char** argv) {
         } else if (a == "--jobs" && hasValue && parseNumber(argv[i + 1], jobs) && jobs > 0) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: levelgen [--out DIR] [--count N] [--seed S] [--jobs J]\n");
+            std::fprintf(
+                stderr,
+                "usage: levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR]\n");
             return 2;
         }
     }
@@ -63,6 +100,7 @@ int main(int argc, char** argv) {
                 failed = true;
                 continue;
             }
+            if (!preview.empty()) writePreview(*level, preview);
             lines[i] = LevelLine::format(level->areas);
             std::string r = "level " + std::to_string(number) + " (" + themeName(level->theme) +
                             ", difficulty " + std::to_string(level->difficulty).substr(0, 4) + "):";

@@ -1,0 +1,86 @@
+// The generator is reproducible: the same seed gives byte-identical files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tools/levelgen/LevelChecker.h"
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelLine.h"
+
+namespace ts::levelgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("levelgen_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string str() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+TEST(LevelGeneratorTest, SameSeedGivesByteIdenticalFiles) {
+    TempDir first("a"), second("b");
+    std::string lines[2];
+    for (int run = 0; run < 2; ++run) {
+        auto level = LevelGenerator::generate(1, LevelGenerator::kDefaultSeed);
+        ASSERT_TRUE(level.has_value());
+        const std::string& dir = run == 0 ? first.str() : second.str();
+        ASSERT_TRUE(LevelGenerator::writePictures(*level, dir));
+        lines[run] = LevelLine::format(level->areas);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    for (auto path : {&LevelChecker::originalPath, &LevelChecker::changedPath}) {
+        std::string a = bytesOf(path(first.str(), 1)), b = bytesOf(path(second.str(), 1));
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == b) << path(first.str(), 1);
+    }
+}
+
+TEST(LevelGeneratorTest, LevelFileHasNoFinalLineFeedAndStalePicturesGo) {
+    TempDir dir("info");
+    fs::create_directories(dir.str() + "/resources/OriginalImg");
+    std::ofstream(LevelChecker::originalPath(dir.str(), 3)) << "old";
+    std::ofstream(LevelChecker::originalPath(dir.str(), 2)) << "kept";
+    ASSERT_TRUE(LevelGenerator::writeLevelInfo({"{\"pos\":[]}", "{\"pos\":[]}"}, dir.str()));
+    LevelGenerator::removeStalePictures(dir.str(), 2);
+    EXPECT_EQ(bytesOf(dir.str() + "/LevelInfo"), "{\"pos\":[]}\n{\"pos\":[]}");
+    EXPECT_FALSE(fs::exists(LevelChecker::originalPath(dir.str(), 3)));
+    EXPECT_TRUE(fs::exists(LevelChecker::originalPath(dir.str(), 2)));
+}
+
+TEST(LevelGeneratorTest, DifficultyRisesAndThemesComeRound) {
+    EXPECT_DOUBLE_EQ(LevelGenerator::difficultyFor(1), 0.0);
+    EXPECT_DOUBLE_EQ(LevelGenerator::difficultyFor(LevelGenerator::kRampLevels), 1.0);
+    EXPECT_DOUBLE_EQ(LevelGenerator::difficultyFor(500), 1.0);
+    for (int n = 2; n <= LevelGenerator::kRampLevels; ++n)
+        EXPECT_GT(LevelGenerator::difficultyFor(n), LevelGenerator::difficultyFor(n - 1));
+    std::set<Theme> themes;
+    for (int n = 1; n <= kThemeCount; ++n) themes.insert(LevelGenerator::themeFor(n));
+    EXPECT_EQ(themes.size(), static_cast<std::size_t>(kThemeCount));
+}
+
+}  // namespace
+}  // namespace ts::levelgen
