@@ -5,10 +5,12 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Button.h"
 #include "platform/core/Controller.h"
+#include "platform/core/GridLayout.h"
 #include "platform/core/Image.h"
 #include "platform/core/Label.h"
 #include "platform/core/ParticleEmitter.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/SoundChannel.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
@@ -579,25 +581,59 @@ void Engine::setCurrentSelected(Object* o) {
     selected_ = o != nullptr ? o->handle() : ObjectHandle{};
 }
 
+namespace {
+
+// The world rectangle of an object's layout rect.
+void worldRect(const Object& o, Vec2& min, Vec2& max) {
+    Vec3 c = o.worldPosition();
+    Vec3 s = o.worldScale();
+    float hw = std::abs(o.size.x * s.x) * 0.5f;
+    float hh = std::abs(o.size.y * s.y) * 0.5f;
+    min = {c.x - hw, c.y - hh};
+    max = {c.x + hw, c.y + hh};
+}
+
+}  // namespace
+
+void Engine::walkClipped(const std::function<void(Object&, const Clip*)>& fn) const {
+    std::function<void(Object&, const Clip*)> visit = [&](Object& o, const Clip* clip) {
+        if (o.destroyed_ || !o.active_) return;
+        fn(o, clip);
+        Clip inner;
+        const Clip* childClip = clip;
+        if (auto* sv = o.get<ScrollView>(); sv != nullptr && sv->enabled) {
+            worldRect(o, inner.min, inner.max);
+            if (clip != nullptr) {
+                inner.min = {std::max(inner.min.x, clip->min.x),
+                             std::max(inner.min.y, clip->min.y)};
+                inner.max = {std::min(inner.max.x, clip->max.x),
+                             std::min(inner.max.y, clip->max.y)};
+            }
+            childClip = &inner;
+        }
+        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i], childClip);
+    };
+    for (Object* r : roots()) visit(*r, nullptr);
+}
+
 Button* Engine::buttonAt(Vec2 screen) const {
     Vec3 p = camera_.screenToWorld(screen);
     Object* top = nullptr;
-    walk(
-        [&](Object& o) {
-            bool target = false;
-            if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->raycastTarget)
-                target = true;
-            if (auto* lbl = o.get<Label>(); lbl != nullptr && lbl->enabled && lbl->raycastTarget)
-                target = true;
-            if (o.get<Button>() != nullptr) target = true;
-            if (!target) return;
-            Vec3 c = o.worldPosition();
-            Vec3 s = o.worldScale();
-            float hw = std::abs(o.size.x * s.x) * 0.5f;
-            float hh = std::abs(o.size.y * s.y) * 0.5f;
-            if (std::abs(p.x - c.x) <= hw && std::abs(p.y - c.y) <= hh) top = &o;
-        },
-        true);
+    walkClipped([&](Object& o, const Clip* clip) {
+        if (clip != nullptr &&
+            (p.x < clip->min.x || p.x > clip->max.x || p.y < clip->min.y || p.y > clip->max.y))
+            return;
+        bool target = false;
+        if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->raycastTarget)
+            target = true;
+        if (auto* lbl = o.get<Label>(); lbl != nullptr && lbl->enabled && lbl->raycastTarget)
+            target = true;
+        if (o.get<Button>() != nullptr) target = true;
+        if (!target) return;
+        Vec2 min, max;
+        worldRect(o, min, max);
+        if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) top = &o;
+    });
     // The press goes to the nearest button at or above the topmost target.
     for (Object* o = top; o != nullptr; o = o->parent()) {
         if (auto* b = o->get<Button>(); b != nullptr && b->enabled) return b;
@@ -611,6 +647,7 @@ void Engine::processUiEvents() {
         pressed_ = b != nullptr ? b->object().handle() : ObjectHandle{};
         if (b == nullptr) selected_ = {};
     }
+    dragScrollViews();
     if (input_.pointerUp() && isAlive(pressed_)) {
         Object& o = *slots_[pressed_.index].object;
         pressed_ = {};
@@ -627,11 +664,17 @@ void Engine::processUiEvents() {
 void Engine::advanceEffects() {
     float dt = deltaTime();
     uint64_t rev = localization_.revision();
+    std::vector<GridLayout*> grids;
+    std::vector<ScrollView*> scrolls;
     walk(
         [&](Object& o) {
             for (const auto& c : o.components()) {
                 Component* comp = c.get();
-                if (auto* a = dynamic_cast<Animator*>(comp)) {
+                if (auto* g = dynamic_cast<GridLayout*>(comp)) {
+                    if (g->enabled) grids.push_back(g);
+                } else if (auto* v = dynamic_cast<ScrollView*>(comp)) {
+                    if (v->enabled) scrolls.push_back(v);
+                } else if (auto* a = dynamic_cast<Animator*>(comp)) {
                     if (a->enabled) a->advance(dt);
                 } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
                     if (p->enabled) p->advance(dt);
@@ -649,62 +692,139 @@ void Engine::advanceEffects() {
             }
         },
         true);
+    // Layouts before viewports, so a viewport places content of its final size.
+    for (auto it = grids.rbegin(); it != grids.rend(); ++it) (*it)->arrange();
+    for (ScrollView* v : scrolls) v->advance(dt);
+}
+
+void Engine::dragScrollViews() {
+    // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
+    // press no longer clicks what it started on.
+    constexpr float kDragThreshold = 12.0f;
+    Vec2 pos = input_.pointerPosition();
+    if (input_.pointerDown()) {
+        scrolling_ = {};
+        dragging_ = false;
+        pressAt_ = lastPointer_ = pos;
+        Vec3 p = camera_.screenToWorld(pos);
+        walkClipped([&](Object& o, const Clip* clip) {
+            auto* sv = o.get<ScrollView>();
+            if (sv == nullptr || !sv->enabled) return;
+            Vec2 min, max;
+            worldRect(o, min, max);
+            if (clip != nullptr) {
+                min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
+                max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
+            }
+            if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y)
+                scrolling_ = o.handle();
+        });
+        if (isAlive(scrolling_)) slots_[scrolling_.index].object->get<ScrollView>()->fling(0.0f);
+        return;
+    }
+    if (!isAlive(scrolling_)) return;
+    Object& view = *slots_[scrolling_.index].object;
+    auto* sv = view.get<ScrollView>();
+    float unitsPerPixel =
+        1.0f / (camera_.pixelsPerUnit() * std::max(1e-6f, std::abs(view.worldScale().y)));
+    if (input_.pointerHeld() || input_.pointerUp()) {
+        if (!dragging_ && std::abs(pos.y - pressAt_.y) > kDragThreshold) {
+            dragging_ = true;
+            pressed_ = {};
+            lastPointer_.y = pressAt_.y;
+        }
+        if (dragging_) {
+            float dy = (pos.y - lastPointer_.y) * unitsPerPixel;
+            sv->dragBy(dy);
+            if (deltaTime_ > 0.0) dragVelocity_ = static_cast<float>(dy / deltaTime_);
+        }
+        lastPointer_ = pos;
+    }
+    if (input_.pointerUp()) {
+        if (dragging_) sv->fling(dragVelocity_);
+        scrolling_ = {};
+        dragging_ = false;
+    }
 }
 
 // ---------------------------------------------------------------- drawing
 
 std::vector<DrawItem> Engine::buildDrawList() const {
     std::vector<DrawItem> items;
-    walk(
-        [&](Object& o) {
-            Vec3 c = o.worldPosition();
-            Vec3 s = o.worldScale();
-            Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};
-            if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->color.a > 0.0f) {
+    // Items wholly outside the screen or their viewport are left out: a list of a thousand
+    // level buttons draws only the dozen on screen.
+    float visHalfW = camera_.screenWidth() * 0.5f / camera_.pixelsPerUnit();
+    float visHalfH = camera_.screenHeight() * 0.5f / camera_.pixelsPerUnit();
+    auto visible = [&](const DrawItem& d, const Clip* clip) {
+        float hx = std::abs(d.halfSize.x);
+        float hy = std::abs(d.halfSize.y);
+        Vec2 min{-visHalfW, -visHalfH};
+        Vec2 max{visHalfW, visHalfH};
+        if (clip != nullptr) {
+            min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
+            max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
+        }
+        if (d.kind == DrawItem::Kind::Text) hx = std::max(hx, d.fontSize * d.text.size());
+        return d.center.x + hx >= min.x && d.center.x - hx <= max.x && d.center.y + hy >= min.y &&
+               d.center.y - hy <= max.y;
+    };
+    auto push = [&](DrawItem&& d, const Clip* clip) {
+        if (!visible(d, clip)) return;
+        if (clip != nullptr) {
+            d.clipped = true;
+            d.clipMin = clip->min;
+            d.clipMax = clip->max;
+        }
+        items.push_back(std::move(d));
+    };
+    walkClipped([&](Object& o, const Clip* clip) {
+        Vec3 c = o.worldPosition();
+        Vec3 s = o.worldScale();
+        Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};
+        if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->color.a > 0.0f) {
+            DrawItem d;
+            d.kind = DrawItem::Kind::Sprite;
+            d.sprite = img->sprite.get();
+            d.center = c.xy();
+            d.halfSize = half;
+            if (img->preserveAspect && img->sprite != nullptr && img->sprite->height() > 0) {
+                float aspect = float(img->sprite->width()) / float(img->sprite->height());
+                float ax = std::abs(half.x);
+                float ay = std::abs(half.y);
+                if (ax / std::max(ay, 1e-6f) > aspect)
+                    d.halfSize.x = std::copysign(ay * aspect, half.x);
+                else
+                    d.halfSize.y = std::copysign(ax / aspect, half.y);
+            }
+            d.color = img->color;
+            push(std::move(d), clip);
+        }
+        if (auto* l = o.get<Label>();
+            l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
+            DrawItem d;
+            d.kind = DrawItem::Kind::Text;
+            d.center = c.xy();
+            d.halfSize = half;
+            d.color = l->color;
+            d.text = l->text;
+            d.fontSize = l->fontSize * std::abs(s.y);
+            d.align = l->align;
+            d.bold = l->bold;
+            push(std::move(d), clip);
+        }
+        if (auto* p = o.get<ParticleEmitter>(); p != nullptr && p->enabled) {
+            for (const auto& part : p->particles()) {
                 DrawItem d;
-                d.kind = DrawItem::Kind::Sprite;
-                d.sprite = img->sprite.get();
-                d.center = c.xy();
-                d.halfSize = half;
-                if (img->preserveAspect && img->sprite != nullptr && img->sprite->height() > 0) {
-                    float aspect = float(img->sprite->width()) / float(img->sprite->height());
-                    float ax = std::abs(half.x);
-                    float ay = std::abs(half.y);
-                    if (ax / std::max(ay, 1e-6f) > aspect)
-                        d.halfSize.x = std::copysign(ay * aspect, half.x);
-                    else
-                        d.halfSize.y = std::copysign(ax / aspect, half.y);
-                }
-                d.color = img->color;
-                if (d.sprite != nullptr || d.color.a > 0.0f) items.push_back(std::move(d));
+                d.kind = DrawItem::Kind::Particle;
+                d.sprite = p->sprite.get();
+                d.center = part.position;
+                d.halfSize = {p->size * 0.5f, p->size * 0.5f};
+                d.color = part.color;
+                if (p->fade) d.color.a *= std::clamp(1.0f - part.age / part.life, 0.0f, 1.0f);
+                push(std::move(d), clip);
             }
-            if (auto* l = o.get<Label>();
-                l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
-                DrawItem d;
-                d.kind = DrawItem::Kind::Text;
-                d.center = c.xy();
-                d.halfSize = half;
-                d.color = l->color;
-                d.text = l->text;
-                d.fontSize = l->fontSize * std::abs(s.y);
-                d.align = l->align;
-                d.bold = l->bold;
-                items.push_back(std::move(d));
-            }
-            if (auto* p = o.get<ParticleEmitter>(); p != nullptr && p->enabled) {
-                for (const auto& part : p->particles()) {
-                    DrawItem d;
-                    d.kind = DrawItem::Kind::Particle;
-                    d.sprite = p->sprite.get();
-                    d.center = part.position;
-                    d.halfSize = {p->size * 0.5f, p->size * 0.5f};
-                    d.color = part.color;
-                    if (p->fade) d.color.a *= std::clamp(1.0f - part.age / part.life, 0.0f, 1.0f);
-                    items.push_back(std::move(d));
-                }
-            }
-        },
-        true);
+        }
+    });
     return items;
 }
 

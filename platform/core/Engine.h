@@ -159,6 +159,14 @@ class Engine {
     void processUiEvents();
     void advanceEffects();
     Button* buttonAt(Vec2 screen) const;
+    struct Clip {
+        Vec2 min;
+        Vec2 max;
+    };
+    // Walks active objects in drawing order with the clip rectangle of the scrolling
+    // viewports they are in (null: not clipped).
+    void walkClipped(const std::function<void(Object&, const Clip*)>& fn) const;
+    void dragScrollViews();
     void finishTask(TaskState& t);
 
     EngineConfig config_;
@@ -186,6 +194,11 @@ class Engine {
 
     ObjectHandle pressed_;
     ObjectHandle selected_;
+    ObjectHandle scrolling_;  // the scrolling viewport under the current press
+    Vec2 pressAt_;
+    Vec2 lastPointer_;
+    bool dragging_ = false;
+    float dragVelocity_ = 0.0f;
 
     std::unique_ptr<Store> store_;
     Resources resources_;

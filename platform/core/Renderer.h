@@ -23,6 +23,10 @@ struct DrawItem {
     float fontSize = 0.0f;  // world units
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Drawn only inside this world rectangle (a scrolling viewport), when set.
+    bool clipped = false;
+    Vec2 clipMin;
+    Vec2 clipMax;
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -11,10 +11,12 @@
 #include "platform/core/Colliders.h"
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GridLayout.h"
 #include "platform/core/Image.h"
 #include "platform/core/Label.h"
 #include "platform/core/ParticleEmitter.h"
 #include "platform/core/Resources.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/SoundChannel.h"
 #include "platform/log/Log.h"
 
@@ -70,6 +72,13 @@ const std::map<std::string, Schema, std::less<>>& builtinSchemas() {
         {"CircleCollider2D",
          {{"radius", Value::Number}, {"offset", Value::Vec2}, {"enabled", Value::Bool}}},
         {"Animator", {{"triggers", Value::Triggers}}},
+        {"GridLayout",
+         {{"cellSize", Value::Vec2},
+          {"spacing", Value::Vec2},
+          {"columns", Value::Int},
+          {"paddingTop", Value::Number},
+          {"paddingBottom", Value::Number}}},
+        {"ScrollView", {}},
         {"ParticleEmitter",
          {{"count", Value::Int},
           {"lifetime", Value::Number},
@@ -480,6 +489,15 @@ class Builder : public BindContext {
             if (c.contains("triggers"))
                 for (const auto& [k, v] : c["triggers"].items())
                     a.triggers[k] = engine_.resources().clip(v.get<std::string>());
+        } else if (type == "GridLayout") {
+            auto& g = o.add<GridLayout>();
+            g.cellSize = vec2(c.value("cellSize", Json()), g.cellSize);
+            g.spacing = vec2(c.value("spacing", Json()), g.spacing);
+            g.columns = c.value("columns", g.columns);
+            g.paddingTop = num("paddingTop", g.paddingTop);
+            g.paddingBottom = num("paddingBottom", g.paddingBottom);
+        } else if (type == "ScrollView") {
+            o.add<ScrollView>();
         } else if (type == "ParticleEmitter") {
             auto& p = o.add<ParticleEmitter>();
             p.count = c.value("count", p.count);

@@ -8,6 +8,7 @@
 #include "platform/core/Button.h"
 #include "platform/core/Colliders.h"
 #include "platform/core/Image.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/StaticReset.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
@@ -444,6 +445,57 @@ TEST_F(EngineTest, TemplatesCloneWithBindingsAndTriggersApplyTheirFirstKeyAtOnce
     log::LogCapture capture;
     EXPECT_EQ(h->engine().instantiate("NoSuchTemplate"), nullptr);
     EXPECT_TRUE(capture.contains("missing template 'NoSuchTemplate'"));
+}
+
+TEST_F(EngineTest, AScrollingGridClipsItsButtonsAndADragScrollsInsteadOfClicking) {
+    // A viewport 600 high showing a 3-column grid of 12 cells of 300 x 300 (4 rows, 1260 high).
+    std::string cells;
+    for (int i = 0; i < 12; ++i) {
+        if (i) cells += ",";
+        cells +=
+            R"({"name":"C)" + std::to_string(i) +
+            R"(","size":[300,300],"components":[{"type":"Image"},{"type":"Button","onClick":[{"target":"Canvas/Ctl","method":"Recorder.Hit"}]}]})";
+    }
+    write("scenes/a.json",
+          R"({"format":1,"objects":[{"name":"Canvas","scale":[0.01,0.01,1],"children":[
+        {"name":"Ctl","components":[{"type":"Recorder","fields":{"label":"c"}}]},
+        {"name":"View","size":[1000,600],"components":[{"type":"ScrollView"}],"children":[
+          {"name":"Content","size":[1000,0],"components":[{"type":"GridLayout","cellSize":[300,300],"spacing":[20,20],"columns":3,"paddingTop":0,"paddingBottom":0}],
+           "children":[)" +
+              cells + R"(]}]}]}]})");
+    auto h = harness();
+    h->loadScene(0);
+    h->step();
+    Object* content = h->find("Canvas/View/Content");
+    EXPECT_FLOAT_EQ(content->size.y, 4 * 300 + 3 * 20);
+    EXPECT_FLOAT_EQ(h->find("Canvas/View/Content/C0")->worldPosition().y * 100, 300 - 150);
+    auto* ctl = h->find("Canvas/Ctl")->get<Recorder>();
+    h->tap({0, 150});  // C1, visible
+    EXPECT_EQ(ctl->hits, 1);
+    h->tap({0, -470});  // C7 sits below the viewport's bottom edge: clipped, not clickable
+    EXPECT_EQ(ctl->hits, 1);
+    auto drawn = [&] {
+        int n = 0;
+        for (const DrawItem& d : h->engine().buildDrawList()) n += d.clipped ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(drawn(), 6) << "only the first two rows are in view";
+    // Drag up by 320 layout units: the press does not click, the content moves up one row.
+    Vec2 from = h->layoutToScreen({0, 150});
+    h->input().down(0, from);
+    h->step();
+    for (int i = 1; i <= 8; ++i) {
+        h->input().move(0, h->layoutToScreen({0, 150 + 40.0f * i}));
+        h->step();
+    }
+    h->input().up(0, h->layoutToScreen({0, 470}));
+    h->step(2);
+    EXPECT_EQ(ctl->hits, 1);
+    auto* view = h->find("Canvas/View")->get<ScrollView>();
+    EXPECT_GE(view->offset(), 300.0f);
+    EXPECT_LE(view->offset(), view->maxOffset());
+    view->setOffset(1e6f);
+    EXPECT_FLOAT_EQ(view->offset(), 1260.0f - 600.0f);
 }
 
 TEST_F(EngineTest, WorldPositionsFollowTheParents) {

@@ -1,0 +1,31 @@
+// A vertical scrolling viewport: its rectangle clips the drawing and the touches of its
+// subtree, and a drag inside it moves its first child (the content) up and down within bounds.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace ts {
+
+class ScrollView : public Component {
+  public:
+    static constexpr const char* kTypeName = "ScrollView";
+    std::string_view typeName() const override { return kTypeName; }
+
+    // Layout units the content is scrolled down from its top position.
+    float offset() const { return offset_; }
+    void setOffset(float offset);
+    float maxOffset() const;
+    // Keeps the content's top edge at the viewport's top plus the offset.
+    void place();
+    // Moves the content by a drag of `dy` layout units (positive: finger moved up).
+    void dragBy(float dy);
+    void fling(float velocity) { velocity_ = velocity; }
+    void advance(float dt);
+
+  private:
+    float offset_ = 0.0f;
+    float velocity_ = 0.0f;
+};
+
+}  // namespace ts
