@@ -19,8 +19,8 @@ constexpr int kRounds = 4;
 constexpr int kCandidatesPerRound = 30;
 
 // The generator asks for more than the checker's minimum, so shipped levels pass with room.
-constexpr int kWantPixels = 450;
-constexpr int kWantLumaPixels = 400;
+constexpr int kWantPixels = 600;
+constexpr int kWantLumaPixels = 500;
 constexpr double kWantMeanChange = 60;
 
 const std::vector<Rgb> kRecolours = {Rgb::hex(0xe85d5d), Rgb::hex(0xf59e42), Rgb::hex(0xf7d547),
@@ -245,6 +245,8 @@ std::optional<std::vector<Difference>> DifferenceMaker::make(const Scene& scene,
 
     // The size of change this level asks for, in changed pixels: bold at first, then smaller.
     const double target = 9000.0 * std::pow(1100.0 / 9000.0, difficulty);
+    // Early levels take no small change at all, even when it scores well by chance.
+    const double minPixels = std::max<double>(kWantPixels, target * 0.3);
     struct Scored {
         Difference diff;
         double score;
@@ -263,7 +265,7 @@ std::optional<std::vector<Difference>> DifferenceMaker::make(const Scene& scene,
             if (!area) continue;
             d.area = *area;
             d.stats = LevelChecker::measure(original, changed, d.area);
-            if (d.stats.changedPixels < kWantPixels || d.stats.lumaPixels < kWantLumaPixels ||
+            if (d.stats.changedPixels < minPixels || d.stats.lumaPixels < kWantLumaPixels ||
                 d.stats.meanChange < kWantMeanChange)
                 continue;
             double score = std::abs(std::log(d.stats.changedPixels / target)) + rng.range(0, 0.4);
