@@ -21,6 +21,6 @@ target_link_libraries(sfxgen PRIVATE ts_sfxgen_lib)
 add_custom_target(ui_art
   COMMAND artgen ${ts_art_root}/content/resources/ui
   COMMENT "Drawing the UI sprites")
-add_custom_target(sounds
+add_custom_target(game_sounds
   COMMAND sfxgen ${ts_art_root}/content/sounds
   COMMENT "Synthesising the sounds")

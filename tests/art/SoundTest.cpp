@@ -17,7 +17,9 @@
 
 namespace ts::sfxgen {
 // Test names and failure messages show the entry's name rather than its bytes.
-void PrintTo(const SoundSpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const SoundSpec& spec, std::ostream* os) {
+    *os << spec.name;
+}
 }  // namespace ts::sfxgen
 
 namespace {
@@ -140,9 +142,19 @@ TEST_P(SoundFiles, LengthSuitsItsUse) {
     }
 }
 
+std::vector<SoundSpec> soundsThat(bool loop) {
+    std::vector<SoundSpec> out;
+    for (const SoundSpec& s : ts::sfxgen::soundCatalog()) {
+        if (s.looping == loop) out.push_back(s);
+    }
+    return out;
+}
+
+class EffectFiles : public SoundFiles {};
+class LoopFiles : public SoundFiles {};
+
 // An effect that starts or stops on a non-zero sample clicks on every play.
-TEST_P(SoundFiles, EffectStartsAndEndsInSilence) {
-    if (GetParam().looping) GTEST_SKIP() << "a loop has no ends";
+TEST_P(EffectFiles, StartsAndEndsInSilence) {
     EXPECT_LE(std::abs(wav.samples.front()), 1);
     EXPECT_LE(std::abs(wav.samples.back()), 1);
     // And gets there smoothly: the last 2 ms stay far below the peak.
@@ -154,8 +166,7 @@ TEST_P(SoundFiles, EffectStartsAndEndsInSilence) {
 
 // Played as a loop, the sample after the last is the first: the step across the seam must
 // look like any other step of the track, in value and in slope.
-TEST_P(SoundFiles, LoopJoinsItsStartWithoutAJump) {
-    if (!GetParam().looping) GTEST_SKIP() << "not a loop";
+TEST_P(LoopFiles, EndJoinsItsStartWithoutAJump) {
     const auto& s = wav.samples;
     const size_t n = s.size();
     auto at = [&](size_t i) { return static_cast<double>(s[i % n]); };
@@ -176,11 +187,14 @@ TEST_P(SoundFiles, LoopJoinsItsStartWithoutAJump) {
 TEST_P(SoundFiles, CommittedFileMatchesTheGenerator) {
     EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) ==
                 readFile(kSoundDir / (GetParam().name + ".wav")))
-        << GetParam().name << ".wav is stale: rebuild the sounds target";
+        << GetParam().name << ".wav is stale: rebuild the game_sounds target";
 }
 
+auto specName = [](const auto& info) { return info.param.name; };
 INSTANTIATE_TEST_SUITE_P(Catalog, SoundFiles, ::testing::ValuesIn(ts::sfxgen::soundCatalog()),
-                         [](const auto& info) { return info.param.name; });
+                         specName);
+INSTANTIATE_TEST_SUITE_P(Catalog, EffectFiles, ::testing::ValuesIn(soundsThat(false)), specName);
+INSTANTIATE_TEST_SUITE_P(Catalog, LoopFiles, ::testing::ValuesIn(soundsThat(true)), specName);
 
 TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
     for (const char* name : {"click", "find", "wrong", "win", "lose", "award", "splash", "music"}) {

@@ -1,6 +1,7 @@
 // The committed UI sprites: present, of their catalog size, drawn inside their bounds, the
 // on/off toggles told apart by colour, and byte for byte what the generator draws today.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 
 namespace ts::artgen {
 // Test names and failure messages show the entry's name rather than its bytes.
-void PrintTo(const SpriteSpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const SpriteSpec& spec, std::ostream* os) {
+    *os << spec.name;
+}
 }  // namespace ts::artgen
 
 namespace {
@@ -193,5 +196,17 @@ TEST(SpriteCatalog, DrawingTwiceGivesTheSameBytes) {
         EXPECT_TRUE(ts::artgen::renderSprite(*spec) == ts::artgen::renderSprite(*spec)) << name;
     }
 }
+
+// Cairo keeps the toy-text font faces (and fontconfig's patterns under them) for the life of
+// the process; drop them at the end so the leak checker sees only real leaks.
+class CairoStaticData : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kCairoStaticData =
+    ::testing::AddGlobalTestEnvironment(std::make_unique<CairoStaticData>().release());
 
 }  // namespace
