@@ -1,4 +1,14 @@
 // Registers this folder's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
+#include "services/ADManager.h"
+#include "services/VelmoraAds.h"
 
-void registerServiceControllers() {}
+void registerServiceControllers() {
+    ts::registerController<ADManager>("ADManager");
+    ts::registerController<VelmoraAds>("VelmoraAds");
+    ts::StaticReset::add([] {
+        ADManager::instance.reset();
+        ADManager::isVideoBtn = false;
+        VelmoraAds::instance.reset();
+    });
+}

@@ -1,0 +1,17 @@
+#include "screens/NotInternet.h"
+
+#include "level_play/GamePlayScript.h"
+#include "screens/SceneTable.h"
+#include "state/SoundManager.h"
+
+void NotInternet::describe(ts::Describe<NotInternet>& d) {
+    d.method("OkButtonOnClick", &NotInternet::OkButtonOnClick);
+}
+
+void NotInternet::OkButtonOnClick() {
+    SoundManager::playEffect(&SoundManager::Click);
+    object().setActive(false);
+    if (ts::Scenes::currentName() == SceneTable::kGamePlaySceneName) {
+        GamePlayScript::isnotanyclick = false;
+    }
+}

@@ -1,0 +1,45 @@
+#include "services/ConnectivityProbe.h"
+
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/HttpAwait.h"
+#include "platform/log/Log.h"
+#include "platform/net/Reachability.h"
+
+bool ConnectivityProbe::trigger(const ts::Ref<ts::Button>& button,
+                                const ts::Ref<ts::Object>& noInternetPanel) {
+    if (button) button->interactable = false;
+    if (ts::Reachability::internetReachable()) return true;
+    noInternetPanel->setActive(true);
+    if (button) button->interactable = true;
+    return false;
+}
+
+ts::Task ConnectivityProbe::request(std::string uri, ts::Ref<ts::Button> button,
+                                    ts::Ref<ts::Object> noInternetPanel, Logging logging,
+                                    std::function<void()> onReachable) {
+    // Owned by this frame: destroying the task (its screen went away) aborts the transfer, and
+    // an exception below unwinds it before the engine hears of the failure.
+    ts::HttpRequest request = ts::Engine::current().http().get(uri, kTimeoutSeconds);
+    co_await request;
+
+    const std::string label = pageLabel(uri);
+    // Before the outcome, so the button is usable again whatever the continuation does.
+    if (button) button->interactable = true;
+
+    const ts::HttpResult& result = request.result();
+    if (result.networkError) {
+        noInternetPanel->setActive(true);
+        if (logging == Logging::On) ts::log::info(label + ": Error: " + result.error);
+    } else {
+        onReachable();
+        if (logging == Logging::On) ts::log::info(label + ":\nReceived: " + result.body);
+    }
+    request.reset();
+}
+
+std::string ConnectivityProbe::pageLabel(std::string_view uri) {
+    const size_t slash = uri.rfind('/');
+    return std::string(slash == std::string_view::npos ? uri : uri.substr(slash + 1));
+}

@@ -1,0 +1,42 @@
+// The one door to the Android advert SDK: each call fetches the host activity and the SDK's
+// singleton through the Java bridge, makes one call and releases every handle. Its object,
+// "Halvorix", survives scene loads and receives the SDK's three callback messages.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Api.h"
+
+class VelmoraAds : public ts::Controller {
+    TS_CONTROLLER(VelmoraAds)
+  public:
+    static void describe(ts::Describe<VelmoraAds>& d);
+
+    // The object name the SDK sends its messages to.
+    static constexpr const char* kObjectName = "Halvorix";
+
+    static inline ts::Ref<VelmoraAds> instance;
+
+    // Callbacks from the SDK (messages to "Halvorix"); any text with them is ignored.
+    void VideoAdsLoadSuccess();
+    void VideoAdsCallBack();
+    void DisableADButton();
+
+    // The singleton, made on first use (and again if its object was destroyed).
+    static VelmoraAds& getInstance();
+
+    void onApplicationPause(bool paused) override;
+
+    // Android only; elsewhere they return at once. A bridge failure throws ts::java::JavaError
+    // after every handle of the call has been released.
+    void init();
+    void setlistener();
+    void videoAds();
+    void interstitialAds();
+    void BannerAds();
+
+  private:
+    void onPause();
+    void onResume();
+    void SetListener(const std::string& m_gameObject);
+};
