@@ -44,6 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNext
         store_ = std::make_unique<Store>(config_.dataDir);
         log::setFile(config_.dataDir / "twinsight.log");
         localization_.setMemoryFile(config_.dataDir / "language.txt");
+        SpriteData::setThumbnailFolder(config_.dataDir / "thumbnails");
     }
     if (auto table = resources_.resolve("localization", {".json"})) localization_.loadFile(*table);
     http_ = std::make_unique<HttpClient>();

@@ -12,40 +12,6 @@ namespace ts {
 
 namespace fs = std::filesystem;
 
-SpriteData::SpriteData(std::string path, fs::path file, int width, int height)
-    : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
-
-SpriteData::~SpriteData() {
-    releasePixels();
-}
-
-SDL_Surface* SpriteData::surface() const {
-    std::lock_guard lock(mutex_);
-    if (surface_ == nullptr && !failed_) {
-        SDL_Surface* raw = IMG_Load(file_.string().c_str());
-        if (raw != nullptr) {
-            surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(raw);
-        }
-        if (surface_ == nullptr) {
-            failed_ = true;
-            log::error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
-        }
-    }
-    return surface_;
-}
-
-bool SpriteData::isDecoded() const {
-    std::lock_guard lock(mutex_);
-    return surface_ != nullptr;
-}
-
-void SpriteData::releasePixels() {
-    std::lock_guard lock(mutex_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
-    surface_ = nullptr;
-}
-
 std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[24];

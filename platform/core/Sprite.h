@@ -11,8 +11,11 @@ struct SDL_Surface;
 
 namespace ts {
 
-class SpriteData {
+class SpriteData : public std::enable_shared_from_this<SpriteData> {
   public:
+    // Thumbnails are at most this wide: level buttons show pictures at a fraction of their size.
+    static constexpr int kThumbnailWidth = 192;
+
     SpriteData(std::string path, std::filesystem::path file, int width, int height);
     ~SpriteData();
 
@@ -24,6 +27,12 @@ class SpriteData {
     SDL_Surface* surface() const;
     bool isDecoded() const;
     void releasePixels();
+    // Decodes the full pixels on the background loader, so that a later surface() is instant.
+    void prefetch() const;
+    // A small copy for drawing far below the sprite's size, or null while it is being made in
+    // the background (on first request). Kept on disk in the thumbnail folder when one is set.
+    SDL_Surface* thumbnail() const;
+    static void setThumbnailFolder(std::filesystem::path folder);
 
   private:
     std::string path_;
@@ -33,6 +42,9 @@ class SpriteData {
     mutable std::mutex mutex_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
+    mutable SDL_Surface* thumbnail_ = nullptr;
+    mutable bool thumbnailRequested_ = false;
+    void makeThumbnail() const;
 };
 
 using Sprite = std::shared_ptr<const SpriteData>;

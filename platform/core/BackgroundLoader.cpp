@@ -1,0 +1,62 @@
+#include "platform/core/BackgroundLoader.h"
+
+#include "platform/log/Log.h"
+
+namespace ts {
+
+BackgroundLoader& BackgroundLoader::instance() {
+    static BackgroundLoader loader;
+    return loader;
+}
+
+BackgroundLoader::~BackgroundLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundLoader::submit(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        jobs_.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void BackgroundLoader::drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void BackgroundLoader::run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            log::error(std::string("background job failed: ") + e.what());
+        }
+        {
+            std::lock_guard lock(mutex_);
+            busy_ = false;
+        }
+        completed_++;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace ts

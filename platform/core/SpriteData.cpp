@@ -1,0 +1,148 @@
+#include <SDL_image.h>
+
+#include <functional>
+
+#include "platform/core/BackgroundLoader.h"
+#include "platform/core/Sprite.h"
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gFolderMutex;
+fs::path gThumbnailFolder;
+
+// Averages each box of source pixels into one: sharp and cheap enough for a one-off copy.
+SDL_Surface* boxDownscale(SDL_Surface* src, int width) {
+    int height = std::max(1, src->h * width / std::max(1, src->w));
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (dst == nullptr) return nullptr;
+    const auto* in = static_cast<const uint8_t*>(src->pixels);
+    auto* out = static_cast<uint8_t*>(dst->pixels);
+    for (int y = 0; y < height; ++y) {
+        int y0 = y * src->h / height;
+        int y1 = std::max(y0 + 1, (y + 1) * src->h / height);
+        for (int x = 0; x < width; ++x) {
+            int x0 = x * src->w / width;
+            int x1 = std::max(x0 + 1, (x + 1) * src->w / width);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* row = in + sy * src->pitch;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int k = 0; k < 4; ++k) sum[k] += row[sx * 4 + k];
+            }
+            uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            for (int k = 0; k < 4; ++k)
+                out[y * dst->pitch + x * 4 + k] = static_cast<uint8_t>(sum[k] / n);
+        }
+    }
+    return dst;
+}
+
+fs::path cacheFileFor(const fs::path& file, int width) {
+    std::lock_guard lock(gFolderMutex);
+    if (gThumbnailFolder.empty()) return {};
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    auto stamp = fs::last_write_time(file, ec).time_since_epoch().count();
+    size_t h =
+        std::hash<std::string>{}(fs::absolute(file, ec).string() + "|" + std::to_string(size) +
+                                 "|" + std::to_string(stamp) + "|" + std::to_string(width));
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx.png", h);
+    return gThumbnailFolder / name;
+}
+
+SDL_Surface* toAbgr(SDL_Surface* raw) {
+    if (raw == nullptr) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+}  // namespace
+
+SpriteData::SpriteData(std::string path, fs::path file, int width, int height)
+    : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
+
+SpriteData::~SpriteData() {
+    releasePixels();
+    if (thumbnail_ != nullptr) SDL_FreeSurface(thumbnail_);
+}
+
+void SpriteData::setThumbnailFolder(fs::path folder) {
+    std::lock_guard lock(gFolderMutex);
+    gThumbnailFolder = std::move(folder);
+}
+
+SDL_Surface* SpriteData::surface() const {
+    std::lock_guard lock(mutex_);
+    if (surface_ == nullptr && !failed_) {
+        surface_ = toAbgr(IMG_Load(file_.string().c_str()));
+        if (surface_ == nullptr) {
+            failed_ = true;
+            log::error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
+        }
+    }
+    return surface_;
+}
+
+bool SpriteData::isDecoded() const {
+    std::lock_guard lock(mutex_);
+    return surface_ != nullptr;
+}
+
+void SpriteData::releasePixels() {
+    std::lock_guard lock(mutex_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void SpriteData::prefetch() const {
+    auto self = shared_from_this();
+    BackgroundLoader::instance().submit([self] { self->surface(); });
+}
+
+SDL_Surface* SpriteData::thumbnail() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (thumbnail_ != nullptr || thumbnailRequested_) return thumbnail_;
+        thumbnailRequested_ = true;
+    }
+    auto self = shared_from_this();
+    BackgroundLoader::instance().submit([self] { self->makeThumbnail(); });
+    return nullptr;
+}
+
+void SpriteData::makeThumbnail() const {
+    int width = std::min(kThumbnailWidth, width_);
+    fs::path cached = cacheFileFor(file_, width);
+    SDL_Surface* thumb = nullptr;
+    std::error_code ec;
+    if (!cached.empty() && fs::is_regular_file(cached, ec))
+        thumb = toAbgr(IMG_Load(cached.string().c_str()));
+    if (thumb == nullptr) {
+        // Decode without keeping the full picture: a list of levels must not hold them all.
+        SDL_Surface* full = toAbgr(IMG_Load(file_.string().c_str()));
+        if (full == nullptr) {
+            log::error("cannot decode picture " + file_.string() + " for its thumbnail");
+            return;
+        }
+        thumb = boxDownscale(full, width);
+        SDL_FreeSurface(full);
+        if (thumb != nullptr && !cached.empty()) {
+            fs::create_directories(cached.parent_path(), ec);
+            fs::path tmp = cached;
+            tmp += ".tmp";
+            if (IMG_SavePNG(thumb, tmp.string().c_str()) == 0) fs::rename(tmp, cached, ec);
+        }
+    }
+    std::lock_guard lock(mutex_);
+    thumbnail_ = thumb;
+}
+
+}  // namespace ts

@@ -1,0 +1,88 @@
+// Content lookup by path, its safety, and the background-made thumbnails.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "platform/core/BackgroundLoader.h"
+#include "platform/core/Resources.h"
+#include "platform/log/Log.h"
+#include "platform/testing/Harness.h"
+
+namespace ts {
+namespace {
+
+// A picture whose left half is red and right half blue.
+void writeTwoColourPng(const std::filesystem::path& file, int w, int h) {
+    std::filesystem::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[y * (s->pitch / 4) + x] = x < w / 2 ? 0xFF0000FFu : 0xFFFF0000u;
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+TEST(ResourcesTest, PathsResolveBelowTheContentFolderOnly) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "resources");
+    std::ofstream(dir.path() / "LevelInfo") << "{\"pos\":[]}";
+    std::ofstream(dir.path() / "secret") << "no";
+    Resources r;
+    r.setContentRoot(dir.path() / "resources");
+    log::LogCapture capture;
+    for (const char* bad : {"../secret", "/etc/passwd", "a/../../secret", "", "a\\b"})
+        EXPECT_FALSE(r.text(bad).has_value()) << bad;
+    EXPECT_TRUE(capture.contains("refused content path '../secret'"));
+    r.setContentRoot(dir.path());
+    EXPECT_EQ(r.text("LevelInfo").value_or(""), "{\"pos\":[]}");
+    EXPECT_EQ(r.sprite("OriginalImg/img_original_1"), nullptr);
+    EXPECT_TRUE(capture.contains("missing picture 'OriginalImg/img_original_1'"));
+}
+
+TEST(ResourcesTest, SpritesKnowTheirSizeWithoutDecodingAndThumbnailsAreMadeInTheBackground) {
+    TempDir dir;
+    writeTwoColourPng(dir.path() / "resources/OriginalImg/img_original_1.png", 400, 300);
+    Resources r;
+    r.setContentRoot(dir.path());
+    SpriteData::setThumbnailFolder(dir.path() / "thumbs");
+    Sprite s = r.sprite("OriginalImg/img_original_1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width(), 400);
+    EXPECT_EQ(s->height(), 300);
+    EXPECT_FALSE(s->isDecoded());
+    EXPECT_EQ(r.sprite("OriginalImg/img_original_1"), s) << "cached and shared";
+
+    EXPECT_EQ(s->thumbnail(), nullptr) << "the first request only queues the work";
+    BackgroundLoader::instance().drain();
+    SDL_Surface* t = s->thumbnail();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->w, SpriteData::kThumbnailWidth);
+    EXPECT_EQ(t->h, 300 * SpriteData::kThumbnailWidth / 400);
+    const auto* px = static_cast<const uint32_t*>(t->pixels);
+    EXPECT_EQ(px[10], 0xFF0000FFu);
+    EXPECT_EQ(px[t->w - 10], 0xFFFF0000u);
+    EXPECT_FALSE(s->isDecoded()) << "making a thumbnail keeps no full picture";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "thumbs"),
+                            std::filesystem::directory_iterator{}),
+              1);
+
+    // A later run reads the stored copy instead of decoding the picture again: swap the stored
+    // copy for a green one and the new thumbnail is green.
+    auto stored = std::filesystem::directory_iterator(dir.path() / "thumbs")->path();
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(green, stored.string().c_str()), 0);
+    SDL_FreeSurface(green);
+    auto later = std::make_shared<SpriteData>("OriginalImg/img_original_1", s->file(), 400, 300);
+    EXPECT_EQ(later->thumbnail(), nullptr);
+    BackgroundLoader::instance().drain();
+    ASSERT_NE(later->thumbnail(), nullptr);
+    EXPECT_EQ(static_cast<const uint32_t*>(later->thumbnail()->pixels)[0], 0xFF00FF00u);
+    SpriteData::setThumbnailFolder({});
+}
+
+}  // namespace
+}  // namespace ts
