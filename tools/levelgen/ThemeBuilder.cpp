@@ -330,7 +330,7 @@ void kitchen(Placer& p, Rng& rng, double r) {
 void space(Placer& p, Rng& rng, double r) {
     const Colours planets = {Rgb::hex(0xe8845d), Rgb::hex(0x5bb8f0), Rgb::hex(0x8e5bd1),
                              Rgb::hex(0x4cc38a), Rgb::hex(0xf2c14e)};
-    p.spawn(Kind::Planet, more(rng, 2, r), Region::Sky, 100, 160, planets, kBright);
+    p.spawn(Kind::Planet, more(rng, 3, r), Region::Sky, 90, 150, planets, kBright);
     p.spawn(Kind::Moon, 1, Region::Sky, 100, 130, {Rgb::hex(0xf3e7b5)});
     p.spawn(Kind::Rocket, 2, Region::Sky, 130, 170, {Rgb::hex(0xf1f1f1), Rgb::hex(0xe85d5d)},
             {Rgb::hex(0xe85d5d), Rgb::hex(0x3f6fd8)}, {Rgb::hex(0x5bb8f0)});
@@ -338,7 +338,7 @@ void space(Placer& p, Rng& rng, double r) {
             {Rgb::hex(0x9aa3ad), Rgb::hex(0x8e5bd1)}, {Rgb::hex(0x9fe6d0)},
             {Rgb::hex(0xf7d547), Rgb::hex(0xe85d5d)});
     p.spawn(Kind::Comet, 1, Region::Sky, 90, 120, {Rgb::hex(0xf7d547), Rgb::hex(0x9fe6ff)});
-    p.spawn(Kind::Star, more(rng, 5, r), Region::Sky, 38, 60,
+    p.spawn(Kind::Star, more(rng, 7, r), Region::Sky, 38, 60,
             {Rgb::hex(0xf7d547), Rgb::hex(0xfff3b0)});
     p.spawn(Kind::Rock, more(rng, 3, r), Region::Ground, 50, 80,
             {Rgb::hex(0x8c8fa8), Rgb::hex(0x7b7f99)});
