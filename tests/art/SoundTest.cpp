@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,20 @@ TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
     for (const char* name : {"click", "find", "wrong", "win", "lose", "award", "splash", "music"}) {
         EXPECT_NE(ts::sfxgen::findSound(name), nullptr) << name;
     }
+}
+
+TEST(SoundCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
+    std::set<std::string> expected = {"README.md"};
+    for (const SoundSpec& s : ts::sfxgen::soundCatalog()) {
+        EXPECT_TRUE(expected.insert(s.name + ".wav").second) << "duplicate " << s.name;
+    }
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(kSoundDir)) {
+        found.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(found, expected);
+    const auto readme = readFile(kSoundDir / "README.md");
+    EXPECT_EQ(std::string(readme.begin(), readme.end()), ts::sfxgen::soundReadme());
 }
 
 TEST(SoundCatalog, SynthesisingTwiceGivesTheSameBytes) {

@@ -189,6 +189,25 @@ TEST(SpriteCatalog, OffTogglesAreGreyerThanOnToggles) {
     }
 }
 
+// A panel is stretched by its middle slices: across the middle columns every row must be
+// one colour, or stretching would smear whatever sits there.
+TEST(SpriteCatalog, PanelsStretchCleanlyAcrossTheirMiddle) {
+    for (const char* name : {"panel_large", "panel_small"}) {
+        const Image image(kUiDir / (std::string(name) + ".png"));
+        ASSERT_TRUE(image.ok()) << name;
+        constexpr int kBorder = 100;
+        for (int y = 0; y < image.height(); ++y) {
+            const Pixel first = image.at(kBorder, y);
+            for (int x = kBorder; x < image.width() - kBorder; ++x) {
+                const Pixel p = image.at(x, y);
+                ASSERT_NEAR(p.a, first.a, 1.5 / 255) << name << " at " << x << "," << y;
+                ASSERT_NEAR(p.r * p.a, first.r * first.a, 1.5 / 255)
+                    << name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SpriteCatalog, DrawingTwiceGivesTheSameBytes) {
     for (const char* name : {"btn_music_off", "title_zh", "menu_bg"}) {
         const SpriteSpec* spec = ts::artgen::findSprite(name);

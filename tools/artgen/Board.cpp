@@ -228,6 +228,14 @@ void hintCoin(Canvas& c) {
         c, [&](cairo_t* k) { glyph::bulb(k, cx, cy, r * 1.25); }, candy::kGoldCoin.dark, r * 0.06);
 }
 
+void videoGlyph(Canvas& c) {
+    // Sits on coloured buttons of any hue, so its shadow is a neutral dark rather than a tint.
+    const double s = c.width() * 0.86;
+    drawGlyph(
+        c, [&](cairo_t* k) { glyph::camera(k, c.width() / 2.0, c.height() / 2.0 - 2, s); },
+        withAlpha(palette::kInk, 0.9), 3);
+}
+
 void introCard(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();

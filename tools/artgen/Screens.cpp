@@ -87,14 +87,11 @@ void panel(Canvas& c) {
         c, [&](cairo_t* k) { roundedRectPath(k, m.side, m.top, w, h, 64); }, m.top, m.top + h,
         kCreamCard, style);
     cairo_t* cr = c.cr();
-    // Stitched inner border; dashes keep their spacing along the straight runs when sliced.
+    // A fine inner border; solid, so it stays clean when the middle slices are stretched.
     roundedRectPath(cr, m.side + 22, m.top + 22, w - 44, h - 44, 44);
-    const double dash[] = {14, 10};
-    cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_width(cr, 4);
-    setSource(cr, withAlpha(hex(0xe0b78a), 0.7));
+    setSource(cr, withAlpha(hex(0xe0b78a), 0.6));
     cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void ribbon(Canvas& c) {

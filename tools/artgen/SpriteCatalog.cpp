@@ -66,12 +66,14 @@ std::vector<SpriteSpec> buildCatalog() {
         {"wrong_cross", 120, 120, "flashes where a tap missed", [](Canvas& c) { wrongCross(c); }},
         {"spark", 32, 32, "particle for explosions and fireworks; white, tint at run time",
          [](Canvas& c) { spark(c); }},
+        {"icon_video", 96, 96, "camera glyph to lay on a wide button (\"watch a video\")",
+         [](Canvas& c) { videoGlyph(c); }},
         {"icon_lock", 100, 120, "lock overlay of a level card (LockImg)",
          [](Canvas& c) { lock(c); }},
         {"icon_hint_coin", 120, 120, "hint coin of the reward animation and the hint counter",
          [](Canvas& c) { hintCoin(c); }},
         {"intro_card", 1042, 763,
-         "intro overlay over a picture; label \"Find 5 differences\" centred at (521, 420) in "
+         "intro overlay over a picture; label \"Find 5 differences\" centred at (521, 447) in "
          "a 680 x 180 area, below the magnifier badge",
          [](Canvas& c) { introCard(c); }},
         {"picture_frame", 1082, 803,
@@ -79,10 +81,11 @@ std::vector<SpriteSpec> buildCatalog() {
          [](Canvas& c) { pictureFrame(c); }},
         // Screens.
         {"panel_large", 900, 1000,
-         "panel card (win, lose, settings, shop); 9-slice with 100 px borders",
+         "panel card (win, lose, settings, shop); 9-slice: borders 100 px left, top and right, 110 "
+         "px bottom",
          [](Canvas& c) { panel(c); }},
         {"panel_small", 800, 600,
-         "small panel card (exit, no internet, rate us, video offer); 9-slice, 100 px borders",
+         "small panel card (exit, no internet, rate us, video offer); 9-slice as panel_large",
          [](Canvas& c) { panel(c); }},
         {"panel_ribbon", 640, 130,
          "title ribbon on a panel's top edge; title text centred at "

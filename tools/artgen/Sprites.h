@@ -45,6 +45,7 @@ void wrongCross(Canvas& c);
 void spark(Canvas& c);
 void lock(Canvas& c);
 void hintCoin(Canvas& c);
+void videoGlyph(Canvas& c);
 void introCard(Canvas& c);
 void pictureFrame(Canvas& c);
 

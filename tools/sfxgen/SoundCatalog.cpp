@@ -1,6 +1,8 @@
 #include "tools/sfxgen/SoundCatalog.h"
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 #include "tools/sfxgen/Random.h"
 #include "tools/sfxgen/Voices.h"
@@ -197,6 +199,31 @@ const SoundSpec* findSound(const std::string& name) {
 std::vector<unsigned char> renderSound(const SoundSpec& spec) {
     const Signal signal = spec.synthesise();
     return encodeWav(signal.toPcm16(), signal.rate());
+}
+
+}  // namespace ts::sfxgen
+
+namespace ts::sfxgen {
+
+std::string soundReadme() {
+    std::ostringstream out;
+    out << "# Sounds\n\n"
+           "Synthesised by `tools/sfxgen` (do not edit by hand; run the `game_sounds` target\n"
+           "after changing the synthesiser). 16-bit PCM mono WAV, peaks normalised to "
+        << kPeakDbfs
+        << " dBFS,\n"
+           "effects faded in and out so they never click; the music loops seamlessly (its\n"
+           "last sample runs into its first).\n\n"
+           "| file | rate | length | use |\n|---|---|---|---|\n";
+    for (const SoundSpec& s : soundCatalog()) {
+        const Signal signal = s.synthesise();
+        char length[32];
+        std::snprintf(length, sizeof length, "%.2f s",
+                      static_cast<double>(signal.size()) / signal.rate());
+        out << "| " << s.name << ".wav | " << s.rate << " Hz | " << length << " | " << s.use
+            << " |\n";
+    }
+    return out.str();
 }
 
 }  // namespace ts::sfxgen

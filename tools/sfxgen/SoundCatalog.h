@@ -24,5 +24,7 @@ constexpr double kPeakDbfs = -3.0;
 const std::vector<SoundSpec>& soundCatalog();
 const SoundSpec* findSound(const std::string& name);
 std::vector<unsigned char> renderSound(const SoundSpec& spec);
+// The folder's README: every sound with its rate, length and use.
+std::string soundReadme();
 
 }  // namespace ts::sfxgen

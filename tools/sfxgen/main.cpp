@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
         }
         if (chosen.empty()) {
             for (const auto& spec : ts::sfxgen::soundCatalog()) chosen.push_back(&spec);
+            const std::string readme = ts::sfxgen::soundReadme();
+            std::ofstream out(outDir / "README.md", std::ios::binary | std::ios::trunc);
+            out << readme;
+            if (!out) throw std::runtime_error("cannot write README.md");
         }
         for (const auto* spec : chosen) {
             const auto wav = ts::sfxgen::renderSound(*spec);
