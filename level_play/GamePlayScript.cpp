@@ -1,5 +1,39 @@
 #include "level_play/GamePlayScript.h"
 
+#include "level_play/GameData.h"
+#include "platform/core/Image.h"
+#include "platform/core/Random.h"
+#include "platform/log/Log.h"
+#include "screens/LevelSelectionManager.h"
+#include "state/StoredKeys.h"
+
+void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
+    using G = GamePlayScript;
+    d.field("MainOriginalImg", &G::MainOriginalImg)
+        .field("MainDifferentImg", &G::MainDifferentImg)
+        .field("WinCan", &G::WinCan)
+        .field("LoseCan", &G::LoseCan)
+        .field("TopBlurObj", &G::TopBlurObj)
+        .field("ShopCan", &G::ShopCan)
+        .field("ShopNotInternet", &G::ShopNotInternet)
+        .field("RateUsCan", &G::RateUsCan)
+        .field("TopLvlText", &G::TopLvlText)
+        .field("TopTipsText", &G::TopTipsText)
+        .field("TopHeartObj", &G::TopHeartObj)
+        .field("MainDotObj", &G::MainDotObj)
+        .field("HeartRed", &G::HeartRed)
+        .field("HeartWhite", &G::HeartWhite)
+        .field("DotBlack", &G::DotBlack)
+        .field("Dotwhite", &G::Dotwhite)
+        .field("Showhinbutton", &G::Showhinbutton)
+        .field("VideoHintCanForChina", &G::VideoHintCanForChina)
+        .field("WinLvlText", &G::WinLvlText)
+        .field("LoseLvlText", &G::LoseLvlText)
+        .field("Plusbtn", &G::Plusbtn)
+        .method("LoadAndSetMainImag", &G::LoadAndSetMainImag)
+        .method("PlayBlurAnim", &G::PlayBlurAnim);
+}
+
 void GamePlayScript::resetStatics() {
     ishitsingle = false;
     isStop = false;
@@ -7,4 +41,46 @@ void GamePlayScript::resetStatics() {
     ischeckshowad = true;
     isnotanyclick = false;
     isShowHintZoom = false;
+}
+
+void GamePlayScript::start() {
+    Plusbtn->object().setActive(ts::Prefs::getInt(StoredKeys::kSelectlang) == 0);
+    isnotanyclick = false;
+    isStop = true;
+    ishitsingle = false;
+    if (!GameData::getInstance().init()) {
+        abandonLevel("level " + std::to_string(levelNumber()) + " has no usable level data");
+        return;
+    }
+    LoadAndSetMainImag();
+    if (!boardReady_) return;
+    if (ischeckshowad) {
+        showAdCount = ts::random().range(4, 6);
+        ischeckshowad = false;
+    }
+    if (auto* overlay = TopBlurObj->get<ts::Image>())
+        overlay->sprite =
+            ts::resources().sprite("OriginalImg/img_original_" + std::to_string(levelNumber()));
+    invoke("PlayBlurAnim", 1.5);
+}
+
+void GamePlayScript::frame() {
+    if (!boardReady_) return;
+    if (tapGateOpen()) judgeTap();
+    refreshHeader();
+    if (iszoomoutstart) zoomOutStep();
+}
+
+int32_t GamePlayScript::levelNumber() const {
+    return LevelSelectionManager::lvlselect + 1;
+}
+
+std::string GamePlayScript::levelText() const {
+    return ts::localization().translate("Level") + " : " + std::to_string(levelNumber());
+}
+
+void GamePlayScript::abandonLevel(const std::string& why) {
+    boardReady_ = false;
+    ts::log::error("GamePlayScript: " + why + "; back to level selection");
+    ts::Scenes::load(2);
 }

@@ -56,6 +56,11 @@ class GamePlayScript : public ts::Controller {
     static inline bool isShowHintZoom = false;  // a hint was just used: zoomed pictures snap back
     static void resetStatics();
 
+    // A marker's show image: a box marker's ring (child 0), else the marker itself.
+    static ts::Object& showImageOf(ts::Object& marker);
+    // Found once the show image's alpha is anything but exactly 0.
+    static bool isFound(ts::Object& marker);
+
     void start() override;
     void frame() override;
 
@@ -70,17 +75,23 @@ class GamePlayScript : public ts::Controller {
     ts::Task WaitLoseCanTrue();
 
   private:
-    bool boardReady_ = false;  // false when the level could not be built (play never opens)
+    // False once the level turned out unplayable (bad line, missing template): the scene is
+    // on its way back to level selection and nothing else runs.
+    bool boardReady_ = true;
 
-    bool buildBoard();
+    int32_t levelNumber() const;
+    std::string levelText() const;
+    void abandonLevel(const std::string& why);
+    ts::Object* addMarker(const char* templatePath, ts::Object& parent, ts::Vec3 position);
     void zoomOutStep();
-    void judgeTap();
+
     bool tapGateOpen() const;
+    void judgeTap();
     void newFindOnCircle(ts::Object& marker);
     void newFindOnBox(ts::Object& marker, ts::Object& ring, ts::Vec2 p);
     void afterNewFind();
     void miss(ts::Vec2 p);
     void refreshHeader();
+
     void applyStarRule();
-    std::string levelText() const;
 };

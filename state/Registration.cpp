@@ -1,7 +1,12 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "state/Glob.h"
+#include "state/SoundManager.h"
 
 void registerStateControllers() {
-    ts::StaticReset::add([] { Glob::reset(); });
+    ts::registerController<SoundManager>("SoundManager");
+    ts::StaticReset::add([] {
+        Glob::reset();
+        SoundManager::instance.reset();
+    });
 }

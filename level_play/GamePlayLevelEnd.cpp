@@ -1,0 +1,52 @@
+// GamePlayScript: the win and lose sequences, and the best-of rule for a level's stars.
+#include "level_play/GamePlayScript.h"
+#include "screens/LevelSelectionManager.h"
+#include "state/Glob.h"
+#include "state/SoundManager.h"
+#include "state/StoredKeys.h"
+
+namespace {
+
+void firework(ts::Vec3 at) {
+    ts::Object* fx = ts::instantiate("CFX_Firework_Trails_Gravity");
+    if (fx == nullptr) return;
+    fx->setWorldPosition(at);
+    ts::destroy(*fx, 2.0);
+}
+
+}  // namespace
+
+void GamePlayScript::applyStarRule() {
+    std::string key = StoredKeys::levelStars(LevelSelectionManager::lvlselect);
+    int32_t best = ts::Prefs::getInt(key);
+    if (best >= winCount) return;
+    int32_t old = ts::Prefs::getInt(key);
+    ts::Prefs::setInt(key, winCount);
+    ts::Prefs::setInt(StoredKeys::kStarCount,
+                      ts::Prefs::getInt(StoredKeys::kStarCount) + winCount - old);
+}
+
+ts::Task GamePlayScript::WaitWinCanTrue() {
+    isStop = true;
+    co_await ts::seconds(2);
+    --showAdCount;
+    SoundManager::playEffect(&SoundManager::Win);
+    applyStarRule();
+    WinLvlText->text = levelText();
+    WinCan->setActive(true);
+    MainDotObj->setActive(false);
+    ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
+    firework({-0.5f, 2.0f, 0.0f});
+    firework({0.5f, 2.0f, 0.0f});
+}
+
+ts::Task GamePlayScript::WaitLoseCanTrue() {
+    isStop = true;
+    co_await ts::seconds(2);
+    SoundManager::playEffect(&SoundManager::Lose);
+    applyStarRule();
+    LoseLvlText->text = levelText();
+    LoseCan->setActive(true);
+    MainDotObj->setActive(false);
+    ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
+}

@@ -1,0 +1,45 @@
+// Names of every stored key the game keeps between runs, and the defaults that the home screen
+// creates on a fresh install (in the order it creates them).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct StoredKeys {
+    static constexpr std::string_view kSelectlang = "Selectlang";  // 0 English, else Chinese
+    // The three settings are inverted: 0 means on.
+    static constexpr std::string_view kIsSound = "IsSound";
+    static constexpr std::string_view kIsMusic = "IsMusic";
+    static constexpr std::string_view kIsVibrate = "IsVibrate";
+    static constexpr std::string_view kTipsCount = "TipsCount";
+    static constexpr std::string_view kStarCount = "StarCount";
+    static constexpr std::string_view kLvlCount = "LvlCount";
+    static constexpr std::string_view kRateUs = "RateUs";
+    static constexpr std::string_view kPlayGameLog = "PlayGameLog";
+    static constexpr std::string_view kHelp = "Help";
+    static constexpr std::string_view kBackUpData = "BackUpData";
+    static constexpr std::string_view kLCoinPrefix = "LCoin";
+
+    struct Default {
+        std::string_view key;
+        int32_t value;
+    };
+    // Everything but "Selectlang", whose default comes from the home scene.
+    static constexpr std::array<Default, 10> kDefaults{{
+        {kIsVibrate, 0},
+        {kIsSound, 0},
+        {kIsMusic, 0},
+        {kTipsCount, 5},
+        {kStarCount, 0},
+        {kLvlCount, 19},
+        {kHelp, 0},
+        {kRateUs, 20},
+        {kPlayGameLog, 0},
+        {kBackUpData, 0},
+    }};
+
+    // The stars of one level: "LCoin" and the 0-based level index, "LCoin0" for level 1.
+    static std::string levelStars(int32_t levelIndex);
+};
