@@ -33,15 +33,20 @@ const std::vector<Rgb> kRecolours = {Rgb::hex(0xe85d5d), Rgb::hex(0xf59e42), Rgb
 const std::vector<Rgb> kLeafRecolours = {Rgb::hex(0xf59e42), Rgb::hex(0xe8c547),
                                          Rgb::hex(0x2f6f3a), Rgb::hex(0xa5e65a),
                                          Rgb::hex(0xc0504d), Rgb::hex(0x1f5a36)};
+// Evergreens stay green: a darker or lighter shade, never autumn.
+const std::vector<Rgb> kEvergreenRecolours = {Rgb::hex(0x1f5a36), Rgb::hex(0xa5e65a),
+                                              Rgb::hex(0x2a7f73)};
 const std::vector<Rgb> kStoneRecolours = {Rgb::hex(0x5f636d), Rgb::hex(0xd4cfc6),
                                           Rgb::hex(0x9b6a43)};
 const std::vector<Rgb> kCloudRecolours = {Rgb::hex(0x8c96a8), Rgb::hex(0x6f7a8e)};
+const std::vector<Rgb> kSunsetRecolours = {Rgb::hex(0xe8604a), Rgb::hex(0xe8845d)};
 
 const std::vector<Rgb>& recoloursFor(Kind k, bool mainColour) {
     if (!mainColour) return kRecolours;
     switch (k) {
-        case Kind::Tree:
         case Kind::Pine:
+            return kEvergreenRecolours;
+        case Kind::Tree:
         case Kind::Bush:
         case Kind::Palm:
         case Kind::Seaweed:
