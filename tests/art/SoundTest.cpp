@@ -18,15 +18,15 @@
 
 namespace ts::sfxgen {
 // Test names and failure messages show the entry's name rather than its bytes.
-void PrintTo(const SoundSpec& spec, std::ostream* os) {
-    *os << spec.name;
+void PrintTo(const SoundEntry& entry, std::ostream* os) {
+    *os << entry.name;
 }
 }  // namespace ts::sfxgen
 
 namespace {
 
 namespace fs = std::filesystem;
-using ts::sfxgen::SoundSpec;
+using ts::sfxgen::SoundEntry;
 
 const fs::path kSoundDir = fs::path(TS_ART_CONTENT_DIR) / "sounds";
 
@@ -100,7 +100,7 @@ double dbfs(int peak) {
     return 20.0 * std::log10(peak / 32768.0);
 }
 
-class SoundFiles : public ::testing::TestWithParam<SoundSpec> {
+class SoundFiles : public ::testing::TestWithParam<SoundEntry> {
   protected:
     void SetUp() override {
         std::string error;
@@ -143,9 +143,9 @@ TEST_P(SoundFiles, LengthSuitsItsUse) {
     }
 }
 
-std::vector<SoundSpec> soundsThat(bool loop) {
-    std::vector<SoundSpec> out;
-    for (const SoundSpec& s : ts::sfxgen::soundCatalog()) {
+std::vector<SoundEntry> soundsThat(bool loop) {
+    std::vector<SoundEntry> out;
+    for (const SoundEntry& s : ts::sfxgen::soundCatalog()) {
         if (s.looping == loop) out.push_back(s);
     }
     return out;
@@ -191,11 +191,11 @@ TEST_P(SoundFiles, CommittedFileMatchesTheGenerator) {
         << GetParam().name << ".wav is stale: rebuild the game_sounds target";
 }
 
-auto specName = [](const auto& info) { return info.param.name; };
+auto entryName = [](const auto& info) { return info.param.name; };
 INSTANTIATE_TEST_SUITE_P(Catalog, SoundFiles, ::testing::ValuesIn(ts::sfxgen::soundCatalog()),
-                         specName);
-INSTANTIATE_TEST_SUITE_P(Catalog, EffectFiles, ::testing::ValuesIn(soundsThat(false)), specName);
-INSTANTIATE_TEST_SUITE_P(Catalog, LoopFiles, ::testing::ValuesIn(soundsThat(true)), specName);
+                         entryName);
+INSTANTIATE_TEST_SUITE_P(Catalog, EffectFiles, ::testing::ValuesIn(soundsThat(false)), entryName);
+INSTANTIATE_TEST_SUITE_P(Catalog, LoopFiles, ::testing::ValuesIn(soundsThat(true)), entryName);
 
 TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
     for (const char* name : {"click", "find", "wrong", "win", "lose", "award", "splash", "music"}) {
@@ -205,7 +205,7 @@ TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
 
 TEST(SoundCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
     std::set<std::string> expected = {"README.md"};
-    for (const SoundSpec& s : ts::sfxgen::soundCatalog()) {
+    for (const SoundEntry& s : ts::sfxgen::soundCatalog()) {
         EXPECT_TRUE(expected.insert(s.name + ".wav").second) << "duplicate " << s.name;
     }
     std::set<std::string> found;
@@ -219,9 +219,9 @@ TEST(SoundCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
 
 TEST(SoundCatalog, SynthesisingTwiceGivesTheSameBytes) {
     for (const char* name : {"award", "splash"}) {
-        const SoundSpec* spec = ts::sfxgen::findSound(name);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_TRUE(ts::sfxgen::renderSound(*spec) == ts::sfxgen::renderSound(*spec)) << name;
+        const SoundEntry* entry = ts::sfxgen::findSound(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(ts::sfxgen::renderSound(*entry) == ts::sfxgen::renderSound(*entry)) << name;
     }
 }
 

@@ -19,15 +19,15 @@
 
 namespace ts::artgen {
 // Test names and failure messages show the entry's name rather than its bytes.
-void PrintTo(const SpriteSpec& spec, std::ostream* os) {
-    *os << spec.name;
+void PrintTo(const SpriteEntry& entry, std::ostream* os) {
+    *os << entry.name;
 }
 }  // namespace ts::artgen
 
 namespace {
 
 namespace fs = std::filesystem;
-using ts::artgen::SpriteSpec;
+using ts::artgen::SpriteEntry;
 
 const fs::path kUiDir = fs::path(TS_ART_CONTENT_DIR) / "resources" / "ui";
 
@@ -117,32 +117,32 @@ const std::set<std::string> kFullBleed = {"menu_bg", "splash", "dim"};
 // Sprites that run to their edges on purpose (a bar under the screen's top, a veil).
 const std::set<std::string> kEdgeToEdge = {"header_bar", "intro_card"};
 
-class SpriteFiles : public ::testing::TestWithParam<SpriteSpec> {};
+class SpriteFiles : public ::testing::TestWithParam<SpriteEntry> {};
 
 TEST_P(SpriteFiles, FileHasCatalogSizeAndVisibleContent) {
-    const SpriteSpec& spec = GetParam();
-    const Image image(kUiDir / (spec.name + ".png"));
-    ASSERT_TRUE(image.ok()) << spec.name << ".png is missing or not a PNG";
-    EXPECT_EQ(image.width(), spec.width);
-    EXPECT_EQ(image.height(), spec.height);
-    EXPECT_GT(image.maxAlpha(), 0.5) << spec.name << " is blank";
+    const SpriteEntry& entry = GetParam();
+    const Image image(kUiDir / (entry.name + ".png"));
+    ASSERT_TRUE(image.ok()) << entry.name << ".png is missing or not a PNG";
+    EXPECT_EQ(image.width(), entry.width);
+    EXPECT_EQ(image.height(), entry.height);
+    EXPECT_GT(image.maxAlpha(), 0.5) << entry.name << " is blank";
 }
 
 TEST_P(SpriteFiles, DrawingStaysInsideItsCanvas) {
-    const SpriteSpec& spec = GetParam();
-    const Image image(kUiDir / (spec.name + ".png"));
+    const SpriteEntry& entry = GetParam();
+    const Image image(kUiDir / (entry.name + ".png"));
     ASSERT_TRUE(image.ok());
-    if (kFullBleed.contains(spec.name)) {
-        EXPECT_GT(image.minAlpha(), 0.5) << spec.name << " must cover its whole rectangle";
-    } else if (!kEdgeToEdge.contains(spec.name)) {
-        EXPECT_LT(image.borderAlpha(), 0.25) << spec.name << " is cut off at its edge";
+    if (kFullBleed.contains(entry.name)) {
+        EXPECT_GT(image.minAlpha(), 0.5) << entry.name << " must cover its whole rectangle";
+    } else if (!kEdgeToEdge.contains(entry.name)) {
+        EXPECT_LT(image.borderAlpha(), 0.25) << entry.name << " is cut off at its edge";
     }
 }
 
 TEST_P(SpriteFiles, CommittedFileMatchesTheGenerator) {
-    const SpriteSpec& spec = GetParam();
-    EXPECT_TRUE(ts::artgen::renderSprite(spec) == readFile(kUiDir / (spec.name + ".png")))
-        << spec.name << ".png is stale: rebuild the ui_art target";
+    const SpriteEntry& entry = GetParam();
+    EXPECT_TRUE(ts::artgen::renderSprite(entry) == readFile(kUiDir / (entry.name + ".png")))
+        << entry.name << ".png is stale: rebuild the ui_art target";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, SpriteFiles, ::testing::ValuesIn(ts::artgen::spriteCatalog()),
@@ -166,7 +166,7 @@ TEST(SpriteCatalog, HoldsTheSpritesTheScenesUse) {
 
 TEST(SpriteCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
     std::set<std::string> expected = {"README.md"};
-    for (const SpriteSpec& s : ts::artgen::spriteCatalog()) {
+    for (const SpriteEntry& s : ts::artgen::spriteCatalog()) {
         EXPECT_TRUE(expected.insert(s.name + ".png").second) << "duplicate " << s.name;
     }
     std::set<std::string> found;
@@ -210,9 +210,9 @@ TEST(SpriteCatalog, PanelsStretchCleanlyAcrossTheirMiddle) {
 
 TEST(SpriteCatalog, DrawingTwiceGivesTheSameBytes) {
     for (const char* name : {"btn_music_off", "title_zh", "menu_bg"}) {
-        const SpriteSpec* spec = ts::artgen::findSprite(name);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_TRUE(ts::artgen::renderSprite(*spec) == ts::artgen::renderSprite(*spec)) << name;
+        const SpriteEntry* entry = ts::artgen::findSprite(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(ts::artgen::renderSprite(*entry) == ts::artgen::renderSprite(*entry)) << name;
     }
 }
 

@@ -10,14 +10,14 @@ namespace {
 
 using sprites::Icon;
 
-SpriteSpec icon(std::string name, int size, Icon which, std::string use) {
+SpriteEntry icon(std::string name, int size, Icon which, std::string use) {
     return {std::move(name), size, size, std::move(use),
             [which](Canvas& c) { sprites::iconButton(c, which); }};
 }
 
-std::vector<SpriteSpec> buildCatalog() {
+std::vector<SpriteEntry> buildCatalog() {
     using namespace sprites;
-    std::vector<SpriteSpec> all = {
+    std::vector<SpriteEntry> all = {
         // Wide buttons; the label is drawn over them at run time.
         {"btn_green", 420, 140, "primary wide button (play, yes, next level, watch video)",
          [](Canvas& c) { pillButton(c, candy::kGreen); }},
@@ -113,21 +113,21 @@ std::vector<SpriteSpec> buildCatalog() {
 
 }  // namespace
 
-const std::vector<SpriteSpec>& spriteCatalog() {
-    static const std::vector<SpriteSpec> catalog = buildCatalog();
+const std::vector<SpriteEntry>& spriteCatalog() {
+    static const std::vector<SpriteEntry> catalog = buildCatalog();
     return catalog;
 }
 
-const SpriteSpec* findSprite(const std::string& name) {
-    for (const SpriteSpec& s : spriteCatalog()) {
+const SpriteEntry* findSprite(const std::string& name) {
+    for (const SpriteEntry& s : spriteCatalog()) {
         if (s.name == name) return &s;
     }
     return nullptr;
 }
 
-std::vector<unsigned char> renderSprite(const SpriteSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
-    spec.draw(canvas);
+std::vector<unsigned char> renderSprite(const SpriteEntry& entry) {
+    Canvas canvas(entry.width, entry.height);
+    entry.draw(canvas);
     return canvas.pngBytes();
 }
 
@@ -145,7 +145,7 @@ std::string spriteReadme() {
            "danger, yellow hints, orange shop, purple video, pink rate. An \"off\" toggle is\n"
            "grey and its glyph is crossed by a slash.\n\n"
            "| file | size | use |\n|---|---|---|\n";
-    for (const SpriteSpec& s : spriteCatalog()) {
+    for (const SpriteEntry& s : spriteCatalog()) {
         out << "| " << s.name << ".png | " << s.width << " x " << s.height << " | " << s.use
             << " |\n";
     }

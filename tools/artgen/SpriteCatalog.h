@@ -10,7 +10,7 @@
 
 namespace ts::artgen {
 
-struct SpriteSpec {
+struct SpriteEntry {
     std::string name;  // file name without ".png"
     int width;
     int height;
@@ -18,9 +18,9 @@ struct SpriteSpec {
     std::function<void(Canvas&)> draw;
 };
 
-const std::vector<SpriteSpec>& spriteCatalog();
-const SpriteSpec* findSprite(const std::string& name);
-std::vector<unsigned char> renderSprite(const SpriteSpec& spec);
+const std::vector<SpriteEntry>& spriteCatalog();
+const SpriteEntry* findSprite(const std::string& name);
+std::vector<unsigned char> renderSprite(const SpriteEntry& entry);
 std::string spriteReadme();
 
 }  // namespace ts::artgen

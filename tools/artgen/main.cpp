@@ -27,23 +27,23 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path outDir = argv[1];
         std::filesystem::create_directories(outDir);
-        std::vector<const ts::artgen::SpriteSpec*> chosen;
+        std::vector<const ts::artgen::SpriteEntry*> chosen;
         for (int i = 2; i < argc; ++i) {
-            const auto* spec = ts::artgen::findSprite(argv[i]);
-            if (!spec) {
+            const auto* entry = ts::artgen::findSprite(argv[i]);
+            if (!entry) {
                 std::fprintf(stderr, "artgen: unknown sprite '%s'\n", argv[i]);
                 return 2;
             }
-            chosen.push_back(spec);
+            chosen.push_back(entry);
         }
         if (chosen.empty()) {
-            for (const auto& spec : ts::artgen::spriteCatalog()) chosen.push_back(&spec);
+            for (const auto& entry : ts::artgen::spriteCatalog()) chosen.push_back(&entry);
             const std::string readme = ts::artgen::spriteReadme();
             writeFile(outDir / "README.md", readme.data(), readme.size());
         }
-        for (const auto* spec : chosen) {
-            const auto png = ts::artgen::renderSprite(*spec);
-            writeFile(outDir / (spec->name + ".png"), png.data(), png.size());
+        for (const auto* entry : chosen) {
+            const auto png = ts::artgen::renderSprite(*entry);
+            writeFile(outDir / (entry->name + ".png"), png.data(), png.size());
         }
         std::printf("artgen: wrote %zu sprites to %s\n", chosen.size(), outDir.c_str());
         return 0;

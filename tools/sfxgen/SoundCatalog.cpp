@@ -175,8 +175,8 @@ Signal music() {
 
 }  // namespace
 
-const std::vector<SoundSpec>& soundCatalog() {
-    static const std::vector<SoundSpec> catalog = {
+const std::vector<SoundEntry>& soundCatalog() {
+    static const std::vector<SoundEntry> catalog = {
         {"click", kEffectRate, false, "button click (SoundManager.Click)", click},
         {"find", kEffectRate, false, "a difference found (truediff)", find},
         {"wrong", kEffectRate, false, "a tap that missed (wrongdiff)", wrong},
@@ -189,15 +189,15 @@ const std::vector<SoundSpec>& soundCatalog() {
     return catalog;
 }
 
-const SoundSpec* findSound(const std::string& name) {
-    for (const SoundSpec& s : soundCatalog()) {
+const SoundEntry* findSound(const std::string& name) {
+    for (const SoundEntry& s : soundCatalog()) {
         if (s.name == name) return &s;
     }
     return nullptr;
 }
 
-std::vector<unsigned char> renderSound(const SoundSpec& spec) {
-    const Signal signal = spec.synthesise();
+std::vector<unsigned char> renderSound(const SoundEntry& entry) {
+    const Signal signal = entry.synthesise();
     return encodeWav(signal.toPcm16(), signal.rate());
 }
 
@@ -215,7 +215,7 @@ std::string soundReadme() {
            "effects faded in and out so they never click; the music loops seamlessly (its\n"
            "last sample runs into its first).\n\n"
            "| file | rate | length | use |\n|---|---|---|---|\n";
-    for (const SoundSpec& s : soundCatalog()) {
+    for (const SoundEntry& s : soundCatalog()) {
         const Signal signal = s.synthesise();
         char length[32];
         std::snprintf(length, sizeof length, "%.2f s",

@@ -10,7 +10,7 @@
 
 namespace ts::sfxgen {
 
-struct SoundSpec {
+struct SoundEntry {
     std::string name;  // file name without ".wav"
     int rate;
     bool looping;
@@ -21,9 +21,9 @@ struct SoundSpec {
 // Peak level every sound is normalised to.
 constexpr double kPeakDbfs = -3.0;
 
-const std::vector<SoundSpec>& soundCatalog();
-const SoundSpec* findSound(const std::string& name);
-std::vector<unsigned char> renderSound(const SoundSpec& spec);
+const std::vector<SoundEntry>& soundCatalog();
+const SoundEntry* findSound(const std::string& name);
+std::vector<unsigned char> renderSound(const SoundEntry& entry);
 // The folder's README: every sound with its rate, length and use.
 std::string soundReadme();
 

@@ -17,25 +17,25 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path outDir = argv[1];
         std::filesystem::create_directories(outDir);
-        std::vector<const ts::sfxgen::SoundSpec*> chosen;
+        std::vector<const ts::sfxgen::SoundEntry*> chosen;
         for (int i = 2; i < argc; ++i) {
-            const auto* spec = ts::sfxgen::findSound(argv[i]);
-            if (!spec) {
+            const auto* entry = ts::sfxgen::findSound(argv[i]);
+            if (!entry) {
                 std::fprintf(stderr, "sfxgen: unknown sound '%s'\n", argv[i]);
                 return 2;
             }
-            chosen.push_back(spec);
+            chosen.push_back(entry);
         }
         if (chosen.empty()) {
-            for (const auto& spec : ts::sfxgen::soundCatalog()) chosen.push_back(&spec);
+            for (const auto& entry : ts::sfxgen::soundCatalog()) chosen.push_back(&entry);
             const std::string readme = ts::sfxgen::soundReadme();
             std::ofstream out(outDir / "README.md", std::ios::binary | std::ios::trunc);
             out << readme;
             if (!out) throw std::runtime_error("cannot write README.md");
         }
-        for (const auto* spec : chosen) {
-            const auto wav = ts::sfxgen::renderSound(*spec);
-            const auto path = outDir / (spec->name + ".wav");
+        for (const auto* entry : chosen) {
+            const auto wav = ts::sfxgen::renderSound(*entry);
+            const auto path = outDir / (entry->name + ".wav");
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(wav.data()),
                       static_cast<std::streamsize>(wav.size()));
