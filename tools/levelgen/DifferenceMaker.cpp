@@ -39,6 +39,7 @@ const std::vector<Rgb> kEvergreenRecolours = {Rgb::hex(0x1f5a36), Rgb::hex(0xa5e
 const std::vector<Rgb> kStoneRecolours = {Rgb::hex(0x5f636d), Rgb::hex(0xd4cfc6),
                                           Rgb::hex(0x9b6a43)};
 const std::vector<Rgb> kCloudRecolours = {Rgb::hex(0x8c96a8), Rgb::hex(0x6f7a8e)};
+const std::vector<Rgb> kSheepRecolours = {Rgb::hex(0x4a4450)};
 const std::vector<Rgb> kSunsetRecolours = {Rgb::hex(0xe8604a), Rgb::hex(0xe8845d)};
 
 const std::vector<Rgb>& recoloursFor(Kind k, bool mainColour) {
@@ -55,6 +56,11 @@ const std::vector<Rgb>& recoloursFor(Kind k, bool mainColour) {
             return kStoneRecolours;
         case Kind::Cloud:
             return kCloudRecolours;
+        case Kind::Sun:
+        case Kind::Moon:
+            return kSunsetRecolours;
+        case Kind::Sheep:
+            return kSheepRecolours;
         default:
             return kRecolours;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 namespace ts::levelgen {
 
@@ -958,6 +959,61 @@ void pottedPlant(const Pen& p, const SceneObject& o) {
     p.ink(o.a);
 }
 
+void sheep(const Pen& p, const SceneObject& o) {
+    const Rgb legs = Rgb::hex(0x3b3640);
+    for (double x : {-0.32, -0.14, 0.12, 0.3}) p.rrect(x, -0.3, 0.07, 0.3, 0.03);
+    p.ink(legs);
+    for (auto [x, y, r] : {std::tuple{-0.3, -0.45, 0.18},
+                           {-0.08, -0.55, 0.2},
+                           {0.16, -0.5, 0.19},
+                           {0.28, -0.38, 0.14},
+                           {-0.05, -0.35, 0.2},
+                           {-0.35, -0.32, 0.12}})
+        p.circle(x, y, r);
+    p.ink(o.a);
+    p.ellipse(0.5, -0.56, 0.13, 0.16);
+    p.ink(legs);
+    p.ellipse(0.42, -0.7, 0.08, 0.04);
+    p.ink(legs);
+    p.circle(0.55, -0.6, 0.025);
+    p.flat(kWhite);
+}
+
+void frame(const Pen& p, const SceneObject& o) {
+    p.rect(-0.55, -1.0, 1.1, 1.0);
+    p.ink(o.a);
+    p.rect(-0.45, -0.9, 0.9, 0.8);
+    p.flat(Rgb::hex(0xfdf8ee));
+    cairo_save(p.cr);
+    p.rect(-0.45, -0.9, 0.9, 0.8);
+    cairo_clip(p.cr);
+    if (o.variant == 0) {  // hills under a sun
+        p.rect(-0.45, -0.9, 0.9, 0.8);
+        p.flat(Rgb::hex(0xbfe6ff));
+        p.circle(0.2, -0.68, 0.1);
+        p.flat(Rgb::hex(0xf7d547));
+        p.poly({-0.5, -0.1, -0.2, -0.55, 0.1, -0.1});
+        p.poly({-0.05, -0.1, 0.25, -0.45, 0.55, -0.1});
+        p.flat(Rgb::hex(0x4caf6a));
+    } else if (o.variant == 1) {  // a flower
+        p.segment(0, -0.1, 0, -0.5);
+        p.line(kLeaf, 0.05);
+        for (int i = 0; i < 6; ++i) {
+            double t = i * kPi / 3;
+            p.circle(0.13 * std::cos(t), -0.58 + 0.13 * std::sin(t), 0.09);
+        }
+        p.flat(o.b);
+        p.circle(0, -0.58, 0.07);
+        p.flat(Rgb::hex(0xf7d547));
+    } else {  // a heart
+        p.circle(-0.13, -0.6, 0.15);
+        p.circle(0.13, -0.6, 0.15);
+        p.poly({-0.27, -0.53, 0.27, -0.53, 0, -0.2});
+        p.flat(Rgb::hex(0xe85d5d));
+    }
+    cairo_restore(p.cr);
+}
+
 }  // namespace
 
 void ObjectPainter::paint(cairo_t* cr, const SceneObject& o) {
@@ -1128,6 +1184,12 @@ void ObjectPainter::paint(cairo_t* cr, const SceneObject& o) {
             break;
         case Kind::PottedPlant:
             pottedPlant(p, o);
+            break;
+        case Kind::Sheep:
+            sheep(p, o);
+            break;
+        case Kind::Frame:
+            frame(p, o);
             break;
     }
     cairo_new_path(cr);

@@ -68,6 +68,8 @@ enum class Kind {
     Snail,
     Comet,
     PottedPlant,
+    Sheep,
+    Frame,
 };
 
 // What a kind allows: mirroring only makes sense for shapes that are not symmetric, and a

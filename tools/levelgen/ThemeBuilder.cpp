@@ -122,8 +122,8 @@ class Placer {
                         rng_.between(0, static_cast<int>(scene_.shelves.size()) - 1))];
                     y = shelf->top;
                     break;
-                case Region::Wall:
-                    y = rng_.range(s + 40, hz - 190);
+                case Region::Wall:  // the strip between the shelves and the tiles
+                    y = hz - 162;
                     o.layer = 0;
                     break;
                 case Region::Sidewalk:
@@ -198,6 +198,8 @@ void countryside(Placer& p, Rng& rng, double r) {
     p.spawn(Kind::Mushroom, more(rng, 2, r), Region::Ground, 38, 50,
             {Rgb::hex(0xe85d5d), Rgb::hex(0xf59e42)});
     p.spawn(Kind::Rock, 2, Region::Ground, 40, 60, kGreys);
+    p.spawn(Kind::Sheep, more(rng, 2, r), Region::Ground, 55, 70, kWhiteish);
+    p.spawn(Kind::Sheep, 1, Region::Ground, 55, 65, kWhiteish, kBright, kBright, 0, true);
     p.spawn(Kind::Birdhouse, rng.between(0, 1), Region::Ground, 110, 130, kBright, kRoofs);
     // Spares.
     p.spawn(Kind::Flower, 2, Region::Ground, 50, 60, kBright, kYellow, kGreens, 0, true);
@@ -292,7 +294,7 @@ void kitchen(Placer& p, Rng& rng, double r) {
     win.kind = Kind::Window;
     win.size = 250;
     win.x = rng.range(330, 430);
-    win.y = 330;
+    win.y = 300;
     win.layer = 0;
     win.a = Rgb::hex(0xffffff);
     win.b = rng.pick(kBright);
@@ -305,12 +307,16 @@ void kitchen(Placer& p, Rng& rng, double r) {
     clk.kind = Kind::Clock;
     clk.size = 120;
     clk.x = rng.range(win.x + 240, 960);
-    clk.y = 185;
+    clk.y = 165;
+    clk.size = 110;
     clk.layer = 0;
     clk.a = rng.pick(crockery);
     clk.b = Rgb::hex(0xe85d5d);
     clk.variant = rng.between(0, 23);
     p.fixedObject(clk);
+    p.spawn(Kind::Frame, 2, Region::Wall, 80, 90,
+            {Rgb::hex(0x9b6a43), Rgb::hex(0xffffff), Rgb::hex(0x3f6fd8), Rgb::hex(0xe85d5d)},
+            {Rgb::hex(0xf28bb8), Rgb::hex(0x8e5bd1), Rgb::hex(0xf59e42)});
     p.spawn(Kind::Jar, more(rng, 3, r), Region::Shelf, 70, 90, crockery, fruitColours);
     p.spawn(Kind::Mug, 3, Region::Shelf, 55, 65, crockery, crockery);
     p.spawn(Kind::PottedPlant, 1, Region::Shelf, 85, 95, {Rgb::hex(0xd9774b)}, kBright);
@@ -429,7 +435,7 @@ Scene ThemeBuilder::build(Theme theme, Rng& rng, double richness, int width, int
     s.skyBottom = s.horizon - 70;
     if (theme == Theme::Town) s.skyBottom = s.horizon - 250;
     // The shelves' inner ends are set once the window has its place.
-    if (theme == Theme::Kitchen) s.shelves = {{18, 0, 300}, {0, 1024, 300}};
+    if (theme == Theme::Kitchen) s.shelves = {{18, 0, 275}, {0, 1024, 275}};
     Placer p(s, rng, width, height);
     switch (theme) {
         case Theme::Countryside:
