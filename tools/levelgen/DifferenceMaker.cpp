@@ -131,7 +131,9 @@ std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng,
             if (o.layer == 0 && rng.chance(0.4))
                 after.y = std::clamp(o.y + step * 0.7, o.size * t.height + 10.0, height - 10.0);
             else
-                after.x = std::clamp(o.x + step, 20.0, width - 20.0);
+                // Stays whole inside the picture: half an object at the rim is no fair find.
+                after.x = std::clamp(o.x + step, o.size * t.width / 2 + 6,
+                                     width - o.size * t.width / 2 - 6);
             if (std::abs(after.x - o.x) + std::abs(after.y - o.y) < o.size * 0.3)
                 return std::nullopt;
             break;
