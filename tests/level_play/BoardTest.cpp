@@ -1,0 +1,170 @@
+// The board that a level start builds: markers per difference on both pictures, pictures,
+// hearts and dots, the "+" button, the advert countdown, and levels that cannot be built.
+#include <filesystem>
+
+#include "platform/core/Colliders.h"
+#include "platform/log/Log.h"
+#include "state/StoredKeys.h"
+#include "tests/level_play/PlayFixture.h"
+
+namespace play {
+namespace {
+
+using BoardTest = PlayTest;
+
+struct MarkerCase {
+    int k;
+    float x, y;
+    bool box;
+    float w, h;
+};
+
+// Level 1's line mixes member orders, extra members and absent members.
+const MarkerCase kLevel1[] = {
+    {0, -300, 200, false, 0, 0}, {1, 250, -150, false, 0, 0}, {2, 100, 100, true, 200, 120},
+    {3, 0, -250, false, 0, 0},   {4, -100, -50, false, 0, 0},
+};
+
+TEST_F(BoardTest, EveryDifferenceGetsATwinMarkerOnEachPicture) {
+    startLevel(0);
+    for (ts::Object* picture : {&original(), &different()}) {
+        SCOPED_TRACE(picture->name());
+        ASSERT_EQ(picture->childCount(), 5u);
+        for (const MarkerCase& c : kLevel1) {
+            SCOPED_TRACE(c.k);
+            ts::Object& m = *picture->child(c.k);
+            EXPECT_EQ(m.name(), "CircleImg" + std::to_string(c.k));
+            EXPECT_EQ(m.tag(), "Circle");
+            EXPECT_EQ(m.localPosition, (ts::Vec3{c.x, c.y, 0}));
+            EXPECT_EQ(m.localScale, (ts::Vec3{1, 1, 1}));
+            if (!c.box) {
+                EXPECT_EQ(m.childCount(), 0u);
+                EXPECT_TRUE(m.get<ts::CircleCollider2D>()->enabled);
+                EXPECT_EQ(alpha(m), 0.0f);
+                continue;
+            }
+            EXPECT_EQ(m.get<ts::BoxCollider2D>()->size, (ts::Vec2{c.w, c.h}));
+            ASSERT_EQ(m.childCount(), 1u);
+            ts::Object& ring = *m.child(0);
+            EXPECT_EQ(ring.localPosition, (ts::Vec3{1, 1, 1}));
+            EXPECT_EQ(ring.localScale, (ts::Vec3{1, 1, 1}));
+            EXPECT_FALSE(ring.get<ts::CircleCollider2D>()->enabled);
+            EXPECT_NE(ring.tag(), "Circle");
+            EXPECT_EQ(alpha(ring), 0.0f);
+        }
+    }
+}
+
+TEST_F(BoardTest, PicturesOverlayHeartsAndDotsAreSetForTheLevel) {
+    startLevel(2);
+    EXPECT_EQ(spritePath(original()), "OriginalImg/img_original_3");
+    EXPECT_EQ(spritePath(different()), "DiffrentImg/img_different_3");
+    EXPECT_EQ(spritePath(*h.find("Canvas/TopBlurObj")), "OriginalImg/img_original_3");
+    EXPECT_EQ(original().localScale, (ts::Vec3{2, 2, 0}));
+    EXPECT_EQ(different().localScale, (ts::Vec3{2, 2, 0}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(spritePath(heart(i)), "ui/heart_red") << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(spritePath(dot(i)), "ui/dot_black") << i;
+    EXPECT_EQ(original().childCount(), 6u);
+}
+
+// Levels 4 ("pos" empty), 5 (a box with no height) and 6 (no "pos") have no findable
+// difference and no pictures: the intro still runs to the end and every tap is a miss.
+TEST_F(BoardTest, LevelsWithoutFindableDifferencesStillPlay) {
+    for (int index : {3, 4, 5}) {
+        SCOPED_TRACE(index);
+        startLevel(index);
+        EXPECT_EQ(spritePath(original()), "");
+        EXPECT_EQ(spritePath(heart(0)), "ui/heart_red");
+        EXPECT_EQ(spritePath(dot(4)), "ui/dot_black");
+        finishIntro();
+        EXPECT_EQ(original().localScale, (ts::Vec3{1, 1, 1}));
+        EXPECT_FALSE(h.find("Canvas/TopBlurObj")->activeSelf());
+        EXPECT_TRUE(game().Showhinbutton->interactable);
+        tapOn(original(), 0, 0);
+        EXPECT_EQ(game().losecount, 2);
+        EXPECT_EQ(game().winCount, 0);
+    }
+}
+
+TEST_F(BoardTest, BoxWithoutHeightIsNeverHit) {
+    play(4);
+    ASSERT_EQ(original().childCount(), 1u);
+    EXPECT_EQ(marker(original(), 0).get<ts::BoxCollider2D>()->size, (ts::Vec2{40, 0}));
+    tapMarker(original(), 0);
+    EXPECT_EQ(game().losecount, 2);
+    EXPECT_EQ(alpha(*marker(original(), 0).child(0)), 0.0f);
+}
+
+// Invalid JSON, a JSON array, the empty line after the last line feed, and no line at all.
+TEST_F(BoardTest, UnusableLevelLineReturnsToLevelSelection) {
+    for (int index : {6, 7, 8, 9}) {
+        SCOPED_TRACE(index);
+        ts::log::LogCapture log;
+        startLevel(index);
+        EXPECT_TRUE(log.contains("LevelInfo"));
+        EXPECT_TRUE(log.contains("back to level selection"));
+        EXPECT_EQ(original().childCount(), 0u);
+        h.step();
+        EXPECT_EQ(ts::Scenes::currentIndex(), 2);
+    }
+}
+
+// A copy of the fixture content without one file; built before the harness that reads it.
+struct ContentCopy {
+    explicit ContentCopy(const char* removed) {
+        std::filesystem::copy(TS_FIXTURES_DIR, dir.path(),
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(dir.path() / removed);
+    }
+    ts::TempDir dir;
+};
+
+class MissingTemplateTest : private ContentCopy, public PlayTest {
+  protected:
+    MissingTemplateTest()
+        : ContentCopy("resources/SquareImg.json"), PlayTest(options(dir.path().string())) {}
+};
+
+TEST_F(MissingTemplateTest, BoardNeedingItReturnsToLevelSelection) {
+    ts::log::LogCapture log;
+    startLevel(0);  // its third difference is a box
+    EXPECT_TRUE(log.contains("SquareImg"));
+    h.runFor(5.0);
+    EXPECT_EQ(ts::Scenes::currentIndex(), 2);
+
+    startLevel(1);  // circles only: plays
+    finishIntro();
+    EXPECT_EQ(ts::Scenes::currentIndex(), 3);
+}
+
+TEST_F(BoardTest, PlusButtonOnlyInEnglishForTheWholeLevel) {
+    for (int lang : {0, 1, 2}) {
+        SCOPED_TRACE(lang);
+        ts::Prefs::setInt(StoredKeys::kSelectlang, lang);
+        play(0);
+        EXPECT_EQ(game().Plusbtn->object().activeSelf(), lang == 0);
+    }
+}
+
+TEST_F(BoardTest, AdvertCountdownIsDrawnOnceARun) {
+    startLevel(0);
+    int32_t drawn = GamePlayScript::showAdCount;
+    EXPECT_TRUE(drawn == 4 || drawn == 5) << drawn;
+    EXPECT_FALSE(GamePlayScript::ischeckshowad);
+    GamePlayScript::showAdCount = 9;
+    startLevel(1);
+    EXPECT_EQ(GamePlayScript::showAdCount, 9);
+
+    // Both values come up.
+    std::set<int32_t> seen;
+    for (uint64_t seed = 1; seed <= 40 && seen.size() < 2; ++seed) {
+        h.engine().random().seed(seed);
+        GamePlayScript::ischeckshowad = true;
+        startLevel(0);
+        seen.insert(GamePlayScript::showAdCount);
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{4, 5}));
+}
+
+}  // namespace
+}  // namespace play
