@@ -1,7 +1,195 @@
 #include "screens/LevelSelectionManager.h"
 
-void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
-    d.method("GetRewardHintAnim", &LevelSelectionManager::GetRewardHintAnim);
+#include "platform/core/Image.h"
+#include "platform/log/Log.h"
+#include "screens/LevelLockUnlockScript.h"
+#include "services/ADManager.h"
+#include "services/ConnectivityProbe.h"
+#include "state/GameSettings.h"
+#include "state/Glob.h"
+#include "state/SoundManager.h"
+#include "state/StoredKeys.h"
+
+namespace {
+
+void playClick() {
+    SoundManager::playEffect(&SoundManager::Click);
 }
 
-void LevelSelectionManager::GetRewardHintAnim() {}
+}  // namespace
+
+void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
+    d.field("TopTipsText", &LevelSelectionManager::TopTipsText)
+        .field("TopStarText", &LevelSelectionManager::TopStarText)
+        .field("Content", &LevelSelectionManager::Content)
+        .field("NotInternetCan", &LevelSelectionManager::NotInternetCan)
+        .field("VideoHintCan", &LevelSelectionManager::VideoHintCan)
+        .field("VideoBtn", &LevelSelectionManager::VideoBtn)
+        .field("VideoYesBtn", &LevelSelectionManager::VideoYesBtn)
+        .field("HintIconObj", &LevelSelectionManager::HintIconObj)
+        .field("Plusbtn", &LevelSelectionManager::Plusbtn)
+        .field("ShopCan", &LevelSelectionManager::ShopCan)
+        .method("StartBtnClick", &LevelSelectionManager::StartBtnClick)
+        .method("VideoBtnClick", &LevelSelectionManager::VideoBtnClick)
+        .method("VideoHintYasBtnClick", &LevelSelectionManager::VideoHintYasBtnClick)
+        .method("VideoHintNoButtonClick", &LevelSelectionManager::VideoHintNoButtonClick)
+        .method("NotInternetOkBtnClick", &LevelSelectionManager::NotInternetOkBtnClick)
+        .method("PlusBtnCLick", &LevelSelectionManager::PlusBtnCLick)
+        .method("BackBtnClick", &LevelSelectionManager::BackBtnClick)
+        .method("GetRewardHintAnim", &LevelSelectionManager::GetRewardHintAnim)
+        .method("LoadLblBtn", &LevelSelectionManager::LoadLblBtn)
+        .method("LoadLblBtn1", &LevelSelectionManager::LoadLblBtn1)
+        .method("HintCountPlus", &LevelSelectionManager::HintCountPlus)
+        .method("HintCountPlus1", &LevelSelectionManager::HintCountPlus1);
+}
+
+void LevelSelectionManager::load() {
+    levelmanger = ts::Ref<LevelSelectionManager>(this);
+    // Every level is open: the buttons compare their index against this in their start step.
+    ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
+    Plusbtn->object().setActive(ts::Prefs::getInt(StoredKeys::kSelectlang) == 0);
+    if (ADManager::isVideoBtn) VideoBtn->setActive(false);
+}
+
+// Two batches, so the first screenful is there in the first frame and the rest follows.
+void LevelSelectionManager::start() {
+    LoadLblBtn();
+    invoke("LoadLblBtn1", kSecondBatchDelay);
+}
+
+void LevelSelectionManager::frame() {
+    TopTipsText->text = std::to_string(ts::Prefs::getInt(StoredKeys::kTipsCount));
+    TopStarText->text = std::to_string(ts::Prefs::getInt(StoredKeys::kStarCount));
+}
+
+// Always a full first screen, whatever the level count; a count below it leaves buttons whose
+// levels have no data, and level play sends the player back from those.
+void LevelSelectionManager::LoadLblBtn() {
+    for (int32_t i = 0; i < kFirstBatch; ++i) createLevelButton(i);
+}
+
+void LevelSelectionManager::LoadLblBtn1() {
+    for (int32_t i = kFirstBatch; i < Glob::TotalLevel; ++i) createLevelButton(i);
+}
+
+void LevelSelectionManager::createLevelButton(int32_t index) {
+    ts::Object* clone = ts::instantiate("LvlObj", Content.get());
+    if (clone == nullptr) return;  // the engine has said why
+    clone->localScale = {1.0f, 1.0f, 1.0f};
+    clone->localPosition = {0.0f, 0.0f, 0.0f};
+    clone->setName("Lvl" + std::to_string(index));
+
+    ts::Object* frame = clone->child(0);
+    ts::Object* thumbHolder = frame != nullptr ? frame->child(0) : nullptr;
+    if (ts::Image* thumb = thumbHolder != nullptr ? thumbHolder->get<ts::Image>() : nullptr)
+        thumb->sprite =
+            ts::resources().sprite("OriginalImg/img_original_" + std::to_string(index + 1));
+    else
+        ts::log::error("LvlObj: no thumbnail image on child 0 of child 0");
+
+    auto* script = clone->get<LevelLockUnlockScript>();
+    auto* button = clone->get<ts::Button>();
+    if (script == nullptr || button == nullptr) {
+        ts::log::error("LvlObj: a level button needs a Button and a LevelLockUnlockScript");
+        return;
+    }
+    script->lvlno = index;
+    // The listener takes no index: StartBtnClick reads the pressed button instead.
+    button->addListener(*this, *classInfo().method("StartBtnClick"));
+}
+
+void LevelSelectionManager::StartBtnClick() {
+    playClick();
+    ts::Object* pressed = ts::currentSelectedObject();
+    auto* script = pressed != nullptr ? pressed->get<LevelLockUnlockScript>() : nullptr;
+    if (script == nullptr) {
+        ts::log::warning("StartBtnClick: the pressed object is not a level button");
+        return;
+    }
+    lvlselect = script->lvlno;
+    if (!script->LockImg->object().activeSelf()) ts::Scenes::load(3);
+}
+
+void LevelSelectionManager::VideoBtnClick() {
+    playClick();
+    VideoHintCan->setActive(true);
+}
+
+void LevelSelectionManager::VideoHintNoButtonClick() {
+    playClick();
+    VideoHintCan->setActive(false);
+}
+
+void LevelSelectionManager::VideoHintYasBtnClick() {
+    playClick();
+    if (ConnectivityProbe::trigger(VideoYesBtn, NotInternetCan))
+        startTask(GetRequestVideo(GameSettings::probeUrl), "GetRequestVideo");
+}
+
+ts::Task LevelSelectionManager::GetRequestVideo(std::string uri) {
+    return ConnectivityProbe::request(std::move(uri), VideoYesBtn, NotInternetCan,
+                                      ConnectivityProbe::Logging::On, [this] {
+                                          ADManager::instance->RewardStr = "LSVideo";
+                                          VideoHintCan->setActive(false);
+                                          ADManager::instance->ShowRewardAdVideo();
+                                      });
+}
+
+void LevelSelectionManager::NotInternetOkBtnClick() {
+    playClick();
+    NotInternetCan->setActive(false);
+}
+
+void LevelSelectionManager::PlusBtnCLick() {
+    playClick();
+    if (ConnectivityProbe::trigger(Plusbtn, NotInternetCan))
+        startTask(GetRequestShop(GameSettings::probeUrl), "GetRequestShop");
+}
+
+ts::Task LevelSelectionManager::GetRequestShop(std::string uri) {
+    return ConnectivityProbe::request(std::move(uri), Plusbtn, NotInternetCan,
+                                      ConnectivityProbe::Logging::On,
+                                      [this] { ShopCan->setActive(true); });
+}
+
+void LevelSelectionManager::BackBtnClick() {
+    playClick();
+    ts::Scenes::load(1);
+}
+
+void LevelSelectionManager::GetRewardHintAnim() {
+    ts::log::info("Hint For select");
+    startTask(WaitHintAnim(), "WaitHintAnim");
+}
+
+ts::Task LevelSelectionManager::WaitHintAnim() {
+    co_await ts::seconds(0.2);
+    showHintIcon(0, true);
+    invoke("HintCountPlus", 0.8);
+}
+
+void LevelSelectionManager::HintCountPlus() {
+    playClick();
+    showHintIcon(0, false);
+    showHintIcon(1, true);
+    addHint();
+    invoke("HintCountPlus1", 0.8);
+}
+
+void LevelSelectionManager::HintCountPlus1() {
+    playClick();
+    showHintIcon(1, false);
+    addHint();
+}
+
+void LevelSelectionManager::showHintIcon(size_t index, bool shown) {
+    // Missing icons only lose the animation; the hints are still counted.
+    if (ts::Object* icon = HintIconObj->child(index))
+        icon->setActive(shown);
+    else
+        ts::log::error("HintIconObj has no child " + std::to_string(index));
+}
+
+void LevelSelectionManager::addHint() {
+    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) + 1);
+}

@@ -3,19 +3,58 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Api.h"
+#include "platform/core/Button.h"
+#include "platform/core/Label.h"
 
 class LevelSelectionManager : public ts::Controller {
     TS_CONTROLLER(LevelSelectionManager)
-public:
+  public:
     static void describe(ts::Describe<LevelSelectionManager>& d);
+    void load() override;
+    void start() override;
+    void frame() override;
 
-    // The selected level, 0-based; level number = lvlselect + 1.
-    static inline int32_t lvlselect = 0;
+    ts::Ref<ts::Label> TopTipsText;
+    ts::Ref<ts::Label> TopStarText;
+    ts::Ref<ts::Object> Content;
+    ts::Ref<ts::Object> NotInternetCan;
+    ts::Ref<ts::Object> VideoHintCan;
+    ts::Ref<ts::Object> VideoBtn;
     // The level selection controller loaded last; empty once its screen is gone.
     static inline ts::Ref<LevelSelectionManager> levelmanger;
+    // The selected level, 0-based; level number = lvlselect + 1.
+    static inline int32_t lvlselect = 0;
+    ts::Ref<ts::Button> VideoYesBtn;
+    ts::Ref<ts::Object> HintIconObj;
+    ts::Ref<ts::Button> Plusbtn;
+    ts::Ref<ts::Object> ShopCan;
 
-    // Starts the two-hint reward animation after a video watched from this screen.
+    // The first batch of buttons, made in the start step so the screen shows at once.
+    static constexpr int32_t kFirstBatch = 20;
+    static constexpr double kSecondBatchDelay = 0.05;
+
+    void StartBtnClick();
+    void VideoBtnClick();
+    void VideoHintYasBtnClick();
+    void VideoHintNoButtonClick();
+    void NotInternetOkBtnClick();
+    void PlusBtnCLick();
+    void BackBtnClick();
+    // Counts the two hints of a video watched from this screen, with their animation.
     void GetRewardHintAnim();
+
+  private:
+    void LoadLblBtn();
+    void LoadLblBtn1();
+    void createLevelButton(int32_t index);
+    ts::Task WaitHintAnim();
+    void HintCountPlus();
+    void HintCountPlus1();
+    ts::Task GetRequestVideo(std::string uri);
+    ts::Task GetRequestShop(std::string uri);
+    void showHintIcon(size_t index, bool shown);
+    void addHint();
 };

@@ -1,11 +1,17 @@
 // Registers the screens' controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "screens/HomeManagerScript.h"
+#include "screens/LevelLockUnlockScript.h"
 #include "screens/LevelSelectionManager.h"
+#include "screens/SettingScript.h"
+#include "screens/ShopScript.h"
 
 void registerScreenControllers() {
     ts::registerController<HomeManagerScript>("HomeManagerScript");
     ts::registerController<LevelSelectionManager>("LevelSelectionManager");
+    ts::registerController<LevelLockUnlockScript>("LevelLockUnlockScript");
+    ts::registerController<SettingScript>("SettingScript");
+    ts::registerController<ShopScript>("ShopScript");
     ts::StaticReset::add([] {
         LevelSelectionManager::lvlselect = 0;
         LevelSelectionManager::levelmanger.reset();

@@ -1,0 +1,56 @@
+// The settings panel opened from the home screen: the sound, music and vibration toggles, sharing
+// the store page, the support mail link and closing the panel.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Api.h"
+#include "platform/core/Image.h"
+
+class SettingScript : public ts::Controller {
+    TS_CONTROLLER(SettingScript)
+  public:
+    static void describe(ts::Describe<SettingScript>& d);
+    void start() override;
+    void frame() override;
+
+    ts::Ref<ts::Object> Settingplaygooglebtn;
+    ts::Ref<ts::Image> SoundImg;
+    ts::Ref<ts::Image> MusicImg;
+    ts::Ref<ts::Image> VibrateImg;
+    ts::Sprite Son;
+    ts::Sprite Soff;
+    ts::Sprite Mon;
+    ts::Sprite Moff;
+    ts::Sprite Von;
+    ts::Sprite Voff;
+
+    void SoundBtnClick();
+    void MusicBtnClick();
+    void VibrateBtnClick();
+    void ShareBtnClick();
+    void SupportBtnClick();
+    void CloseBtnClick();
+
+    // Opens the share sheet with `msg` once the frame that asked for it has been drawn.
+    static ts::Task ShareSimpleText(std::string msg);
+
+    // "mailto:" + address + "?subject=" + product + "&body=", joined without escaping.
+    static std::string supportMailLink();
+
+  private:
+    // One on/off row of the panel: the stored key is 0 for on, the flag is true for on.
+    struct Toggle {
+        const char* key;
+        bool* flag;
+        ts::Ref<ts::Image>* image;
+        ts::Sprite* on;
+        ts::Sprite* off;
+    };
+    Toggle sound();
+    Toggle music();
+    Toggle vibrate();
+    static void sync(const Toggle& t);
+    static void flip(const Toggle& t);
+    static void show(const Toggle& t);
+};
