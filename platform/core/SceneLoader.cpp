@@ -174,6 +174,8 @@ std::string normalisePath(std::string_view p) {
 
 PathIndex buildIndex(const Json& doc, bool isTemplate) {
     PathIndex index;
+    // Runs before validation, so it must not assume the file's shape.
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return index;
     for (const auto& root : doc["objects"]) {
         if (!root.is_object() || !root.contains("name") || !root["name"].is_string()) continue;
         indexObjects(root, isTemplate ? "" : root["name"].get<std::string>(), index);
