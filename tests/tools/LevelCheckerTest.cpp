@@ -2,7 +2,11 @@
 // is shown to be caught, and a clean pair to pass.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "tools/levelgen/DifferenceMaker.h"
@@ -205,6 +209,31 @@ TEST(FitAreaTest, ChangeAtTheCornerStaysInsideThePicture) {
 TEST(FitAreaTest, RefusesChangesTooLargeToBeFair) {
     EXPECT_FALSE(DifferenceMaker::fitArea(block(0, 0, 600, 40), 1042, 763).has_value());
     EXPECT_FALSE(DifferenceMaker::fitArea({}, 1042, 763).has_value());
+}
+
+TEST(CheckContentTest, LevelLinesMustMatchThePicturesAndHoldFiveEntries) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("levelcheck_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "resources/OriginalImg");
+    fs::create_directories(dir / "resources/DiffrentImg");
+    // Level 1 has four entries and both pictures; level 2 has no pictures at all.
+    std::vector<HitArea> four = {
+        {-300, 200, 0, 0}, {-100, 200, 0, 0}, {100, 200, 0, 0}, {300, 200, 0, 0}};
+    std::vector<HitArea> five = four;
+    five.push_back({0, -200, 0, 0});
+    std::ofstream(dir / "LevelInfo") << LevelLine::format(four) << "\n" << LevelLine::format(five);
+    Image blank(kPictureWidth, kPictureHeight);
+    ASSERT_TRUE(blank.writePng(LevelChecker::originalPath(dir.string(), 1)));
+    ASSERT_TRUE(blank.writePng(LevelChecker::changedPath(dir.string(), 1)));
+
+    std::set<Problem> counts = problemsOf(LevelChecker::checkFileCounts(dir.string()));
+    std::set<Problem> all = problemsOf(LevelChecker::checkContent(dir.string()));
+    fs::remove_all(dir);
+    EXPECT_EQ(counts, std::set<Problem>{Problem::CountMismatch});
+    EXPECT_TRUE(all.count(Problem::WrongEntryCount));
+    EXPECT_TRUE(all.count(Problem::MissingFile));
+    EXPECT_TRUE(all.count(Problem::ChangeTooSmall));  // identical pictures: nothing to find
 }
 
 }  // namespace
