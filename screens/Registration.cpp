@@ -3,8 +3,10 @@
 #include "screens/HomeManagerScript.h"
 #include "screens/LevelLockUnlockScript.h"
 #include "screens/LevelSelectionManager.h"
+#include "screens/NotInternet.h"
 #include "screens/SettingScript.h"
 #include "screens/ShopScript.h"
+#include "screens/SplashScript.h"
 
 void registerScreenControllers() {
     ts::registerController<HomeManagerScript>("HomeManagerScript");
@@ -12,6 +14,8 @@ void registerScreenControllers() {
     ts::registerController<LevelLockUnlockScript>("LevelLockUnlockScript");
     ts::registerController<SettingScript>("SettingScript");
     ts::registerController<ShopScript>("ShopScript");
+    ts::registerController<SplashScript>("SplashScript");
+    ts::registerController<NotInternet>("NotInternet");
     ts::StaticReset::add([] {
         LevelSelectionManager::lvlselect = 0;
         LevelSelectionManager::levelmanger.reset();
