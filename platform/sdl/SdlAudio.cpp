@@ -1,0 +1,114 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace {
+
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> SdlAudio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::warning(std::string("audio: no sound device (") + SDL_GetError() +
+                     "); the game runs silent");
+        return std::make_unique<SilentAudio>();
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
+                     "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<SilentAudio>();
+    }
+    Mix_Init(0);  // WAV needs no decoder library
+    auto audio = std::make_unique<SdlAudio>(OpenedKey{});
+    audio->inUse_.assign(static_cast<size_t>(Mix_AllocateChannels(16)), false);
+    log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver());
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::valid(int voice) const {
+    return voice >= 1 && static_cast<size_t>(channelOf(voice)) < inUse_.size() &&
+           inUse_[static_cast<size_t>(channelOf(voice))];
+}
+
+int SdlAudio::openVoice() {
+    auto free = std::find(inUse_.begin(), inUse_.end(), false);
+    if (free == inUse_.end()) {
+        size_t grown = std::max<size_t>(16, inUse_.size() * 2);
+        inUse_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(grown))), false);
+        free = std::find(inUse_.begin(), inUse_.end(), false);
+        if (free == inUse_.end()) return 0;
+    }
+    *free = true;
+    int channel = static_cast<int>(free - inUse_.begin());
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    return channel + 1;
+}
+
+void SdlAudio::closeVoice(int voice) {
+    if (!valid(voice)) return;
+    Mix_HaltChannel(channelOf(voice));
+    inUse_[static_cast<size_t>(channelOf(voice))] = false;
+}
+
+Mix_Chunk* SdlAudio::chunk(const AudioClipData& clip) {
+    std::string key = clip.file.string();
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
+    ChunkPtr c(Mix_LoadWAV(key.c_str()));
+    if (c == nullptr) log::error("audio: cannot load " + key + ": " + Mix_GetError());
+    // A clip that failed stays cached as null, so it is reported once, not at every play.
+    Mix_Chunk* raw = c.get();
+    chunks_.emplace(key, std::move(c));
+    return raw;
+}
+
+void SdlAudio::play(int voice, const AudioClipData& clip, bool loop, float volume) {
+    if (!valid(voice)) return;
+    int channel = channelOf(voice);
+    Mix_HaltChannel(channel);
+    Mix_Chunk* c = chunk(clip);
+    if (c == nullptr) return;
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0)
+        log::warning("audio: cannot play " + clip.path + ": " + Mix_GetError());
+    else if (paused_)
+        Mix_Pause(channel);  // started while the app is away: heard when it comes back
+}
+
+void SdlAudio::stop(int voice) {
+    if (valid(voice)) Mix_HaltChannel(channelOf(voice));
+}
+
+void SdlAudio::setVolume(int voice, float volume) {
+    if (valid(voice)) Mix_Volume(channelOf(voice), mixVolume(volume));
+}
+
+bool SdlAudio::isPlaying(int voice) const {
+    return valid(voice) && Mix_Playing(channelOf(voice)) != 0;
+}
+
+void SdlAudio::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace ts

@@ -1,0 +1,29 @@
+// The desktop's device services: links open in the desktop's browser, shared text goes to the
+// clipboard, vibration uses a haptic device when there is one, keep-awake holds off the
+// screen saver. Every call is also recorded and logged by the base class.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Device.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace ts {
+
+class SdlDevice : public DeviceServices {
+  public:
+    // openExternally false: links are only logged (headless runs must not start a browser).
+    SdlDevice(std::string productName, bool openExternally);
+
+    void vibrate() override;
+    void setKeepAwake(bool on) override;
+    void openUrl(const std::string& url) override;
+    void share(const std::string& subject, const std::string& text) override;
+
+  private:
+    bool openExternally_;
+    HapticPtr haptic_;
+    bool rumble_ = false;
+};
+
+}  // namespace ts

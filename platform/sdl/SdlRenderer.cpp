@@ -1,0 +1,260 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Sprite.h"
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace {
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// World rectangle to SDL's window pixels (origin top left, y down).
+SDL_FRect toSdl(Vec2 center, Vec2 half, const Camera& camera) {
+    Vec2 lo = camera.worldToScreen({center.x - std::abs(half.x), center.y - std::abs(half.y), 0});
+    Vec2 hi = camera.worldToScreen({center.x + std::abs(half.x), center.y + std::abs(half.y), 0});
+    float h = static_cast<float>(camera.screenHeight());
+    return {lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts)
+    : renderer_(renderer), fonts_(fonts) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::requestScreenshot(std::filesystem::path file) {
+    screenshots_.push_back(std::move(file));
+}
+
+SDL_Point SdlRenderer::outputSize() const {
+    SDL_Point p{0, 0};
+    SDL_GetRendererOutputSize(renderer_, &p.x, &p.y);
+    return p;
+}
+
+void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camera) {
+    // A still screen costs one comparison a frame: nothing is drawn or presented.
+    if (!dirty_ && !waitingForPixels_ && screenshots_.empty() && items == last_) {
+        ++framesSkipped_;
+        return;
+    }
+    dirty_ = false;
+    waitingForPixels_ = false;
+    drawAll(items, camera);
+    ++framesDrawn_;
+    last_ = items;
+    for (const auto& file : screenshots_) {
+        if (savePixels(file))
+            log::info("screenshot: " + file.string());
+        else
+            log::error("screenshot: cannot write " + file.string() + ": " + SDL_GetError());
+    }
+    screenshots_.clear();
+    if (present_) SDL_RenderPresent(renderer_);
+    evictUnused();
+}
+
+void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& camera) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
+    SDL_RenderClear(renderer_);
+    // The canvas itself is black, as on a phone; the bars around it stay a shade lighter.
+    SDL_FRect canvas = toSdl({0, 0}, {Camera::kHalfWidth, Camera::kHalfHeight}, camera);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRectF(renderer_, &canvas);
+    for (const DrawItem& d : items) {
+        applyClip(d, camera);
+        SDL_FRect rect = toSdl(d.center, d.halfSize, camera);
+        switch (d.kind) {
+            case DrawItem::Kind::Sprite:
+            case DrawItem::Kind::Particle:
+                if (d.sprite != nullptr)
+                    drawSprite(d, rect, camera);
+                else
+                    fillRect(d, rect);
+                break;
+            case DrawItem::Kind::Text:
+                drawText(d, rect, camera);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+}
+
+void SdlRenderer::applyClip(const DrawItem& d, const Camera& camera) {
+    if (!d.clipped) {
+        if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        return;
+    }
+    Vec2 center = (d.clipMin + d.clipMax) * 0.5f;
+    Vec2 half = (d.clipMax - d.clipMin) * 0.5f;
+    SDL_FRect f = toSdl(center, half, camera);
+    SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+               static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
+               static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
+    if (clipOn_ && SDL_RectEquals(&r, &clipRect_)) return;
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipRect_ = r;
+    clipOn_ = true;
+}
+
+void SdlRenderer::fillRect(const DrawItem& d, const SDL_FRect& rect) {
+    SDL_SetRenderDrawColor(renderer_, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b),
+                           toByte(d.color.a));
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera&) {
+    // Thumbnails stand in for big pictures drawn small (level buttons): a list of hundreds of
+    // levels would otherwise hold every full picture.
+    bool small = d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
+                 rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
+    SDL_Texture* tex = spriteTexture(*d.sprite, small);
+    if (tex == nullptr) return;
+    SDL_SetTextureColorMod(tex, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b));
+    SDL_SetTextureAlphaMod(tex, toByte(d.color.a));
+    int flip = SDL_FLIP_NONE;
+    if (d.halfSize.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (d.halfSize.y < 0) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, nullptr, &rect);
+    else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &rect, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
+    auto key = std::make_pair(&sprite, small);
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) {
+        auto owner = it->second.owner.lock();
+        if (owner.get() == &sprite) {
+            it->second.lastUsed = framesDrawn_;
+            return it->second.texture.get();
+        }
+        sprites_.erase(it);  // the sprite died and another took its address
+    }
+    SDL_Surface* surface = nullptr;
+    bool wasDecoded = sprite.isDecoded();
+    if (small) {
+        surface = sprite.thumbnail();
+        if (surface == nullptr) {
+            waitingForPixels_ = true;  // made in the background; draw again when it is there
+            return nullptr;
+        }
+    } else {
+        surface = sprite.surface();
+    }
+    if (surface == nullptr) return nullptr;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
+    // The texture holds the pixels now; keep the decoded copy only if someone else wanted it.
+    if (!small && !wasDecoded) const_cast<SpriteData&>(sprite).releasePixels();
+    if (tex == nullptr) {
+        log::error("renderer: cannot make a texture for " + sprite.path() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_Texture* raw = tex.get();
+    sprites_[key] = {sprite.weak_from_this(), std::move(tex), framesDrawn_};
+    return raw;
+}
+
+void SdlRenderer::drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) {
+    int pixelSize = static_cast<int>(std::lround(d.fontSize * camera.pixelsPerUnit()));
+    if (pixelSize < 1) return;
+    LabelKey key{d.text,
+                 pixelSize,
+                 toByte(d.color.r),
+                 toByte(d.color.g),
+                 toByte(d.color.b),
+                 d.bold,
+                 std::max(0, static_cast<int>(std::lround(rect.w))),
+                 d.align};
+    LabelTexture* label = labelTexture(key);
+    if (label == nullptr) return;
+    SDL_SetTextureAlphaMod(label->texture.get(), toByte(d.color.a));
+    SDL_FRect dst{0, rect.y + (rect.h - label->height) * 0.5f, static_cast<float>(label->width),
+                  static_cast<float>(label->height)};
+    switch (d.align) {
+        case TextAlign::Left:
+            dst.x = rect.x;
+            break;
+        case TextAlign::Center:
+            dst.x = rect.x + (rect.w - label->width) * 0.5f;
+            break;
+        case TextAlign::Right:
+            dst.x = rect.x + rect.w - label->width;
+            break;
+    }
+    SDL_RenderCopyF(renderer_, label->texture.get(), nullptr, &dst);
+}
+
+SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
+    if (auto it = labels_.find(key); it != labels_.end()) {
+        it->second.lastUsed = framesDrawn_;
+        return &it->second;
+    }
+    TTF_Font* font = fonts_.font(key.pixelSize, key.bold);
+    if (font == nullptr) return nullptr;
+    int wrapAlign = key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                    : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, wrapAlign);
+    SDL_Color c{key.r, key.g, key.b, 255};
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), c,
+                                                      static_cast<Uint32>(key.wrapWidth)));
+    if (surface == nullptr) {
+        log::warning("renderer: cannot draw the text \"" + key.text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (tex == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    auto [it, inserted] =
+        labels_.emplace(key, LabelTexture{std::move(tex), surface->w, surface->h, framesDrawn_});
+    return &it->second;
+}
+
+void SdlRenderer::evictUnused() {
+    // A counting label (a timer) makes a new text every second: drop what has not been drawn
+    // for a while once the cache grows.
+    constexpr size_t kMaxLabels = 256;
+    constexpr size_t kMaxSprites = 96;
+    constexpr uint64_t kStaleFrames = 120;
+    auto stale = [&](uint64_t lastUsed) { return lastUsed + kStaleFrames < framesDrawn_; };
+    if (labels_.size() > kMaxLabels)
+        std::erase_if(labels_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    if (sprites_.size() > kMaxSprites)
+        std::erase_if(sprites_, [&](const auto& kv) {
+            return stale(kv.second.lastUsed) || kv.second.owner.expired();
+        });
+}
+
+bool SdlRenderer::savePixels(const std::filesystem::path& file) const {
+    SDL_Point size = outputSize();
+    SurfacePtr shot(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888));
+    if (shot == nullptr) return false;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                             shot->pitch) != 0)
+        return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+}
+
+}  // namespace ts

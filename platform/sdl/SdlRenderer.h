@@ -1,0 +1,95 @@
+// Draws the engine's draw list with SDL_Renderer: tinted sprites (textures cached per sprite),
+// filled rectangles, labels (textures cached per text, size, colour and weight) and particles,
+// the canvas letterboxed in the window. A frame whose list equals the last one is not drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/Renderer.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace ts {
+
+class SdlRenderer : public Renderer {
+  public:
+    // The renderer is not owned; it must outlive this object.
+    SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts);
+    ~SdlRenderer() override;
+
+    void render(const std::vector<DrawItem>& items, const Camera& camera) override;
+
+    // The next frame is drawn even if its list is unchanged (window resized, exposed, shown).
+    void invalidate() { dirty_ = true; }
+    // The next frame is drawn and its pixels written to this PNG file before it is shown.
+    void requestScreenshot(std::filesystem::path file);
+    // Presents each drawn frame (off for tests that only read the pixels back).
+    void setPresent(bool present) { present_ = present; }
+
+    // The drawable size in pixels.
+    SDL_Point outputSize() const;
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
+    size_t cachedTextures() const { return sprites_.size(); }
+    size_t cachedLabels() const { return labels_.size(); }
+
+    // Reads the current target's pixels (RGBA, top row first) and writes them as PNG.
+    bool savePixels(const std::filesystem::path& file) const;
+
+    static constexpr SDL_Color kBarColor{18, 18, 24, 255};
+
+  private:
+    struct SpriteTexture {
+        std::weak_ptr<const SpriteData> owner;  // tells a reused address from the same sprite
+        TexturePtr texture;
+        uint64_t lastUsed = 0;
+    };
+    struct LabelKey {
+        std::string text;
+        int pixelSize;
+        uint8_t r, g, b;
+        bool bold;
+        int wrapWidth;
+        TextAlign align;
+        friend auto operator<=>(const LabelKey&, const LabelKey&) = default;
+    };
+    struct LabelTexture {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    void drawAll(const std::vector<DrawItem>& items, const Camera& camera);
+    void drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
+    void drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
+    void fillRect(const DrawItem& d, const SDL_FRect& rect);
+    void applyClip(const DrawItem& d, const Camera& camera);
+    SDL_Texture* spriteTexture(const SpriteData& sprite, bool small);
+    LabelTexture* labelTexture(const LabelKey& key);
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    SdlFonts& fonts_;
+    std::vector<DrawItem> last_;
+    bool dirty_ = true;
+    bool present_ = true;
+    bool waitingForPixels_ = false;  // some sprite was still being prepared in the background
+    std::vector<std::filesystem::path> screenshots_;
+    std::map<std::pair<const SpriteData*, bool>, SpriteTexture> sprites_;
+    std::map<LabelKey, LabelTexture> labels_;
+    bool clipOn_ = false;
+    SDL_Rect clipRect_{};
+    uint64_t framesDrawn_ = 0;
+    uint64_t framesSkipped_ = 0;
+};
+
+}  // namespace ts

@@ -1,0 +1,45 @@
+// The player's window and its SDL_Renderer: resizable, high-DPI aware, accelerated when the
+// machine allows and software otherwise; F11-style fullscreen on the desktop.
+#pragma once
+
+#include <string>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace ts {
+
+class SdlWindow {
+  public:
+    struct Options {
+        std::string title = "Twinsight";
+        int width = 540;
+        int height = 960;
+        bool software = false;  // headless: the software renderer on the window's surface
+        bool fullscreen = false;
+    };
+
+    // Check ok() / error(): a machine without a usable display cannot make one.
+    explicit SdlWindow(const Options& options);
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* window() const { return window_.get(); }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    std::string rendererName() const;
+
+    // Window size in points (mouse coordinates) and the drawable in pixels.
+    SDL_Point windowSize() const;
+    SDL_Point drawableSize() const;
+    void toggleFullscreen();
+    bool fullscreen() const;
+    // The display's refresh rate, 60 when unknown.
+    int refreshRate() const;
+
+  private:
+    // Field order matters: the renderer goes before its window.
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::string error_;
+};
+
+}  // namespace ts
