@@ -1,0 +1,79 @@
+// The splash screen: its own opening sound whatever the stored settings say, and the move to
+// the home screen 4.5 seconds after its start, whatever is touched meanwhile.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/SoundChannel.h"
+#include "platform/testing/Harness.h"
+#include "screens/GameControllers.h"
+#include "screens/SceneTable.h"
+#include "state/SoundManager.h"
+
+namespace {
+
+TEST(SplashTest, HomeLoadsFourAndAHalfSecondsAfterTheStartWhateverIsTouched) {
+    registerGameControllers();
+    struct Case {
+        const char* what;
+        std::function<void(ts::Harness&)> meanwhile;  // once a frame
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](ts::Harness&) {}},
+        {"taps all over",
+         [](ts::Harness& h) {
+             if (h.engine().frameCount() % 7 == 0) {
+                 const ts::Vec2 at = h.layoutToScreen({0, -300});
+                 h.input().down(0, at, 1);
+                 h.input().up(0, at);
+             }
+         }},
+        {"a finger held down",
+         [](ts::Harness& h) {
+             if (h.engine().frameCount() == 2) h.input().down(0, h.layoutToScreen({0, 0}), 1);
+         }},
+        {"the Delete key held",
+         [](ts::Harness& h) { h.input().setKey(ts::Input::kDeleteKey, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts::Harness h(
+            {TS_FIXTURES_DIR "/services", {}, {"scenes/splash.json", "scenes/other.json"}});
+        h.loadScene(SceneTable::kSplash);
+        const double started = h.engine().time();
+        double loadedAt = -1;
+        while (h.engine().time() < started + 6.0) {
+            c.meanwhile(h);
+            h.step();
+            if (h.engine().sceneIndex() == SceneTable::kHome && loadedAt < 0)
+                loadedAt = h.engine().time();
+        }
+        ASSERT_GE(loadedAt, 0) << "the home screen never loaded";
+        // The wait ends in the first frame at or after 4.5 s; the load follows in the next.
+        EXPECT_GE(loadedAt - started, 4.5);
+        EXPECT_LE(loadedAt - started, 4.5 + 2 * h.dt() + 1e-9);
+        EXPECT_EQ(h.engine().sceneName(), "Other");
+    }
+}
+
+TEST(SplashTest, OpeningSoundPlaysWithSoundAndMusicSwitchedOff) {
+    registerGameControllers();
+    ts::Harness h({TS_FIXTURES_DIR "/services", {}, {"scenes/splash.json", "scenes/other.json"}});
+    h.engine().store().setInt("IsSound", 1);
+    h.engine().store().setInt("IsMusic", 1);
+    h.loadScene(SceneTable::kSplash);
+    h.step(5);
+
+    const auto* splash = h.find("Canvas/Splash")->get<ts::SoundChannel>();
+    EXPECT_EQ(splash->playCount(), 1);
+    EXPECT_EQ(splash->lastPlayed(), "sounds/splash");
+    EXPECT_EQ(splash->volume(), 1.0f);
+    // The settings are in force: they just do not reach the splash's own channel.
+    EXPECT_EQ(SoundManager::instance->As1->volume(), 0.0f);
+    EXPECT_EQ(SoundManager::instance->BGMusic->volume(), 0.0f);
+}
+
+}  // namespace
