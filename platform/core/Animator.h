@@ -13,6 +13,8 @@ namespace ts {
 class Animator : public Component {
   public:
     static constexpr const char* kTypeName = "Animator";
+    static constexpr ComponentKind kKind = ComponentKind::Animator;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     std::map<std::string, AnimationClipRef, std::less<>> triggers;

@@ -16,6 +16,8 @@ struct MethodInfo;
 class Button : public Component {
   public:
     static constexpr const char* kTypeName = "Button";
+    static constexpr ComponentKind kKind = ComponentKind::Button;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     struct Listener {

@@ -9,6 +9,8 @@ namespace ts {
 class BoxCollider2D : public Component {
   public:
     static constexpr const char* kTypeName = "BoxCollider2D";
+    static constexpr ComponentKind kKind = ComponentKind::BoxCollider2D;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     Vec2 size{1.0f, 1.0f};
@@ -18,6 +20,8 @@ class BoxCollider2D : public Component {
 class CircleCollider2D : public Component {
   public:
     static constexpr const char* kTypeName = "CircleCollider2D";
+    static constexpr ComponentKind kKind = ComponentKind::CircleCollider2D;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     float radius = 0.5f;

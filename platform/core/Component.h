@@ -7,6 +7,22 @@ namespace ts {
 
 class Object;
 
+// Lets the engine's per-frame walks tell component types apart without dynamic_cast.
+enum class ComponentKind : unsigned char {
+    Other,
+    Controller,
+    Image,
+    Label,
+    Button,
+    BoxCollider2D,
+    CircleCollider2D,
+    Animator,
+    ParticleEmitter,
+    SoundChannel,
+    GridLayout,
+    ScrollView,
+};
+
 class Component {
   public:
     virtual ~Component() = default;
@@ -16,6 +32,7 @@ class Component {
 
     Object& object() const { return *object_; }
     virtual std::string_view typeName() const = 0;
+    virtual ComponentKind kind() const { return ComponentKind::Other; }
 
     bool enabled = true;
 

@@ -24,6 +24,7 @@ class Controller : public Component {
     virtual void onApplicationPause(bool /*paused*/) {}
 
     virtual const ClassInfo& classInfo() const = 0;
+    ComponentKind kind() const override { return ComponentKind::Controller; }
     std::string_view typeName() const override { return classInfo().name; }
 
     // Runs the task's body at once up to its first wait; it then belongs to this controller
@@ -37,6 +38,17 @@ class Controller : public Component {
     bool loaded_ = false;
     bool started_ = false;
 };
+
+// The component as a controller, or null; no dynamic_cast, for the per-frame walks.
+inline Controller* asController(Component* c) {
+    return c->kind() == ComponentKind::Controller ? static_cast<Controller*>(c) : nullptr;
+}
+
+// The component as built-in type T (which has kKind), or null.
+template <class T>
+T* componentAs(Component* c) {
+    return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+}
 
 // Builds a controller class's describe() table from member pointers.
 template <class T>

@@ -283,12 +283,7 @@ void Engine::performSceneLoad() {
     sceneIndex_ = index;
     sceneName_.clear();
     std::string error;
-    std::shared_ptr<const SceneFile> file;
-    if (!Resources::isSafePath(path)) {
-        error = path + ": unsafe scene path";
-    } else {
-        file = SceneLoader::read(resources_, config_.contentRoot / path, path, false, &error);
-    }
+    std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
     if (file == nullptr) {
         log::error("cannot load scene: " + error);
         return;
@@ -304,8 +299,7 @@ void Engine::runLoadSteps(Object& root) {
     std::function<void(Object&)> visit = [&](Object& o) {
         if (o.destroyed_ || !o.active_) return;
         for (const auto& c : o.components())
-            if (auto* k = dynamic_cast<Controller*>(c.get()); k != nullptr && !k->loaded_)
-                ctrls.push_back(k);
+            if (auto* k = asController(c.get()); k != nullptr && !k->loaded_) ctrls.push_back(k);
         for (Object* c : o.children_) visit(*c);
     };
     if (root.activeInHierarchy() || (root.parent_ == nullptr && root.active_)) visit(root);
@@ -327,6 +321,11 @@ void Engine::guarded(std::string_view what, const std::function<void()>& fn) {
     } catch (...) {
         log::error(std::string(what) + " failed with an unknown exception");
     }
+}
+
+void Engine::logStepFailure(const Controller& c, const char* step, std::exception_ptr error) {
+    std::string name = std::string(c.typeName()) + "." + step;
+    guarded(name, [&] { std::rethrow_exception(error); });
 }
 
 void Engine::step(double dt) {
@@ -381,7 +380,7 @@ void Engine::setPaused(bool paused) {
     walk(
         [&](Object& o) {
             for (const auto& c : o.components())
-                if (auto* k = dynamic_cast<Controller*>(c.get())) ctrls.push_back(k);
+                if (auto* k = asController(c.get())) ctrls.push_back(k);
         },
         false);
     for (Controller* c : ctrls) {
@@ -397,8 +396,7 @@ void Engine::runControllerSteps() {
     walk(
         [&](Object& o) {
             for (const auto& c : o.components())
-                if (auto* k = dynamic_cast<Controller*>(c.get()); k != nullptr && k->enabled)
-                    ctrls.push_back(k);
+                if (auto* k = asController(c.get()); k != nullptr && k->enabled) ctrls.push_back(k);
         },
         true);
     for (Controller* c : ctrls) {
@@ -406,17 +404,17 @@ void Engine::runControllerSteps() {
         if (!alive || !c->object().activeInHierarchy()) continue;
         if (!c->loaded_) {
             c->loaded_ = true;
-            guarded(std::string(c->typeName()) + ".load", [c] { c->load(); });
+            guardedStep(*c, "load", [c] { c->load(); });
         }
         if (!c->started_ && alive) {
             c->started_ = true;
-            guarded(std::string(c->typeName()) + ".start", [c] { c->start(); });
+            guardedStep(*c, "start", [c] { c->start(); });
         }
     }
     for (Controller* c : ctrls) {
         Ref<Controller> alive(c);
         if (!alive || !c->started_ || !c->object().activeInHierarchy()) continue;
-        guarded(std::string(c->typeName()) + ".frame", [c] { c->frame(); });
+        guardedStep(*c, "frame", [c] { c->frame(); });
     }
 }
 
@@ -559,7 +557,7 @@ void Engine::deliverJavaMessages() {
         }
         bool delivered = false;
         for (const auto& c : target->components()) {
-            auto* k = dynamic_cast<Controller*>(c.get());
+            auto* k = asController(c.get());
             if (k == nullptr) continue;
             if (const MethodInfo* mi = k->classInfo().method(m.method)) {
                 delivered = true;
@@ -671,20 +669,20 @@ void Engine::advanceEffects() {
         [&](Object& o) {
             for (const auto& c : o.components()) {
                 Component* comp = c.get();
-                if (auto* g = dynamic_cast<GridLayout*>(comp)) {
+                if (auto* g = componentAs<GridLayout>(comp)) {
                     if (g->enabled) grids.push_back(g);
-                } else if (auto* v = dynamic_cast<ScrollView*>(comp)) {
+                } else if (auto* v = componentAs<ScrollView>(comp)) {
                     if (v->enabled) scrolls.push_back(v);
-                } else if (auto* a = dynamic_cast<Animator*>(comp)) {
+                } else if (auto* a = componentAs<Animator>(comp)) {
                     if (a->enabled) a->advance(dt);
-                } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+                } else if (auto* p = componentAs<ParticleEmitter>(comp)) {
                     if (p->enabled) p->advance(dt);
-                } else if (auto* l = dynamic_cast<Label*>(comp)) {
+                } else if (auto* l = componentAs<Label>(comp)) {
                     if (!l->term.empty() && l->termRevision != rev + 1) {
                         l->text = localization_.translate(l->term);
                         l->termRevision = rev + 1;
                     }
-                } else if (auto* s = dynamic_cast<SoundChannel*>(comp)) {
+                } else if (auto* s = componentAs<SoundChannel>(comp)) {
                     if (s->playOnStart && !s->autoStarted_) {
                         s->autoStarted_ = true;
                         s->play();

@@ -104,6 +104,16 @@ class Engine {
 
     // Runs fn; an exception is logged with `what` and goes no further.
     static void guarded(std::string_view what, const std::function<void()>& fn);
+    // The same for a controller's step; the name is put together only when something fails.
+    template <class Fn>
+    static void guardedStep(const Controller& c, const char* step, Fn&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            logStepFailure(c, step, std::current_exception());
+        }
+    }
+    static void logStepFailure(const Controller& c, const char* step, std::exception_ptr error);
 
     // --- UI events
     Object* currentSelected() const;

@@ -10,6 +10,8 @@ namespace ts {
 class GridLayout : public Component {
   public:
     static constexpr const char* kTypeName = "GridLayout";
+    static constexpr ComponentKind kKind = ComponentKind::GridLayout;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     Vec2 cellSize{300.0f, 330.0f};

@@ -11,6 +11,8 @@ namespace ts {
 class Image : public Component {
   public:
     static constexpr const char* kTypeName = "Image";
+    static constexpr ComponentKind kKind = ComponentKind::Image;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     Sprite sprite;

@@ -15,6 +15,8 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Component {
   public:
     static constexpr const char* kTypeName = "Label";
+    static constexpr ComponentKind kKind = ComponentKind::Label;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     std::string text;

@@ -52,8 +52,19 @@ class Object {
 
     template <class T>
     T* get() const {
+        if constexpr (requires { T::kKind; }) {
+            for (const auto& c : components_)
+                if (c->kind() == T::kKind) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    // The component of that kind, or null; cheap enough for every frame.
+    Component* getKind(ComponentKind kind) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->kind() == kind) return c.get();
         return nullptr;
     }
     Component* getByType(std::string_view typeName) const;

@@ -14,6 +14,8 @@ namespace ts {
 class ParticleEmitter : public Component {
   public:
     static constexpr const char* kTypeName = "ParticleEmitter";
+    static constexpr ComponentKind kKind = ComponentKind::ParticleEmitter;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     struct Particle {

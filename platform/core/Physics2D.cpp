@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Colliders.h"
+#include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
 
 namespace ts {
@@ -20,7 +21,7 @@ Component* Physics2D::overlapPoint(const Engine& engine, Vec2 p) {
                 if (!c->enabled) continue;
                 Vec3 pos = o.worldPosition();
                 Vec3 s = o.worldScale();
-                if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) {
+                if (auto* box = componentAs<BoxCollider2D>(c.get())) {
                     float cx = pos.x + box->offset.x * s.x;
                     float cy = pos.y + box->offset.y * s.y;
                     float hw = std::abs(box->size.x * s.x) * 0.5f;
@@ -28,7 +29,7 @@ Component* Physics2D::overlapPoint(const Engine& engine, Vec2 p) {
                     // A box without width or height has no area to hit.
                     if (hw > 0 && hh > 0 && std::abs(p.x - cx) <= hw && std::abs(p.y - cy) <= hh)
                         top = c.get();
-                } else if (auto* circle = dynamic_cast<CircleCollider2D*>(c.get())) {
+                } else if (auto* circle = componentAs<CircleCollider2D>(c.get())) {
                     float cx = pos.x + circle->offset.x * s.x;
                     float cy = pos.y + circle->offset.y * s.y;
                     float r = circle->radius * std::max(std::abs(s.x), std::abs(s.y));

@@ -37,6 +37,7 @@ void Resources::clear() {
     audio_.clear();
     clips_.clear();
     templates_.clear();
+    scenes_.clear();
 }
 
 bool Resources::isSafePath(std::string_view path) {
@@ -161,6 +162,22 @@ std::shared_ptr<const SceneFile> Resources::templateFile(std::string_view path) 
     }
     templates_.emplace(std::string(path), result);
     return result;
+}
+
+}  // namespace ts
+
+namespace ts {
+
+std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std::string* error) {
+    if (auto it = scenes_.find(path); it != scenes_.end()) return it->second;
+    if (!isSafePath(path)) {
+        if (error) *error = std::string(path) + ": unsafe scene path";
+        return nullptr;
+    }
+    auto file =
+        SceneLoader::read(*this, root_ / std::string(path), std::string(path), false, error);
+    if (file != nullptr) scenes_.emplace(std::string(path), file);
+    return file;
 }
 
 }  // namespace ts

@@ -34,6 +34,9 @@ class Resources {
     AnimationClipRef clip(std::string_view path);
     // A parsed and validated template; null (with the error logged) when unusable.
     std::shared_ptr<const SceneFile> templateFile(std::string_view path);
+    // A parsed and validated scene file (path below the content root, with its extension);
+    // kept, so that reloading a scene (every retry and next level) skips parsing it again.
+    std::shared_ptr<const SceneFile> sceneFile(std::string_view path, std::string* error);
 
     void clear();
     size_t cachedSprites() const { return sprites_.size(); }
@@ -46,6 +49,7 @@ class Resources {
     std::map<std::string, AudioClip, std::less<>> audio_;
     std::map<std::string, AnimationClipRef, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const SceneFile>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<const SceneFile>, std::less<>> scenes_;
 };
 
 // Reads width and height from a PNG header without decoding it.

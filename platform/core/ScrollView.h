@@ -10,6 +10,8 @@ namespace ts {
 class ScrollView : public Component {
   public:
     static constexpr const char* kTypeName = "ScrollView";
+    static constexpr ComponentKind kKind = ComponentKind::ScrollView;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
 
     // Layout units the content is scrolled down from its top position.

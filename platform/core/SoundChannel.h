@@ -12,6 +12,8 @@ namespace ts {
 class SoundChannel : public Component {
   public:
     static constexpr const char* kTypeName = "SoundChannel";
+    static constexpr ComponentKind kKind = ComponentKind::SoundChannel;
+    ComponentKind kind() const override { return kKind; }
     std::string_view typeName() const override { return kTypeName; }
     SoundChannel() = default;
     ~SoundChannel() override;
