@@ -1,5 +1,6 @@
 #include "screens/SettingScript.h"
 
+#include "screens/HomeManagerScript.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/SoundManager.h"
@@ -72,7 +73,7 @@ void SettingScript::VibrateBtnClick() {
 
 void SettingScript::ShareBtnClick() {
     SoundManager::playEffect(&SoundManager::Click);
-    startTask(ShareSimpleText(GameSettings::storePageUrl), "ShareSimpleText");
+    startTask(ShareSimpleText(HomeManagerScript::GameUrl), "ShareSimpleText");
 }
 
 ts::Task SettingScript::ShareSimpleText(std::string msg) {

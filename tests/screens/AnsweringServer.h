@@ -1,5 +1,6 @@
-// A one-line HTTP server on 127.0.0.1 for the screens' probe tests: every connection gets the
-// same status and body, then the server closes it. It stops when destroyed.
+// What the screens' probe tests share: a one-line HTTP server on 127.0.0.1 (every connection
+// gets the same status and body, then is closed; it stops when destroyed), stepping frames until
+// the network has answered, and counting log lines.
 #pragma once
 
 #include <arpa/inet.h>
@@ -8,10 +9,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "platform/log/Log.h"
+#include "platform/testing/Harness.h"
 
 namespace screens_test {
 
@@ -96,5 +104,25 @@ class AnsweringServer {
     std::atomic<int> requests_{0};
     std::thread thread_;
 };
+
+// Steps frames, a millisecond of real time apart, until `done` holds: the network answers in
+// real time, however fast the frames run. False after `wallSeconds`.
+inline bool stepUntil(ts::Harness& h, const std::function<bool()>& done, double wallSeconds = 5.0) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<int>(wallSeconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline size_t linesContaining(const ts::log::LogCapture& cap, std::string_view text) {
+    auto lines = cap.lines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.find(text) != std::string::npos;
+    }));
+}
 
 }  // namespace screens_test

@@ -3,7 +3,6 @@
 // of the video offer and the plus button.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -27,13 +26,6 @@ namespace {
 const std::vector<std::string> kScenes = {"scenes/0_Splash.json", "scenes/1_Home.json",
                                           "scenes/2_LevelSelection.json",
                                           "scenes/3_GamePlayScene.json"};
-
-size_t linesContaining(const ts::log::LogCapture& cap, std::string_view text) {
-    auto lines = cap.lines();
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
-        return l.find(text) != std::string::npos;
-    }));
-}
 
 class LevelSelectionTest : public ::testing::Test {
   protected:
@@ -288,14 +280,14 @@ TEST_F(LevelSelectionTest, ProbeOutcomesOfTheOfferAndThePlusButton) {
         ts::java::setPlatformIsAndroid(true);  // no VM: a video request shows as a failed call
         h->clickPath(trigger);
         EXPECT_FALSE(buttonAt(trigger).interactable);  // until the probe is over
-        ASSERT_TRUE(h->runUntil([&] { return buttonAt(trigger).interactable; }, 5.0));
+        ASSERT_TRUE(screens_test::stepUntil(*h, [&] { return buttonAt(trigger).interactable; }));
         ts::java::setPlatformIsAndroid(false);
 
         EXPECT_EQ(shown("Canvas/NotInternetCan"), !c.reachable);
         EXPECT_EQ(cap.contains("probe:\nReceived: pong"), c.reachable);
-        EXPECT_EQ(linesContaining(cap, "probe: Error: "), c.reachable ? 0u : 1u);
+        EXPECT_EQ(screens_test::linesContaining(cap, "probe: Error: "), c.reachable ? 0u : 1u);
         const bool videoAsked = c.offer && c.reachable;
-        EXPECT_EQ(linesContaining(cap, "ShowRewardAdVideo"), videoAsked ? 1u : 0u);
+        EXPECT_EQ(screens_test::linesContaining(cap, "ShowRewardAdVideo"), videoAsked ? 1u : 0u);
         EXPECT_EQ(ADManager::instance->RewardStr, videoAsked ? "LSVideo" : "");
         if (c.offer) {
             EXPECT_EQ(shown("Canvas/VideoHintCan"), !c.reachable);
