@@ -14,7 +14,9 @@ constexpr const char* kActivityOnly = "(Landroid/app/Activity;)V";
 
 // One SDK call, every handle fetched afresh. The frame frees whatever the call made even when
 // it throws: the game thread never returns to Java, so a forgotten local reference would stay
-// in its table for the whole run. The owned handles go first, SDK before activity before host.
+// in its table for the whole run. The handles go in reverse order of their making (the SDK,
+// its class, the activity, the host class), then the frame.
+// `logLine`, when given, is written right before the Java call.
 void callSdk(const char* logLine, const char* method, const char* signature,
              const std::string* objectName = nullptr) {
     namespace java = ts::java;

@@ -25,6 +25,8 @@ class VelmoraAds : public ts::Controller {
     // The singleton, made on first use (and again if its object was destroyed).
     static VelmoraAds& getInstance();
 
+    // Forwarded to the SDK ("onpause" / "onresume") whenever a Java VM is attached, Android
+    // or not; without a VM only the log line is written.
     void onApplicationPause(bool paused) override;
 
     // Android only; elsewhere they return at once. A bridge failure throws ts::java::JavaError
