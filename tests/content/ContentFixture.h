@@ -31,7 +31,9 @@ inline std::string readText(const std::filesystem::path& file) {
     return s.str();
 }
 
-inline nlohmann::ordered_json readJson(const std::filesystem::path& file) {
+using Json = nlohmann::ordered_json;
+
+inline Json readJson(const std::filesystem::path& file) {
     return nlohmann::ordered_json::parse(readText(file));
 }
 

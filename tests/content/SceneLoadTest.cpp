@@ -11,8 +11,6 @@
 namespace content_test {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 struct Binding {
     std::string objectPath;  // the controller's object
     std::string type;        // the controller class
