@@ -1,7 +1,23 @@
-// The desktop player's entry point.
-#include "platform/log/Log.h"
+// The desktop player's entry point: reads the command line and runs the game.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    ts::log::info("twinsight: the player is not built yet");
-    return 0;
+#include "app/Player.h"
+#include "app/Settings.h"
+
+int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Settings::Parsed parsed = Settings::parse(args);
+    if (!parsed.settings) {
+        std::fprintf(stderr, "twinsight: %s (see --help)\n", parsed.error.c_str());
+        return Player::kBadInput;
+    }
+    if (parsed.settings->help) {
+        std::fputs(Settings::usage().c_str(), stdout);
+        return Player::kOk;
+    }
+    return Player(std::move(*parsed.settings), started).run();
 }

@@ -1,0 +1,158 @@
+#include "app/Script.h"
+
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace script {
+
+namespace {
+
+// Any mistake a script can hold ends the run before it starts, with its line and reason.
+struct LineError {
+    std::string message;
+};
+
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+double number(std::string_view s, const char* what) {
+    double v = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        throw LineError{std::string(what) + " is not a number: \"" + std::string(s) + "\""};
+    // Layout points and times beyond this are typing mistakes, and would overflow pixels.
+    if (std::abs(v) > 1e7)
+        throw LineError{std::string(what) + " is out of range: " + std::string(s)};
+    return v;
+}
+
+double duration(std::string_view s) {
+    double v = number(s, "the duration");
+    if (v < 0) throw LineError{"the duration must not be negative: " + std::string(s)};
+    return v;
+}
+
+ts::Vec2 point(std::string_view x, std::string_view y) {
+    return {static_cast<float>(number(x, "x")), static_cast<float>(number(y, "y"))};
+}
+
+void expectArgs(const std::vector<std::string_view>& t, size_t minArgs, size_t maxArgs,
+                const char* usage) {
+    size_t n = t.size() - 2;
+    if (n < minArgs || n > maxArgs) throw LineError{"usage: TIME " + std::string(usage)};
+}
+
+Action action(const std::vector<std::string_view>& t) {
+    std::string_view cmd = t[1];
+    if (cmd == "tap") {
+        if (t.size() >= 3 && t[2].starts_with('@')) {
+            expectArgs(t, 1, 3, "tap @NAME [DX DY]");
+            if (t.size() == 4) throw LineError{"usage: TIME tap @NAME [DX DY]"};
+            std::string name(t[2].substr(1));
+            if (name.empty()) throw LineError{"tap @: the object name is missing"};
+            ts::Vec2 offset = t.size() == 5 ? point(t[3], t[4]) : ts::Vec2{};
+            return TapObject{name, offset};
+        }
+        expectArgs(t, 2, 2, "tap X Y");
+        return Tap{point(t[2], t[3])};
+    }
+    if (cmd == "click") {
+        expectArgs(t, 1, 1, "click Class.Method");
+        std::string_view m = t[2];
+        size_t dot = m.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == m.size())
+            throw LineError{"click: expected Class.Method, got \"" + std::string(m) + "\""};
+        return Click{std::string(m)};
+    }
+    if (cmd == "drag") {
+        expectArgs(t, 5, 5, "drag X1 Y1 X2 Y2 SECONDS");
+        return Drag{point(t[2], t[3]), point(t[4], t[5]), duration(t[6])};
+    }
+    if (cmd == "pinch") {
+        expectArgs(t, 4, 4, "pinch X Y FACTOR SECONDS");
+        double factor = number(t[4], "the factor");
+        if (factor <= 0) throw LineError{"pinch: the factor must be above 0: " + std::string(t[4])};
+        return Pinch{point(t[2], t[3]), static_cast<float>(factor), duration(t[5])};
+    }
+    if (cmd == "key") {
+        expectArgs(t, 2, 2, "key NAME SECONDS");
+        auto code = keyCode(t[2]);
+        if (!code) throw LineError{"key: unknown key name \"" + std::string(t[2]) + "\""};
+        return Key{std::string(t[2]), *code, duration(t[3])};
+    }
+    if (cmd == "screenshot") {
+        expectArgs(t, 1, 1, "screenshot FILE");
+        return Screenshot{std::string(t[2])};
+    }
+    if (cmd == "dump") {
+        expectArgs(t, 1, 1, "dump FILE");
+        return Dump{std::string(t[2])};
+    }
+    if (cmd == "quit") {
+        expectArgs(t, 0, 0, "quit");
+        return Quit{};
+    }
+    throw LineError{"unknown command \"" + std::string(cmd) + "\""};
+}
+
+}  // namespace
+
+std::string Error::text() const {
+    return "line " + std::to_string(line) + ": " + message;
+}
+
+std::optional<int> keyCode(std::string_view name) {
+    if (name.empty() || name.size() > 32) return std::nullopt;
+    // SDL's names are case-insensitive ("delete", "F11"); single letters give lower case codes.
+    std::string n(name);
+    SDL_Keycode code = SDL_GetKeyFromName(n.c_str());
+    if (code == SDLK_UNKNOWN) return std::nullopt;
+    return static_cast<int>(code);
+}
+
+Parsed parse(std::string_view text) {
+    Parsed out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        try {
+            if (line.find('\0') != std::string_view::npos) throw LineError{"NUL character"};
+            auto t = tokens(line);
+            if (t.empty()) continue;
+            double time = number(t[0], "the time");
+            if (time < 0) throw LineError{"the time must not be negative: " + std::string(t[0])};
+            if (t.size() < 2) throw LineError{"a command must follow the time"};
+            out.commands.push_back({time, lineNo, action(t)});
+        } catch (const LineError& e) {
+            out.commands.clear();
+            out.error = Error{lineNo, e.message};
+            return out;
+        }
+    }
+    std::stable_sort(out.commands.begin(), out.commands.end(),
+                     [](const Command& a, const Command& b) { return a.time < b.time; });
+    return out;
+}
+
+}  // namespace script

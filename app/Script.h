@@ -1,0 +1,78 @@
+// Automation scripts: one command a line, "TIME COMMAND ARGS", TIME in seconds of game time
+// from the start, "#" starts a comment. parse() is pure so that it can be tested and fuzzed
+// alone; the player carries the commands out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace script {
+
+// A one-finger tap at a layout point (canvas origin at its centre, y up).
+struct Tap {
+    ts::Vec2 point;
+};
+// A tap on the first active object of that name, at its centre plus an offset in its own
+// layout units.
+struct TapObject {
+    std::string name;
+    ts::Vec2 offset;
+};
+// A tap on the centre of the active, interactable button with a listener "Class.Method".
+struct Click {
+    std::string method;
+};
+struct Drag {
+    ts::Vec2 from;
+    ts::Vec2 to;
+    double seconds = 0;
+};
+struct Pinch {
+    ts::Vec2 center;
+    float factor = 1;
+    double seconds = 0;
+};
+struct Key {
+    std::string name;
+    int code = 0;  // SDL key code
+    double seconds = 0;
+};
+struct Screenshot {
+    std::string file;
+};
+struct Dump {
+    std::string file;
+};
+struct Quit {};
+
+using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Screenshot, Dump, Quit>;
+
+struct Command {
+    double time = 0;
+    int line = 0;
+    Action action;
+};
+
+struct Error {
+    int line = 0;
+    std::string message;
+    // "line 3: ..." as the player prints it.
+    std::string text() const;
+};
+
+struct Parsed {
+    std::vector<Command> commands;  // in time order; same time: in file order
+    std::optional<Error> error;     // the first bad line; commands is empty then
+};
+
+Parsed parse(std::string_view text);
+
+// The SDL key code for a key name ("Delete", "Escape", "F11", "a"), or nullopt.
+std::optional<int> keyCode(std::string_view name);
+
+}  // namespace script

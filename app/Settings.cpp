@@ -1,0 +1,153 @@
+#include "app/Settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "platform/net/Reachability.h"
+#include "state/GameSettings.h"
+
+#ifndef TS_DEFAULT_CONTENT_DIR
+#define TS_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool toSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    const char* b = s.data();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, b + s.size(), h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() &&
+           r2.ptr == b + s.size() && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+fs::path Settings::defaultContentDir() {
+    return TS_DEFAULT_CONTENT_DIR;
+}
+
+fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "twinsight";
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local/share/twinsight";
+    return fs::current_path() / "twinsight-data";
+}
+
+std::string Settings::usage() {
+    return "usage: twinsight [options]\n"
+           "  --content DIR        content folder (default: the source tree's content/)\n"
+           "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
+           "  --font FILE          font for labels (default: a system font covering Chinese)\n"
+           "  --offline            act as if no network were reachable\n"
+           "  --probe-url URL      page the connectivity probe fetches\n"
+           "  --store-url URL      the game's store page\n"
+           "  --support-email ADDR address of the support button\n"
+           "  --size WxH           window size (default 540x960)\n"
+           "  --fullscreen         start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --headless           no window or sound device: dummy video and audio drivers\n"
+           "  --fixed-dt S         every frame advances game time by S seconds\n"
+           "  --fast               frames back to back, not paced to the clock\n"
+           "  --quit-after S       quit after S seconds of game time\n"
+           "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
+           "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
+           "  --help               this text\n";
+}
+
+Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
+    Settings s;
+    using Handler = std::function<std::string(const std::string&)>;
+    auto positive = [](double& out, const char* what) {
+        return [&out, what](const std::string& v) -> std::string {
+            double d = 0;
+            if (!toNumber(v, d) || d <= 0) return std::string(what) + " needs a number above 0";
+            out = d;
+            return {};
+        };
+    };
+    auto text = [](std::string& out) {
+        return [&out](const std::string& v) -> std::string {
+            out = v;
+            return {};
+        };
+    };
+    auto path = [](fs::path& out) {
+        return [&out](const std::string& v) -> std::string {
+            out = v;
+            return {};
+        };
+    };
+    std::map<std::string, Handler> withValue = {
+        {"--content", path(s.contentDir)},
+        {"--data-dir", path(s.dataDir)},
+        {"--font", path(s.font)},
+        {"--script", path(s.script)},
+        {"--probe-url", text(s.probeUrl)},
+        {"--store-url", text(s.storePageUrl)},
+        {"--support-email", text(s.supportEmail)},
+        {"--fixed-dt", positive(s.fixedDt, "--fixed-dt")},
+        {"--quit-after", positive(s.quitAfter, "--quit-after")},
+        {"--size",
+         [&s](const std::string& v) -> std::string {
+             return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
+         }},
+        {"--screenshot",
+         [&s](const std::string& v) -> std::string {
+             size_t colon = v.find(':');
+             double t = 0;
+             if (colon == std::string::npos || colon + 1 == v.size() ||
+                 !toNumber(v.substr(0, colon), t) || t < 0)
+                 return "--screenshot needs TIME:FILE, e.g. 4:home.png";
+             s.screenshots.push_back({t, v.substr(colon + 1)});
+             return {};
+         }},
+    };
+    std::map<std::string, bool*> flags = {
+        {"--offline", &s.offline}, {"--headless", &s.headless},     {"--fast", &s.fast},
+        {"--help", &s.help},       {"--fullscreen", &s.fullscreen}, {"-h", &s.help},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
+            *f->second = true;
+            continue;
+        }
+        auto h = withValue.find(name);
+        if (h == withValue.end()) return {std::nullopt, "unknown option " + args[i]};
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
+            value = args[++i];
+        }
+        if (value.empty()) return {std::nullopt, name + " needs a value"};
+        if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
+    }
+    return {std::move(s), {}};
+}
+
+void Settings::apply() const {
+    GameSettings::probeUrl = probeUrl;
+    GameSettings::storePageUrl = storePageUrl;
+    GameSettings::supportEmail = supportEmail;
+    GameSettings::productName = productName;
+    ts::Reachability::setForceUnreachable(offline);
+}

@@ -1,0 +1,55 @@
+// The player's settings: every default in one place, overridden from the command line, and
+// handed on to the engine and to the values game code reads (GameSettings).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Settings {
+    struct Screenshot {
+        double time = 0;
+        std::filesystem::path file;
+    };
+
+    std::filesystem::path contentDir = defaultContentDir();
+    std::filesystem::path dataDir;  // empty: defaultDataDir() at start-up
+    std::filesystem::path font;     // empty: the first system font that covers Chinese
+    // An always-up HTTPS page the connectivity probe fetches.
+    std::string probeUrl = "https://www.debian.org/";
+    // The game's store page, addressed by the application id in its "id" query key.
+    std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.twinsight.game";
+    std::string supportEmail = "support@twinsight.example";
+    std::string productName = "Twinsight";
+    bool offline = false;
+
+    // Automation and tests.
+    bool headless = false;
+    bool fast = false;
+    double fixedDt = 0;    // 0: frames advance by the wall clock
+    double quitAfter = 0;  // 0: run until closed
+    std::vector<Screenshot> screenshots;
+    std::filesystem::path script;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool help = false;
+
+    // The source tree's content folder, as built in.
+    static std::filesystem::path defaultContentDir();
+    // $XDG_DATA_HOME/twinsight, else $HOME/.local/share/twinsight, else ./twinsight-data.
+    static std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home);
+
+    struct Parsed;
+    static Parsed parse(const std::vector<std::string>& args);
+    static std::string usage();
+
+    // Copies the deployment values into GameSettings and the offline flag into Reachability.
+    void apply() const;
+};
+
+struct Settings::Parsed {
+    std::optional<Settings> settings;
+    std::string error;  // set when settings is empty
+};
