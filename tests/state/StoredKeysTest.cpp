@@ -1,0 +1,123 @@
+// The stored defaults that the home screen creates, the display language fixed on a fresh
+// install, and the per-level key names.
+#include "screens/HomeManagerScript.h"
+#include "state/Glob.h"
+#include "state/StoredKeys.h"
+#include "tests/state/StateFixture.h"
+
+namespace state {
+namespace {
+
+const char* const kChinese = "Chinese (Simplified)";
+
+class StoredKeysTest : public ::testing::Test {
+  protected:
+    HomeManagerScript& home() { return *h.find("Canvas/HomeManager")->get<HomeManagerScript>(); }
+    ts::Harness h{options()};
+};
+
+TEST_F(StoredKeysTest, FreshInstallGetsEveryDefault) {
+    h.loadScene(1);
+    const std::pair<const char*, int32_t> expected[] = {
+        {"Selectlang", 1}, {"IsVibrate", 0},   {"IsSound", 0},    {"IsMusic", 0},
+        {"TipsCount", 5},  {"StarCount", 0},   {"LvlCount", 19},  {"Help", 0},
+        {"RateUs", 20},    {"PlayGameLog", 0}, {"BackUpData", 0},
+    };
+    for (const auto& [key, value] : expected) {
+        EXPECT_TRUE(ts::Prefs::hasKey(key)) << key;
+        EXPECT_EQ(ts::Prefs::getInt(key), value) << key;
+    }
+    EXPECT_FALSE(ts::Prefs::hasKey("LCoin0"));
+    EXPECT_EQ(Glob::TotalLevel, 8);
+    EXPECT_EQ(ts::localization().currentLanguage(), kChinese);
+    // The flags are not synchronised here.
+    EXPECT_TRUE(Glob::isSound && Glob::isMusic && Glob::isVibrate);
+}
+
+TEST_F(StoredKeysTest, ExistingKeysKeepTheirValues) {
+    ts::Prefs::setInt("Selectlang", 0);
+    ts::Prefs::setInt("TipsCount", 0);
+    ts::Prefs::setInt("LvlCount", 40);
+    ts::Prefs::setInt("IsSound", 1);
+    h.loadScene(1);
+    EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 0);  // the scene's Language 1 is ignored
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 0);
+    EXPECT_EQ(ts::Prefs::getInt("LvlCount"), 40);
+    EXPECT_EQ(ts::Prefs::getInt("IsSound"), 1);
+    EXPECT_EQ(ts::Prefs::getInt("RateUs"), 20);
+    // The language is only chosen by the run that creates "Selectlang".
+    EXPECT_EQ(ts::localization().currentLanguage(), "English");
+}
+
+struct LanguageCase {
+    int32_t configured;
+    const char* languageBefore;
+    const char* languageAfter;
+};
+
+TEST_F(StoredKeysTest, LanguageOfAFreshInstallFollowsTheConfiguredValue) {
+    h.loadScene(1);
+    for (LanguageCase c :
+         {LanguageCase{0, kChinese, "English"}, LanguageCase{1, "English", kChinese},
+          LanguageCase{2, kChinese, kChinese}, LanguageCase{2, "English", "English"},
+          LanguageCase{-1, kChinese, kChinese}}) {
+        SCOPED_TRACE(c.configured);
+        ts::Prefs::deleteAll();
+        ts::localization().setCurrentLanguage(c.languageBefore);
+        home().Language = c.configured;
+        home().SetDefultPrefs();
+        EXPECT_EQ(ts::Prefs::getInt("Selectlang"), c.configured);
+        EXPECT_EQ(ts::localization().currentLanguage(), c.languageAfter);
+        EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 5);
+    }
+}
+
+TEST_F(StoredKeysTest, ClearedStoreIsRefilledByTheNextHomeLoad) {
+    h.loadScene(1);
+    ts::Prefs::setInt("TipsCount", 1);
+    ts::Prefs::deleteAll();
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 0);
+    h.loadScene(1);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 5);
+}
+
+// A localization table that lacks Chinese keeps its language; the key still says Chinese.
+TEST(StoredKeysWithoutChinese, KeyIsWrittenButTheLanguageStays) {
+    ts::TempDir content;
+    std::filesystem::create_directories(content.path() / "scenes");
+    std::filesystem::copy_file(std::filesystem::path(TS_FIXTURES_DIR) / "scenes/1_home.json",
+                               content.path() / "scenes/1_home.json");
+    {
+        std::ofstream(content.path() / "localization.json")
+            << R"({"languages": ["English"], "terms": {"Level": {"English": "Level"}}})";
+    }
+    ts::Harness h(options(content.path()));
+    h.loadScene(1);
+    EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 1);
+    EXPECT_EQ(ts::localization().currentLanguage(), "English");
+}
+
+// Real store and language files, reopened the way a second run of the app would.
+TEST(StoredKeysAcrossRuns, SecondRunKeepsKeysAndLanguage) {
+    ts::TempDir data;
+    {
+        ts::Harness first(options(TS_FIXTURES_DIR, data.path()));
+        first.loadScene(1);
+        ts::Prefs::setInt("TipsCount", 2);
+        first.step();
+    }
+    ts::Harness second(options(TS_FIXTURES_DIR, data.path()));
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 2);
+    second.loadScene(1);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 2);
+    EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 1);
+    EXPECT_EQ(ts::localization().currentLanguage(), kChinese);
+}
+
+TEST(StoredKeyNames, LevelStarsUseThe0BasedIndexInPlainDecimal) {
+    for (auto [index, name] : {std::pair{0, "LCoin0"}, {11, "LCoin11"}, {119, "LCoin119"}})
+        EXPECT_EQ(StoredKeys::levelStars(index), name);
+}
+
+}  // namespace
+}  // namespace state
