@@ -2,12 +2,16 @@
 // the home screen 4.5 seconds after its start, whatever is touched meanwhile.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Input.h"
 #include "platform/core/SoundChannel.h"
+#include "platform/log/Log.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/SceneTable.h"
@@ -74,6 +78,26 @@ TEST(SplashTest, OpeningSoundPlaysWithSoundAndMusicSwitchedOff) {
     // The settings are in force: they just do not reach the splash's own channel.
     EXPECT_EQ(SoundManager::instance->As1->volume(), 0.0f);
     EXPECT_EQ(SoundManager::instance->BGMusic->volume(), 0.0f);
+}
+
+// The shipped scenes through the table: the app starts at the splash, which loads cleanly and
+// moves on to home by itself, and the table's last entry is the scene the code knows by name.
+TEST(SplashTest, ShippedGameStartsAtTheSplashAndReachesHome) {
+    registerGameControllers();
+    ts::log::LogCapture cap;
+    ts::Harness h({TS_CONTENT_DIR, {}, SceneTable::files()});
+    h.loadScene(SceneTable::kSplash);
+    EXPECT_EQ(h.engine().sceneIndex(), SceneTable::kSplash);
+    h.runFor(4.5 + 3 * h.dt());
+    EXPECT_EQ(h.engine().sceneIndex(), SceneTable::kHome);
+    for (const std::string& line : cap.lines())
+        EXPECT_EQ(line.find(SceneTable::files().at(SceneTable::kSplash)), std::string::npos)
+            << line;
+
+    std::ifstream levelPlay(std::string(TS_CONTENT_DIR "/") +
+                            SceneTable::files().at(SceneTable::kGamePlay));
+    ASSERT_TRUE(levelPlay.good());
+    EXPECT_EQ(nlohmann::json::parse(levelPlay).value("name", ""), SceneTable::kGamePlaySceneName);
 }
 
 }  // namespace
