@@ -145,7 +145,9 @@ TEST_F(ContentTest, EveryControllerMemberNamedInContentExists) {
                 unknown.insert(l.method + " (method)");
         }
     }
-    EXPECT_EQ(unknown, std::set<std::string>{});
+    std::string list;
+    for (const auto& u : unknown) list += "\n  " + u;
+    EXPECT_TRUE(unknown.empty()) << "not described by their class:" << list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoadTest,
