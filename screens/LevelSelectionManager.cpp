@@ -107,7 +107,12 @@ void LevelSelectionManager::StartBtnClick() {
         return;
     }
     lvlselect = script->lvlno;
-    if (!script->LockImg->object().activeSelf()) ts::Scenes::load(3);
+    // Only a button past the level count keeps its lock; pressing it selects and stays here.
+    if (script->LockImg->object().activeSelf()) {
+        ts::log::info("StartBtnClick: level " + std::to_string(lvlselect + 1) + " is locked");
+        return;
+    }
+    ts::Scenes::load(3);
 }
 
 void LevelSelectionManager::VideoBtnClick() {

@@ -143,20 +143,33 @@ TEST_F(LevelSelectionTest, HeaderShowsHintsAndStarsEveryFrame) {
 }
 
 TEST_F(LevelSelectionTest, PressingALevelButtonSelectsItsLevelAndLoadsLevelPlay) {
-    // Level 7 comes from the first batch, level 25 from the delayed one.
-    for (int index : {6, 24}) {
-        SCOPED_TRACE(index);
-        open(25);
+    struct Case {
+        int levels;
+        int index;
+        bool loads;
+    };
+    // Level 7 comes from the first batch, level 25 from the delayed one. With 12 levels, the
+    // buttons past the count are still made: the one at index 12 is open ("LvlCount" is the
+    // count) and level play's start sends the player back from it; the later ones stay locked
+    // and only select.
+    for (Case c :
+         {Case{25, 6, true}, Case{25, 24, true}, Case{12, 12, true}, Case{12, 15, false}}) {
+        SCOPED_TRACE(testing::Message() << c.levels << " " << c.index);
+        open(c.levels);
         h->runFor(0.1);
+        ts::Object& b = *button(c.index);
+        EXPECT_EQ(b.get<LevelLockUnlockScript>()->LockImg->object().activeSelf(), !c.loads);
         // Every button sits at the centre of Content; move the pressed one clear of the rest.
-        button(index)->localPosition = {0.0f, -600.0f, 0.0f};
+        b.localPosition = {0.0f, -600.0f, 0.0f};
         const int before = clicks();
-        h->click(*button(index));
-        EXPECT_EQ(LevelSelectionManager::lvlselect, index);
+        ts::log::LogCapture cap;
+        h->click(b);
+        EXPECT_EQ(LevelSelectionManager::lvlselect, c.index);
         EXPECT_EQ(clicks(), before + 1);
         EXPECT_EQ(SoundManager::instance->As1->lastPlayed(), "sounds/click");
         h->step();
-        EXPECT_EQ(ts::Scenes::currentIndex(), 3);
+        EXPECT_EQ(ts::Scenes::currentIndex(), c.loads ? 3 : 2);
+        EXPECT_EQ(cap.contains("is locked"), !c.loads);
     }
 }
 
