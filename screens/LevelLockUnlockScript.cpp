@@ -1,6 +1,7 @@
 #include "screens/LevelLockUnlockScript.h"
 
 #include "platform/log/Log.h"
+#include "state/StoredKeys.h"
 
 void LevelLockUnlockScript::describe(ts::Describe<LevelLockUnlockScript>& d) {
     d.field("lvlno", &LevelLockUnlockScript::lvlno)
@@ -9,11 +10,11 @@ void LevelLockUnlockScript::describe(ts::Describe<LevelLockUnlockScript>& d) {
 }
 
 std::string LevelLockUnlockScript::coinKey() const {
-    return "LCoin" + std::to_string(lvlno);
+    return StoredKeys::levelStars(lvlno);
 }
 
 void LevelLockUnlockScript::start() {
-    if (ts::Prefs::getInt("LvlCount") >= lvlno) LockImg->object().setActive(false);
+    if (ts::Prefs::getInt(StoredKeys::kLvlCount) >= lvlno) LockImg->object().setActive(false);
     if (!ts::Prefs::hasKey(coinKey())) ts::Prefs::setInt(coinKey(), 0);
 }
 

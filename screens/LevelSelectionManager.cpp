@@ -62,8 +62,9 @@ void LevelSelectionManager::frame() {
     TopStarText->text = std::to_string(ts::Prefs::getInt(StoredKeys::kStarCount));
 }
 
-// Always a full first screen, whatever the level count; a count below it leaves buttons whose
-// levels have no data, and level play sends the player back from those.
+// Always a full first screen, whatever the level count. Below twenty levels the extra buttons
+// have no level data: the first of them is open and level play sends the player back from it,
+// the rest keep their lock.
 void LevelSelectionManager::LoadLblBtn() {
     for (int32_t i = 0; i < kFirstBatch; ++i) createLevelButton(i);
 }
