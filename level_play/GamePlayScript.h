@@ -73,6 +73,8 @@ class GamePlayScript : public ts::Controller {
     // Level end.
     ts::Task WaitWinCanTrue();
     ts::Task WaitLoseCanTrue();
+    // Raises the selected level's stars (and the total) to winCount when that is more.
+    void applyStarRule();
 
   private:
     // False once the level turned out unplayable (bad line, missing template): the scene is
@@ -92,6 +94,4 @@ class GamePlayScript : public ts::Controller {
     void afterNewFind();
     void miss(ts::Vec2 p);
     void refreshHeader();
-
-    void applyStarRule();
 };
