@@ -1,40 +1,63 @@
-// The font of every label: one file that covers Latin and Simplified Chinese, opened once per
-// pixel size and weight. Finding the file is a setting with a fixed search order.
+// The fonts of every label and the drawing of their texts. No single system font covers both
+// Latin and Simplified Chinese (the Chinese fallback font has no Latin letters), so labels use
+// a chain of fonts: each character comes from the first font that has it. Texts wrap at spaces
+// and between Chinese characters.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
-#include <utility>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "platform/core/Label.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace ts {
 
 class SdlFonts {
   public:
-    // Known system files, best first: fonts with CJK coverage come before Latin-only ones.
+    // Known system files, Latin ones before Chinese ones.
     static const std::vector<std::filesystem::path>& knownFiles();
-    // The chosen file: `preferred` when it exists, else the first known file present, else the
-    // first .ttf/.otf/.ttc below the system font folders (a CJK-named one first). Nullopt when
-    // the machine has no font at all.
-    static std::optional<std::filesystem::path> locate(const std::filesystem::path& preferred);
-    // The same search over explicit folders and candidates (tests).
-    static std::optional<std::filesystem::path> locate(
+    // The chain: `preferred` first when it exists, then every known file present; when none is
+    // present, the fonts found below the system font folders (Chinese-looking names first).
+    static std::vector<std::filesystem::path> locate(const std::filesystem::path& preferred);
+    static std::vector<std::filesystem::path> locate(
         const std::filesystem::path& preferred, const std::vector<std::filesystem::path>& known,
         const std::vector<std::filesystem::path>& folders);
 
-    explicit SdlFonts(std::optional<std::filesystem::path> file);
-    const std::optional<std::filesystem::path>& file() const { return file_; }
+    explicit SdlFonts(std::vector<std::filesystem::path> chain);
+    const std::vector<std::filesystem::path>& chain() const { return chain_; }
 
-    // The font at this pixel size and weight, or null when no font file is usable.
-    TTF_Font* font(int pixelSize, bool bold);
+    // The font of the chain at this pixel size and weight, or null when it cannot be opened.
+    TTF_Font* font(size_t index, int pixelSize, bool bold);
+    // The text drawn in `color` on a transparent surface, wrapped at `wrapWidth` pixels (0: only
+    // at line breaks), lines aligned as asked. Null when no font is usable or the text is empty.
+    SurfacePtr render(std::string_view utf8, int pixelSize, bool bold, SDL_Color color,
+                      int wrapWidth, TextAlign align);
+    // The lines the text breaks into at this width (for tests).
+    std::vector<std::string> wrap(std::string_view utf8, int pixelSize, bool bold, int wrapWidth);
 
   private:
-    std::optional<std::filesystem::path> file_;
-    std::map<std::pair<int, bool>, FontPtr> fonts_;
-    bool reported_ = false;
+    struct Glyph {
+        uint32_t code;
+        uint32_t byte;  // offset in the text
+        uint32_t bytes;
+        uint8_t font;  // index in the chain
+    };
+    using Line = std::pair<size_t, size_t>;  // glyph range [first, last)
+
+    std::vector<Glyph> shape(std::string_view utf8, int pixelSize, bool bold);
+    int width(std::string_view utf8, const std::vector<Glyph>& g, size_t a, size_t b, int px,
+              bool bold);
+    std::vector<Line> breakLines(std::string_view utf8, const std::vector<Glyph>& g, int px,
+                                 bool bold, int wrapWidth);
+
+    std::vector<std::filesystem::path> chain_;
+    std::map<std::tuple<size_t, int, bool>, FontPtr> fonts_;
+    std::vector<bool> reported_;
 };
 
 }  // namespace ts

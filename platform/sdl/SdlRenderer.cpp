@@ -208,19 +208,10 @@ SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
         it->second.lastUsed = framesDrawn_;
         return &it->second;
     }
-    TTF_Font* font = fonts_.font(key.pixelSize, key.bold);
-    if (font == nullptr) return nullptr;
-    int wrapAlign = key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                    : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                    : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, wrapAlign);
     SDL_Color c{key.r, key.g, key.b, 255};
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), c,
-                                                      static_cast<Uint32>(key.wrapWidth)));
-    if (surface == nullptr) {
-        log::warning("renderer: cannot draw the text \"" + key.text + "\": " + TTF_GetError());
-        return nullptr;
-    }
+    SurfacePtr surface =
+        fonts_.render(key.text, key.pixelSize, key.bold, c, key.wrapWidth, key.align);
+    if (surface == nullptr) return nullptr;
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (tex == nullptr) return nullptr;
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
