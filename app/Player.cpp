@@ -29,6 +29,11 @@ namespace {
 constexpr const char* kHeadlessHint =
     "Run headless instead: twinsight --headless --quit-after 10 --screenshot 6:home.png";
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
 double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
@@ -139,8 +144,26 @@ int Player::run() {
         return kCannotStart;
     }
 
+    // Without a display SDL would try every driver in turn, print their complaints, and end up
+    // on an invisible off-screen window. Say it once instead.
+    bool driverChosen = envSet("SDL_VIDEODRIVER");
+    if (!s.headless && !driverChosen && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "twinsight: no display found (DISPLAY and WAYLAND_DISPLAY are unset). %s\n",
+                     kHeadlessHint);
+        return kCannotStart;
+    }
     if (s.headless) ts::SdlSystem::requestHeadless();
     ts::SdlSystem sdl;
+    if (sdl.ok() && !s.headless && !driverChosen) {
+        std::string driver = SDL_GetCurrentVideoDriver();
+        if (driver == "offscreen" || driver == "dummy") {
+            std::fprintf(stderr,
+                         "twinsight: no display could be opened (only the %s driver works). %s\n",
+                         driver.c_str(), kHeadlessHint);
+            return kCannotStart;
+        }
+    }
     if (!sdl.ok()) {
         std::fprintf(stderr, "twinsight: no display could be opened (%s). %s\n",
                      sdl.error().c_str(), kHeadlessHint);

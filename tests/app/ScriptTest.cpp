@@ -1,0 +1,124 @@
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+struct Bad {
+    std::string_view text;
+    int line;
+    const char* message;  // a part of the message
+};
+
+TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
+    auto p = script::parse(
+        "# a comment\n"
+        "\n"
+        "0.5 tap 10 -20\n"
+        "1 tap @MainOriginalImg 120 -40   # trailing comment\n"
+        "1.25 tap @PlayBtn\n"
+        "2 click HomeManagerScript.PlayBtnClick\n"
+        "3\tdrag 0 0 100 50 0.5\r\n"
+        "4 pinch 5 6 2.5 0.25\n"
+        "5 key Delete 0.1\n"
+        "6 screenshot out/a.png\n"
+        "7 dump out/a.json\n"
+        "8 quit\n");
+    ASSERT_FALSE(p.error) << p.error->text();
+    ASSERT_EQ(p.commands.size(), 10u);
+    auto tap = std::get<script::Tap>(p.commands[0].action);
+    EXPECT_EQ(p.commands[0].line, 3);
+    EXPECT_DOUBLE_EQ(p.commands[0].time, 0.5);
+    EXPECT_EQ(tap.point, (ts::Vec2{10, -20}));
+    auto obj = std::get<script::TapObject>(p.commands[1].action);
+    EXPECT_EQ(obj.name, "MainOriginalImg");
+    EXPECT_EQ(obj.offset, (ts::Vec2{120, -40}));
+    EXPECT_EQ(std::get<script::TapObject>(p.commands[2].action).offset, (ts::Vec2{0, 0}));
+    EXPECT_EQ(std::get<script::Click>(p.commands[3].action).method,
+              "HomeManagerScript.PlayBtnClick");
+    auto drag = std::get<script::Drag>(p.commands[4].action);
+    EXPECT_EQ(drag.to, (ts::Vec2{100, 50}));
+    EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
+    auto pinch = std::get<script::Pinch>(p.commands[5].action);
+    EXPECT_FLOAT_EQ(pinch.factor, 2.5f);
+    auto key = std::get<script::Key>(p.commands[6].action);
+    EXPECT_EQ(key.code, 127);
+    EXPECT_EQ(std::get<script::Screenshot>(p.commands[7].action).file, "out/a.png");
+    EXPECT_EQ(std::get<script::Dump>(p.commands[8].action).file, "out/a.json");
+    EXPECT_TRUE(std::holds_alternative<script::Quit>(p.commands[9].action));
+}
+
+TEST(ScriptParse, OrdersByTimeKeepingFileOrderForEqualTimes) {
+    auto p = script::parse("2 dump b\n1 dump a\n2 dump c\n0 quit\n");
+    ASSERT_FALSE(p.error);
+    std::vector<int> lines;
+    for (const auto& c : p.commands) lines.push_back(c.line);
+    EXPECT_EQ(lines, (std::vector<int>{4, 2, 1, 3}));
+}
+
+TEST(ScriptParse, KeyNamesAreSdlKeyCodes) {
+    EXPECT_EQ(script::keyCode("Delete"), SDLK_DELETE);
+    EXPECT_EQ(script::keyCode("Escape"), SDLK_ESCAPE);
+    EXPECT_EQ(script::keyCode("F11"), SDLK_F11);
+    EXPECT_EQ(script::keyCode("a"), SDLK_a);
+    EXPECT_EQ(script::keyCode("Return"), SDLK_RETURN);
+    EXPECT_FALSE(script::keyCode("NoSuchKey"));
+    EXPECT_FALSE(script::keyCode(""));
+}
+
+TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
+    const Bad cases[] = {
+        {"tap 1 2"sv, 1, "the time is not a number"},
+        {"-1 tap 1 2"sv, 1, "must not be negative"},
+        {"1"sv, 1, "a command must follow"},
+        {"1 tapp 1 2"sv, 1, "unknown command \"tapp\""},
+        {"# ok\n1 tap 1"sv, 2, "usage: TIME tap X Y"},
+        {"1 tap 1 2 3"sv, 1, "usage: TIME tap X Y"},
+        {"1 tap x 2"sv, 1, "x is not a number"},
+        {"1 tap 1 nan"sv, 1, "y is not a number"},
+        {"1 tap 1 inf"sv, 1, "y is not a number"},
+        {"1 tap 1 1e300"sv, 1, "out of range"},
+        {"1 tap @"sv, 1, "object name is missing"},
+        {"1 tap @Obj 5"sv, 1, "usage: TIME tap @NAME [DX DY]"},
+        {"1 tap @Obj 5 6 7"sv, 1, "usage: TIME tap @NAME [DX DY]"},
+        {"1 click"sv, 1, "usage: TIME click"},
+        {"1 click PlayBtnClick"sv, 1, "expected Class.Method"},
+        {"1 click .Play"sv, 1, "expected Class.Method"},
+        {"1 click Home."sv, 1, "expected Class.Method"},
+        {"1 drag 0 0 1 1"sv, 1, "usage: TIME drag"},
+        {"1 drag 0 0 1 1 -2"sv, 1, "duration must not be negative"},
+        {"1 pinch 0 0 0 1"sv, 1, "factor must be above 0"},
+        {"1 pinch 0 0 -2 1"sv, 1, "factor must be above 0"},
+        {"1 key Nope 1"sv, 1, "unknown key name \"Nope\""},
+        {"1 key Delete"sv, 1, "usage: TIME key NAME SECONDS"},
+        {"1 screenshot"sv, 1, "usage: TIME screenshot FILE"},
+        {"1 dump a b"sv, 1, "usage: TIME dump FILE"},
+        {"1 quit now"sv, 1, "usage: TIME quit"},
+        {"1 quit\n\n\n2 jump"sv, 4, "unknown command"},
+        {"0x10 quit"sv, 1, "the time is not a number"},
+        {"1 qu\0it"sv, 1, "NUL character"},
+    };
+    for (const Bad& b : cases) {
+        auto p = script::parse(b.text);
+        ASSERT_TRUE(p.error) << b.text;
+        EXPECT_EQ(p.error->line, b.line) << b.text;
+        EXPECT_NE(p.error->message.find(b.message), std::string::npos)
+            << b.text << " -> " << p.error->message;
+        EXPECT_TRUE(p.commands.empty()) << b.text;
+        EXPECT_EQ(p.error->text().rfind("line " + std::to_string(b.line) + ": ", 0), 0u);
+    }
+}
+
+TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+    for (const char* text : {"", "\n\n", "# only\n   # indented\n", "\r\n"}) {
+        auto p = script::parse(text);
+        EXPECT_FALSE(p.error) << text;
+        EXPECT_TRUE(p.commands.empty()) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include "SdlTestSupport.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const ts::AudioClipData kBeep{"sounds/beep", fs::path(TS_FIXTURES_DIR) / "player/sounds/beep.wav"};
+
+class SdlAudioTest : public SdlTest {};
+
+TEST_F(SdlAudioTest, VoicesPlayCutStopAndLoop) {
+    auto backend = ts::SdlAudio::open();
+    auto* audio = dynamic_cast<ts::SdlAudio*>(backend.get());
+    ASSERT_NE(audio, nullptr);
+    int a = audio->openVoice();
+    int b = audio->openVoice();
+    EXPECT_NE(a, 0);
+    EXPECT_NE(a, b);
+    audio->play(a, kBeep, true, 0.5f);
+    EXPECT_TRUE(audio->isPlaying(a));
+    EXPECT_FALSE(audio->isPlaying(b));
+    EXPECT_EQ(Mix_Volume(a - 1, -1), MIX_MAX_VOLUME / 2);
+    audio->setVolume(a, 1.0f);
+    EXPECT_EQ(Mix_Volume(a - 1, -1), MIX_MAX_VOLUME);
+    audio->play(a, kBeep, true, 1.0f);  // cuts and restarts, still one clip loaded
+    EXPECT_TRUE(audio->isPlaying(a));
+    audio->play(b, kBeep, true, 1.0f);
+    EXPECT_EQ(audio->cachedClips(), 1u);
+    audio->stop(a);
+    EXPECT_FALSE(audio->isPlaying(a));
+    // SDL_mixer keeps the pause time as the pause flag, which reads "not paused" at tick 0.
+    SDL_Delay(2);
+    audio->setPaused(true);
+    EXPECT_EQ(Mix_Paused(b - 1), 1);
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(b - 1), 0);
+    audio->closeVoice(b);
+    EXPECT_FALSE(audio->isPlaying(b));
+    EXPECT_EQ(audio->openVoice(), b);  // its channel is free again
+}
+
+TEST_F(SdlAudioTest, ManyVoicesGrowTheMixer) {
+    auto audio = ts::SdlAudio::open();
+    std::set<int> voices;
+    for (int i = 0; i < 40; ++i) voices.insert(audio->openVoice());
+    EXPECT_EQ(voices.size(), 40u);
+    EXPECT_FALSE(voices.contains(0));
+}
+
+TEST_F(SdlAudioTest, BadClipsAndVoicesAreLoggedOnceAndSilent) {
+    auto audio = ts::SdlAudio::open();
+    int v = audio->openVoice();
+    ts::log::LogCapture cap;
+    ts::AudioClipData missing{"sounds/none", "/nonexistent/none.wav"};
+    audio->play(v, missing, false, 1);
+    audio->play(v, missing, false, 1);
+    EXPECT_FALSE(audio->isPlaying(v));
+    size_t reported = 0;
+    for (const auto& l : cap.lines()) reported += l.find("none.wav") != std::string::npos;
+    EXPECT_EQ(reported, 1u);
+    audio->play(999, kBeep, false, 1);  // never opened
+    audio->stop(-3);
+    audio->setVolume(0, 1);
+    EXPECT_FALSE(audio->isPlaying(999));
+}
+
+TEST_F(SdlAudioTest, NoSoundDeviceMeansSilence) {
+    SDL_Quit();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ts::log::LogCapture cap;
+    auto audio = ts::SdlAudio::open();
+    EXPECT_NE(dynamic_cast<ts::SilentAudio*>(audio.get()), nullptr);
+    EXPECT_TRUE(cap.contains("the game runs silent"));
+    int v = audio->openVoice();
+    audio->play(v, kBeep, true, 1);
+    EXPECT_FALSE(audio->isPlaying(v));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include "SdlTestSupport.h"
+#include "platform/core/Sprite.h"
+#include "platform/testing/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPics = fs::path(TS_FIXTURES_DIR) / "player/resources/pics";
+
+class SdlRendererTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        ASSERT_EQ(TTF_Init(), 0);
+        fonts_ = ts::SdlFonts(ts::SdlFonts::locate({}));
+        open(540, 960);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        fonts_ = ts::SdlFonts({});  // fonts close before the font library does
+        TTF_Quit();
+        SdlTest::TearDown();
+    }
+    void open(int w, int h) {
+        renderer_.reset();
+        target_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        sdl_.reset(SDL_CreateSoftwareRenderer(target_.get()));
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<ts::SdlRenderer>(sdl_.get(), fonts_);
+        renderer_->setPresent(false);
+        camera_.setScreenSize(w, h);
+    }
+    // A world rectangle from a layout one (canvas units), as the engine makes it.
+    static ts::DrawItem rect(ts::Vec2 layoutCenter, ts::Vec2 layoutSize, ts::Color c) {
+        ts::DrawItem d;
+        d.center = layoutCenter * 0.01f;
+        d.halfSize = layoutSize * 0.005f;
+        d.color = c;
+        return d;
+    }
+    // Engine screen (y up) to the surface's rows.
+    Rgb at(ts::Vec2 layout) {
+        ts::Vec2 s = camera_.worldToScreen({layout.x * 0.01f, layout.y * 0.01f, 0});
+        return pixelAt(target_.get(), static_cast<int>(s.x),
+                       target_->h - 1 - static_cast<int>(s.y));
+    }
+    std::shared_ptr<ts::SpriteData> sprite(const char* name, int w, int h) {
+        return std::make_shared<ts::SpriteData>(name, kPics / (std::string(name) + ".png"), w, h);
+    }
+
+    ts::SurfacePtr target_;
+    ts::RendererPtr sdl_;
+    ts::SdlFonts fonts_{{}};
+    std::unique_ptr<ts::SdlRenderer> renderer_;
+    ts::Camera camera_;
+};
+
+TEST_F(SdlRendererTest, RectanglesTintsAlphaAndMirroring) {
+    auto halves = sprite("halves", 40, 20);  // left half green, right half yellow
+    auto white = sprite("white", 8, 8);
+    std::vector<ts::DrawItem> items;
+    items.push_back(rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}));
+    auto pic = rect({0, 500}, {400, 200}, {1, 1, 1, 1});
+    pic.sprite = halves.get();
+    items.push_back(pic);
+    auto mirrored = pic;
+    mirrored.center.y = 2.0f;
+    mirrored.halfSize.x = -mirrored.halfSize.x;
+    items.push_back(mirrored);
+    auto tinted = rect({-300, -100}, {200, 200}, {1, 0, 1, 1});
+    tinted.sprite = white.get();
+    items.push_back(tinted);
+    items.push_back(rect({300, -100}, {200, 200}, {1, 1, 1, 0.5f}));
+    renderer_->render(items, camera_);
+
+    EXPECT_EQ(at({0, -600}), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at({-150, 500}), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at({150, 500}), (Rgb{255, 255, 0}));
+    EXPECT_EQ(at({-150, 200}), (Rgb{255, 255, 0}));  // mirrored: yellow on the left
+    EXPECT_EQ(at({150, 200}), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at({-300, -100}), (Rgb{255, 0, 255}));
+    EXPECT_TRUE(near(at({300, -100}), {128, 128, 255})) << at({300, -100});
+}
+
+TEST_F(SdlRendererTest, LetterboxesOtherWindowShapes) {
+    open(800, 960);  // wider than the canvas: bars left and right
+    renderer_->render({rect({0, 0}, {1080, 1920}, {1, 0, 0, 1})}, camera_);
+    Rgb bar{ts::SdlRenderer::kBarColor.r, ts::SdlRenderer::kBarColor.g,
+            ts::SdlRenderer::kBarColor.b};
+    EXPECT_EQ(pixelAt(target_.get(), 5, 480), bar);
+    EXPECT_EQ(pixelAt(target_.get(), 794, 480), bar);
+    EXPECT_EQ(pixelAt(target_.get(), 400, 480), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixelAt(target_.get(), 400, 0), (Rgb{255, 0, 0}));
+    open(540, 1200);  // taller: bars above and below
+    renderer_->render({rect({0, 0}, {1080, 1920}, {1, 0, 0, 1})}, camera_);
+    EXPECT_EQ(pixelAt(target_.get(), 270, 5), bar);
+    EXPECT_EQ(pixelAt(target_.get(), 270, 1195), bar);
+    EXPECT_EQ(pixelAt(target_.get(), 270, 600), (Rgb{255, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, UnchangedListIsNotDrawnAgain) {
+    std::vector<ts::DrawItem> items{rect({0, 0}, {200, 200}, {1, 0, 0, 1})};
+    renderer_->render(items, camera_);
+    renderer_->render(items, camera_);
+    renderer_->render(items, camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), 1u);
+    EXPECT_EQ(renderer_->framesSkipped(), 2u);
+    items[0].color.a = 0.9f;  // a fade step is a visible change
+    renderer_->render(items, camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), 2u);
+    renderer_->invalidate();
+    renderer_->render(items, camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), 3u);
+    ts::TempDir dir;
+    renderer_->requestScreenshot(dir.path() / "shot.png");
+    renderer_->render(items, camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), 4u);
+    ts::SurfacePtr shot(IMG_Load((dir.path() / "shot.png").c_str()));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+}
+
+TEST_F(SdlRendererTest, ClippedItemsStayInsideTheirViewport) {
+    auto item = rect({0, 0}, {800, 800}, {0, 1, 0, 1});
+    item.clipped = true;
+    item.clipMin = {-1.0f, -1.0f};
+    item.clipMax = {1.0f, 1.0f};
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at({50, 90}), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at({300, 0}), (Rgb{0, 0, 0}));  // inside the rectangle, outside the viewport
+    EXPECT_EQ(at({0, -300}), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, LabelsAreDrawnInTheirColourAndCached) {
+    ts::DrawItem label;
+    label.kind = ts::DrawItem::Kind::Text;
+    label.center = {0, 0};
+    label.halfSize = {4.0f, 1.0f};
+    label.text = "Twinsight \xe6\x89\xbe\xe4\xb8\x8d\xe5\x90\x8c";  // Latin and Chinese
+    label.fontSize = 1.0f;
+    label.color = {1, 0, 0, 1};
+    renderer_->render({label}, camera_);
+    int red = 0;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 0; x < 540; ++x)
+            if (near(pixelAt(target_.get(), x, y), {255, 0, 0}, 10)) ++red;
+    EXPECT_GT(red, 500);
+    EXPECT_EQ(renderer_->cachedLabels(), 1u);
+    label.color.a = 0.5f;  // fades reuse the texture
+    renderer_->render({label}, camera_);
+    EXPECT_EQ(renderer_->cachedLabels(), 1u);
+    label.bold = true;
+    renderer_->render({label}, camera_);
+    EXPECT_EQ(renderer_->cachedLabels(), 2u);
+}
+
+TEST_F(SdlRendererTest, ParticlesAreSmallTintedQuads) {
+    ts::DrawItem p;
+    p.kind = ts::DrawItem::Kind::Particle;
+    p.center = {1.0f, 1.0f};
+    p.halfSize = {0.1f, 0.1f};
+    p.color = {1, 0.5f, 0, 1};
+    renderer_->render({p}, camera_);
+    EXPECT_TRUE(near(at({100, 100}), {255, 128, 0})) << at({100, 100});
+    EXPECT_EQ(at({130, 130}), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, SpriteTexturesAreSharedAndSurviveAReusedAddress) {
+    auto white = sprite("white", 8, 8);
+    auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});
+    item.sprite = white.get();
+    auto other = item;
+    other.center.x = 2.0f;
+    renderer_->render({item, other}, camera_);
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
+    EXPECT_FALSE(white->isDecoded());  // the texture holds the pixels, not the sprite
+    white.reset();
+    auto halves = sprite("halves", 40, 20);
+    item.sprite = halves.get();
+    renderer_->render({item}, camera_);
+    // Whatever address the new sprite has, it shows its own pixels.
+    EXPECT_TRUE(at({-25, 0}) == (Rgb{0, 255, 0}) || at({-25, 0}) == (Rgb{0, 254, 0}))
+        << at({-25, 0});
+}
+
+TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
+    auto missing = std::make_shared<ts::SpriteData>("gone", kPics / "gone.png", 10, 10);
+    auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});
+    item.sprite = missing.get();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 0, 0}));
+}
+
+}  // namespace
