@@ -20,8 +20,14 @@ uint8_t toByte(float v) {
 SDL_FRect toSdl(Vec2 center, Vec2 half, const Camera& camera) {
     Vec2 lo = camera.worldToScreen({center.x - std::abs(half.x), center.y - std::abs(half.y), 0});
     Vec2 hi = camera.worldToScreen({center.x + std::abs(half.x), center.y + std::abs(half.y), 0});
+    // Edges snap to whole pixels: neighbours then meet without a seam, and a canvas that is a
+    // hair short of the window (5.4 and 9.6 are not exact floats) still fills its last row.
     float h = static_cast<float>(camera.screenHeight());
-    return {lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
+    float left = std::round(lo.x);
+    float right = std::round(hi.x);
+    float top = std::round(h - hi.y);
+    float bottom = std::round(h - lo.y);
+    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ SdlWindow::SdlWindow(const Options& options) {
     // Scaled pictures (thumbnails, zoomed boards) look far better filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     log::info("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-              ", renderer " + rendererName());
+              ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
 }
 
 std::string SdlWindow::rendererName() const {

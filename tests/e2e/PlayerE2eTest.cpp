@@ -1,0 +1,284 @@
+// Runs the player as a separate process, exactly as a person or a CI job would.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "platform/testing/Harness.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Starts the player with these arguments and environment, and waits (bounded) for it to end.
+Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
+                  const std::vector<std::string>* env = nullptr) {
+    std::vector<std::string> all{TWINSIGHT_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env != nullptr ? *env : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (auto& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                         env != nullptr ? envp.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome run;
+    if (rc != 0) return run;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    run.output = s.str();
+    return run;
+}
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// A screenshot, read with SDL_image; pixels by top-left coordinates.
+class Shot {
+  public:
+    explicit Shot(const fs::path& file) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (raw != nullptr) {
+            surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface_); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb at(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // A layout point of the 540 x 960 canvas (origin at its centre, y up).
+    Rgb layout(float x, float y) const {
+        return at(static_cast<int>(width() / 2 + x * 0.5f),
+                  static_cast<int>(height() / 2 - y * 0.5f));
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return Json();
+    return Json::parse(in, nullptr, false);
+}
+
+bool hasActive(const Json& dump, const std::string& path) {
+    for (const auto& p : dump["active"])
+        if (p == path) return true;
+    return false;
+}
+
+class PlayerE2e : public ::testing::Test {
+  protected:
+    fs::path file(const std::string& name) const { return dir_.path() / name; }
+    fs::path writeScript(const std::string& text) {
+        fs::path p = file("script.txt");
+        std::ofstream(p) << text;
+        return p;
+    }
+    // Headless on the fixture content, frames back to back at a fixed step.
+    Outcome play(std::vector<std::string> extra) {
+        std::vector<std::string> args{
+            "--headless", "--fast",          "--fixed-dt", "0.0166667",
+            "--content",  kContent.string(), "--data-dir", file("data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runPlayer(args, file("output.txt"));
+    }
+    ts::TempDir dir_;
+};
+
+TEST_F(PlayerE2e, SplashThenHomeThenAClickClosesThePanel) {
+    auto script = writeScript(
+        "# splash, home, then close the panel\n"
+        "0.3 screenshot " +
+        file("splash.png").string() +
+        "\n"
+        "0.3 dump " +
+        file("splash.json").string() +
+        "\n"
+        "5.0 dump " +
+        file("home.json").string() +
+        "\n"
+        "5.0 screenshot " +
+        file("home.png").string() +
+        "\n"
+        "5.1 click NotInternet.OkButtonOnClick\n"
+        "5.3 dump " +
+        file("closed.json").string() +
+        "\n"
+        "5.3 screenshot " +
+        file("closed.png").string() +
+        "\n"
+        "5.4 quit\n");
+    Outcome run = play({"--script", script.string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    Json splash = readJson(file("splash.json"));
+    EXPECT_EQ(splash["scene"], (Json{{"index", 0}, {"name", "Splash"}}));
+    EXPECT_EQ(splash["bindings"]["SplashScript.AS"], "Canvas/SplashManager/AS");
+    EXPECT_NEAR(splash["time"].get<double>(), 0.3, 0.02);
+    Shot splashShot(file("splash.png"));
+    ASSERT_TRUE(splashShot.ok());
+    EXPECT_EQ(splashShot.width(), 540);
+    EXPECT_EQ(splashShot.height(), 960);
+    EXPECT_EQ(splashShot.layout(0, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(splashShot.at(0, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(splashShot.at(539, 959), (Rgb{255, 0, 0}));  // the canvas fills the window
+
+    // The splash moves on to the home screen after 4.5 s.
+    Json home = readJson(file("home.json"));
+    EXPECT_EQ(home["scene"], (Json{{"index", 1}, {"name", "Home"}}));
+    EXPECT_TRUE(hasActive(home, "Canvas/Panel/OkBtn"));
+    EXPECT_FALSE(hasActive(home, "Canvas/Hidden"));
+    EXPECT_EQ(home["labels"]["Canvas/Panel/Message"], "No internet");
+    EXPECT_EQ(home["store"], Json::object());
+    Shot h(file("home.png"));
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.layout(0, 800), (Rgb{0, 0, 255}));        // backdrop
+    EXPECT_EQ(h.layout(-150, 500), (Rgb{0, 255, 0}));     // picture, left half
+    EXPECT_EQ(h.layout(150, 500), (Rgb{255, 255, 0}));    // right half
+    EXPECT_EQ(h.layout(-150, 200), (Rgb{255, 255, 0}));   // mirrored copy
+    EXPECT_EQ(h.layout(-300, -100), (Rgb{255, 0, 255}));  // white sprite tinted magenta
+    EXPECT_TRUE(near(h.layout(300, -100), {128, 128, 255})) << h.layout(300, -100);    // half white
+    EXPECT_TRUE(near(h.layout(-350, -700), {128, 128, 128})) << h.layout(-350, -700);  // panel
+    EXPECT_EQ(h.layout(0, -760), (Rgb{0, 255, 0}));                                    // its button
+
+    Json closed = readJson(file("closed.json"));
+    EXPECT_FALSE(hasActive(closed, "Canvas/Panel"));
+    EXPECT_FALSE(hasActive(closed, "Canvas/Panel/OkBtn"));
+    EXPECT_TRUE(hasActive(closed, "Canvas/Picture"));
+    Shot c(file("closed.png"));
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.layout(-350, -700), (Rgb{0, 0, 255}));
+    EXPECT_EQ(c.layout(0, -760), (Rgb{0, 0, 255}));
+
+    // The data folder holds the store and the log, which ends with the quit.
+    std::ifstream log(file("data/twinsight.log"));
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("player: quit after"), std::string::npos);
+}
+
+TEST_F(PlayerE2e, WideWindowsAreLetterboxed) {
+    Outcome run = play({"--size", "800x960", "--quit-after", "0.2", "--screenshot",
+                        "0.1:" + file("wide.png").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    Shot s(file("wide.png"));
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.width(), 800);
+    EXPECT_EQ(s.at(5, 480), (Rgb{18, 18, 24}));
+    EXPECT_EQ(s.at(795, 480), (Rgb{18, 18, 24}));
+    EXPECT_EQ(s.at(400, 480), (Rgb{255, 0, 0}));
+    EXPECT_EQ(s.at(135, 5), (Rgb{255, 0, 0}));  // the canvas's left edge is 130 px in
+}
+
+TEST_F(PlayerE2e, AMalformedScriptStopsTheRunBeforeAnythingStarts) {
+    auto script = writeScript("0.5 tap 10 20\n# fine\n1 tap @Panel 5\n2 quit\n");
+    Outcome run = play({"--script", script.string()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.output.find("line 3: usage: TIME tap @NAME [DX DY]"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(file("data")));  // no store, no log: nothing started
+}
+
+TEST_F(PlayerE2e, CommandsThatCannotBeCarriedOutFailTheRun) {
+    auto script = writeScript("0.1 click NoSuch.Method\n0.2 quit\n");
+    Outcome run = play({"--script", script.string()});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_NE(run.output.find("script line 1: no active, interactable button calls NoSuch.Method"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(PlayerE2e, BadCommandLinesAndMissingContentSayWhatIsWrong) {
+    Outcome bad = play({"--fixed-dt", "zero"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("--fixed-dt needs a number above 0"), std::string::npos);
+    Outcome missing = play({"--content", file("nowhere").string(), "--quit-after", "1"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("the content folder"), std::string::npos) << missing.output;
+    Outcome late = play({"--quit-after", "0.1", "--screenshot", "5:" + file("late.png").string()});
+    EXPECT_EQ(late.code, 0);
+    EXPECT_NE(late.output.find("not taken"), std::string::npos) << late.output;
+    EXPECT_FALSE(fs::exists(file("late.png")));
+}
+
+TEST_F(PlayerE2e, WithoutADisplayItSaysSoInOneLine) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string v = *e;
+        if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
+            v.starts_with("SDL_VIDEODRIVER="))
+            continue;
+        env.push_back(v);
+    }
+    Outcome run = runPlayer(
+        {"--content", kContent.string(), "--data-dir", file("data").string(), "--quit-after", "1"},
+        file("output.txt"), &env);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+}  // namespace
