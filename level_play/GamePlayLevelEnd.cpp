@@ -34,6 +34,7 @@ ts::Task GamePlayScript::WaitWinCanTrue() {
     applyStarRule();
     WinLvlText->text = levelText();
     WinCan->setActive(true);
+    prefetchNextLevel();
     MainDotObj->setActive(false);
     ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
     firework({-0.5f, 2.0f, 0.0f});

@@ -32,6 +32,8 @@ void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
         .field("Plusbtn", &G::Plusbtn)
         .method("LoadAndSetMainImag", &G::LoadAndSetMainImag)
         .method("PlayBlurAnim", &G::PlayBlurAnim);
+    describeHints(d);
+    describeNavigation(d);
 }
 
 void GamePlayScript::resetStatics() {

@@ -76,6 +76,27 @@ class GamePlayScript : public ts::Controller {
     // Raises the selected level's stars (and the total) to winCount when that is more.
     void applyStarRule();
 
+    // Hints.
+    void ShowHintBtnClick();
+    void ChinaVideoHintYasBtnClick();
+    void ChinaVideoHintNoButtonClick();
+    static void describeHints(ts::Describe<GamePlayScript>& d);
+
+    // The ways out of a level, the plus button and the rate-us prompt.
+    void ManuBtnClick();
+    void NextLvlLoadBtnClick();
+    void RetryBtnClick();
+    void LoseNextBtnClick();
+    void BackBtnClick();
+    void PlusBtnClick();
+    void NoInternetOkBtnClick();
+    void RatUsLaterBtnClick();
+    void RateUsNothanksBtnclick();
+    void RateusRateNowBtnClick();
+    static void describeNavigation(ts::Describe<GamePlayScript>& d);
+    // Starts decoding the next level's two pictures, so that its board needs no PNG decoding.
+    void prefetchNextLevel() const;
+
   private:
     // False once the level turned out unplayable (bad line, missing template): the scene is
     // on its way back to level selection and nothing else runs.
@@ -94,4 +115,22 @@ class GamePlayScript : public ts::Controller {
     void afterNewFind();
     void miss(ts::Vec2 p);
     void refreshHeader();
+
+    // Hints.
+    bool levelEndRunning() const;
+    void revealHint(ts::Object& marker);
+    void noHintsRoute();
+    ts::Task waitFalseShowHint();
+    ts::Task WaitTrueShowHint();
+    ts::Task WaitFalseIsNotAnyClick();
+    ts::Task GetRequest(std::string uri);
+
+    // Navigation.
+    bool rateUsInterrupts(const char* exit);
+    void resumeInterruptedExit();
+    bool onLastLevel() const;
+    ts::Task WaitManuBtn();
+    ts::Task WaitWinNext();
+    ts::Task WaitRetry();
+    ts::Task GetRequestPlus(std::string uri);
 };

@@ -1,26 +1,104 @@
 #include "screens/HomeManagerScript.h"
 
+#include <string_view>
+
+#include "services/ConnectivityProbe.h"
 #include "state/Glob.h"
+#include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
 namespace {
+
+constexpr int kLevelSelectionScene = 2;
 
 void selectLanguage(const char* name) {
     ts::Localization& l10n = ts::localization();
     if (l10n.hasLanguage(name)) l10n.setCurrentLanguage(name);
 }
 
+void click() {
+    SoundManager::playEffect(&SoundManager::Click);
+}
+
+// One of the three inverted settings: 0 in the store means on.
+void showSetting(bool on, ts::Image& image, const ts::Sprite& onSprite,
+                 const ts::Sprite& offSprite) {
+    image.sprite = on ? onSprite : offSprite;
+}
+
+void toggle(bool& flag, std::string_view key, ts::Image& image, const ts::Sprite& onSprite,
+            const ts::Sprite& offSprite) {
+    click();
+    flag = !flag;
+    showSetting(flag, image, onSprite, offSprite);
+    ts::Prefs::setInt(key, flag ? 0 : 1);
+}
+
+bool syncSetting(std::string_view key, ts::Image& image, const ts::Sprite& onSprite,
+                 const ts::Sprite& offSprite) {
+    const bool on = ts::Prefs::getInt(key) == 0;
+    showSetting(on, image, onSprite, offSprite);
+    return on;
+}
+
 }  // namespace
 
 void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
-    d.field("totalLevel", &HomeManagerScript::totalLevel)
-        .field("Language", &HomeManagerScript::Language)
-        .method("SetDefultPrefs", &HomeManagerScript::SetDefultPrefs);
+    using H = HomeManagerScript;
+    d.field("ExitCan", &H::ExitCan)
+        .field("SettingCan", &H::SettingCan)
+        .field("ShopCan", &H::ShopCan)
+        .field("NoInternetCan", &H::NoInternetCan)
+        .field("RateUsCan", &H::RateUsCan)
+        .field("EnglishButton", &H::EnglishButton)
+        .field("ChinaButton", &H::ChinaButton)
+        .field("TitleDefault", &H::TitleDefault)
+        .field("TitleChina", &H::TitleChina)
+        .field("totalLevel", &H::totalLevel)
+        .field("Shopbtn", &H::Shopbtn)
+        .field("SoundImg", &H::SoundImg)
+        .field("MusicImg", &H::MusicImg)
+        .field("VibrateImg", &H::VibrateImg)
+        .field("Son", &H::Son)
+        .field("Soff", &H::Soff)
+        .field("Mon", &H::Mon)
+        .field("Moff", &H::Moff)
+        .field("Von", &H::Von)
+        .field("Voff", &H::Voff)
+        .field("Language", &H::Language)
+        .method("SetDefultPrefs", &H::SetDefultPrefs)
+        .method("DefaultSetMusicSoundVibrate", &H::DefaultSetMusicSoundVibrate)
+        .method("PlayBtnClick", &H::PlayBtnClick)
+        .method("ExitBtnClick", &H::ExitBtnClick)
+        .method("ExitYesBtnClick", &H::ExitYesBtnClick)
+        .method("ExitNoBtnClick", &H::ExitNoBtnClick)
+        .method("RateusBtnClick", &H::RateusBtnClick)
+        .method("RatUsLaterBtnClick", &H::RatUsLaterBtnClick)
+        .method("RateUsNothanksBtnclick", &H::RateUsNothanksBtnclick)
+        .method("RateusRateNowBtnClick", &H::RateusRateNowBtnClick)
+        .method("SettingBtnClick", &H::SettingBtnClick)
+        .method("ShopBtnClick", &H::ShopBtnClick)
+        .method("NoInternetOkBtnClick", &H::NoInternetOkBtnClick)
+        .method("SoundBtnClick", &H::SoundBtnClick)
+        .method("MusicBtnClick", &H::MusicBtnClick)
+        .method("VibrateBtnClick", &H::VibrateBtnClick);
 }
 
 void HomeManagerScript::load() {
     Glob::TotalLevel = totalLevel;
     SetDefultPrefs();
+    const bool chinese = ts::Prefs::getInt(StoredKeys::kSelectlang) != 0;
+    TitleDefault->setActive(!chinese);
+    TitleChina->setActive(chinese);
+    ChinaButton->setActive(chinese);
+    EnglishButton->setActive(!chinese);
+    // The English layout leaves toggles and flags to the settings panel's start step.
+    if (chinese) DefaultSetMusicSoundVibrate();
+}
+
+// A key held on a desktop for wiping the progress while testing; phones have no such key.
+void HomeManagerScript::frame() {
+    if (ts::input().key(ts::Input::kDeleteKey)) ts::Prefs::deleteAll();
 }
 
 void HomeManagerScript::SetDefultPrefs() {
@@ -36,4 +114,86 @@ void HomeManagerScript::SetDefultPrefs() {
     }
     for (const auto& d : StoredKeys::kDefaults)
         if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
+}
+
+void HomeManagerScript::DefaultSetMusicSoundVibrate() {
+    Glob::isSound = syncSetting(StoredKeys::kIsSound, *SoundImg, Son, Soff);
+    Glob::isMusic = syncSetting(StoredKeys::kIsMusic, *MusicImg, Mon, Moff);
+    Glob::isVibrate = syncSetting(StoredKeys::kIsVibrate, *VibrateImg, Von, Voff);
+}
+
+void HomeManagerScript::PlayBtnClick() {
+    click();
+    ts::Scenes::load(kLevelSelectionScene);
+}
+
+void HomeManagerScript::ExitBtnClick() {
+    click();
+    ExitCan->setActive(true);
+}
+
+void HomeManagerScript::ExitYesBtnClick() {
+    click();
+    ts::Scenes::quit();
+}
+
+void HomeManagerScript::ExitNoBtnClick() {
+    click();
+    ExitCan->setActive(false);
+}
+
+void HomeManagerScript::SettingBtnClick() {
+    click();
+    SettingCan->setActive(true);
+}
+
+// The home panel never writes "RateUs": that key belongs to the prompt at the end of a level.
+void HomeManagerScript::RateusBtnClick() {
+    click();
+    RateUsCan->setActive(true);
+}
+
+void HomeManagerScript::RatUsLaterBtnClick() {
+    click();
+    RateUsCan->setActive(false);
+}
+
+void HomeManagerScript::RateUsNothanksBtnclick() {
+    click();
+    RateUsCan->setActive(false);
+}
+
+void HomeManagerScript::RateusRateNowBtnClick() {
+    click();
+    ts::device().openUrl(GameUrl);
+    RateUsCan->setActive(false);
+}
+
+void HomeManagerScript::ShopBtnClick() {
+    click();
+    if (ConnectivityProbe::trigger(Shopbtn, NoInternetCan))
+        startTask(GetRequestPlus(GameSettings::probeUrl), "GetRequestPlus");
+}
+
+ts::Task HomeManagerScript::GetRequestPlus(std::string uri) {
+    return ConnectivityProbe::request(std::move(uri), Shopbtn, NoInternetCan,
+                                      ConnectivityProbe::Logging::Off,
+                                      [this] { ShopCan->setActive(true); });
+}
+
+void HomeManagerScript::NoInternetOkBtnClick() {
+    click();
+    NoInternetCan->setActive(false);
+}
+
+void HomeManagerScript::SoundBtnClick() {
+    toggle(Glob::isSound, StoredKeys::kIsSound, *SoundImg, Son, Soff);
+}
+
+void HomeManagerScript::MusicBtnClick() {
+    toggle(Glob::isMusic, StoredKeys::kIsMusic, *MusicImg, Mon, Moff);
+}
+
+void HomeManagerScript::VibrateBtnClick() {
+    toggle(Glob::isVibrate, StoredKeys::kIsVibrate, *VibrateImg, Von, Voff);
 }

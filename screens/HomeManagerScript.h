@@ -1,11 +1,14 @@
-// The home screen's controller: publishes the level count and creates the stored defaults
-// (fixing the display language on a fresh install) every time the home screen loads.
+// The home screen's controller: publishes the level count, creates the stored defaults (fixing
+// the display language on a fresh install), lays itself out for the stored language and leads
+// to level selection, settings, shop, rate-us and the exit confirmation.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/core/Api.h"
+#include "platform/core/Button.h"
+#include "platform/core/Image.h"
 #include "state/GameSettings.h"
 
 class HomeManagerScript : public ts::Controller {
@@ -13,13 +16,54 @@ class HomeManagerScript : public ts::Controller {
   public:
     static void describe(ts::Describe<HomeManagerScript>& d);
 
+    ts::Ref<ts::Object> ExitCan;
+    ts::Ref<ts::Object> SettingCan;
+    ts::Ref<ts::Object> ShopCan;
+    ts::Ref<ts::Object> NoInternetCan;
+    ts::Ref<ts::Object> RateUsCan;
+    ts::Ref<ts::Object> EnglishButton;  // controls of the English layout
+    ts::Ref<ts::Object> ChinaButton;    // controls of the Chinese layout
+    ts::Ref<ts::Object> TitleDefault;
+    ts::Ref<ts::Object> TitleChina;
     int32_t totalLevel = 0;
-    int32_t Language = 0;  // language of a fresh install: 0 English, 1 Chinese (Simplified)
     // The game's page in the app store; the app's settings own the value.
     static inline std::string& GameUrl = GameSettings::storePageUrl;
+    ts::Ref<ts::Button> Shopbtn;
+    ts::Ref<ts::Image> SoundImg;
+    ts::Ref<ts::Image> MusicImg;
+    ts::Ref<ts::Image> VibrateImg;
+    ts::Sprite Son;
+    ts::Sprite Soff;
+    ts::Sprite Mon;
+    ts::Sprite Moff;
+    ts::Sprite Von;
+    ts::Sprite Voff;
+    int32_t Language = 0;  // language of a fresh install: 0 English, 1 Chinese (Simplified)
 
     void load() override;
+    void frame() override;
+
     // Creates every absent stored key with its default; the run that creates "Selectlang"
     // also selects the display language.
     void SetDefultPrefs();
+    // Brings the Glob flags and the toggle pictures in line with the stored settings.
+    void DefaultSetMusicSoundVibrate();
+
+    void PlayBtnClick();
+    void ExitBtnClick();
+    void ExitYesBtnClick();
+    void ExitNoBtnClick();
+    void RateusBtnClick();
+    void RatUsLaterBtnClick();
+    void RateUsNothanksBtnclick();
+    void RateusRateNowBtnClick();
+    void SettingBtnClick();
+    void ShopBtnClick();
+    void NoInternetOkBtnClick();
+    void SoundBtnClick();
+    void MusicBtnClick();
+    void VibrateBtnClick();
+
+  private:
+    ts::Task GetRequestPlus(std::string uri);
 };
