@@ -7,8 +7,18 @@ namespace ts {
 SdlWindow::SdlWindow(const Options& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width;
+    int height = options.height;
+    // A portrait window taller than a laptop's screen would open with its bottom cut off:
+    // shrink it, keeping its shape.
+    SDL_Rect usable{};
+    if (!options.software && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        height > usable.h * 9 / 10) {
+        width = width * (usable.h * 9 / 10) / height;
+        height = usable.h * 9 / 10;
+    }
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (window_ == nullptr) {
         error_ = SDL_GetError();
         return;
@@ -28,8 +38,8 @@ SdlWindow::SdlWindow(const Options& options) {
     }
     // Scaled pictures (thumbnails, zoomed boards) look far better filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    log::info("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-              ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
+    log::info("window: " + std::to_string(width) + "x" + std::to_string(height) + ", video " +
+              SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
 }
 
 std::string SdlWindow::rendererName() const {
