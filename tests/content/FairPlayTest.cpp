@@ -9,6 +9,14 @@ namespace {
 
 struct Difference {
     float x, y, w, h;
+    // A spot near the edge of the hit area, on the side towards the picture's centre, so that
+    // the test also checks the area's size and not only its centre.
+    ts::Vec2 nearEdge() const {
+        float sx = x > 0 ? -1.0f : 1.0f;
+        float sy = y > 0 ? -1.0f : 1.0f;
+        if (w == 0 && h == 0) return {x + sx * 37, y + sy * 37};
+        return {x + sx * (w / 2 - 8), y + sy * (h / 2 - 8)};
+    }
     bool covers(float px, float py, float margin) const {
         if (w == 0 && h == 0) return std::hypot(px - x, py - y) <= 55 + margin;
         return std::abs(px - x) <= w / 2 + margin && std::abs(py - y) <= h / 2 + margin;
@@ -21,7 +29,8 @@ std::vector<std::vector<Difference>> levels() {
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
         std::vector<Difference> level;
-        for (const auto& e : Json::parse(line)["pos"])
+        const Json doc = Json::parse(line);
+        for (const auto& e : doc["pos"])
             level.push_back(
                 {e.value("x", 0.0f), e.value("y", 0.0f), e.value("w", 0.0f), e.value("h", 0.0f)});
         out.push_back(level);
@@ -63,8 +72,8 @@ TEST_F(FairPlayTest, EveryLevelIsWonByTappingItsDifferencesOnEitherPicture) {
         ASSERT_TRUE(play(int(i)));
         ASSERT_EQ(all[i].size(), 5u);
         for (size_t k = 0; k < all[i].size(); ++k) {
-            const Difference& d = all[i][k];
-            tapOn(picture((i + k) % 2 == 0), d.x, d.y);
+            ts::Vec2 p = all[i][k].nearEdge();
+            tapOn(picture((i + k) % 2 == 0), p.x, p.y);
             ASSERT_EQ(game().winCount, int(k + 1)) << "difference " << k;
         }
         EXPECT_EQ(game().losecount, 3);
