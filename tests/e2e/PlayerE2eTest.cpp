@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
+const fs::path kRealContent = TS_CONTENT_DIR;
 
 struct Outcome {
     int code = -1;
@@ -136,11 +138,11 @@ class PlayerE2e : public ::testing::Test {
         std::ofstream(p) << text;
         return p;
     }
-    // Headless on the fixture content, frames back to back at a fixed step.
-    Outcome play(std::vector<std::string> extra) {
+    // Headless (the fixture content unless told), frames back to back at a fixed step.
+    Outcome play(std::vector<std::string> extra, const fs::path& content = kContent) {
         std::vector<std::string> args{
-            "--headless", "--fast",          "--fixed-dt", "0.0166667",
-            "--content",  kContent.string(), "--data-dir", file("data").string()};
+            "--headless", "--fast",         "--fixed-dt", "0.0166667",
+            "--content",  content.string(), "--data-dir", file("data").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return runPlayer(args, file("output.txt"));
     }
@@ -279,6 +281,43 @@ TEST_F(PlayerE2e, WithoutADisplayItSaysSoInOneLine) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+// The shipped game: from the splash to the home screen and on to level selection, offline.
+TEST_F(PlayerE2e, ShippedGameReachesLevelSelection) {
+    if (!fs::exists(kRealContent / "scenes/1_home.json")) GTEST_SKIP() << "no scenes yet";
+    auto script = writeScript("1 dump " + file("splash.json").string() +
+                              "\n"
+                              "6 dump " +
+                              file("home.json").string() +
+                              "\n"
+                              "6 screenshot " +
+                              file("home.png").string() +
+                              "\n"
+                              "6.1 click HomeManagerScript.PlayBtnClick\n"
+                              "8 dump " +
+                              file("levels.json").string() +
+                              "\n"
+                              "8.1 quit\n");
+    Outcome run =
+        play(std::vector<std::string>{"--offline", "--script", script.string()}, kRealContent);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(readJson(file("splash.json"))["scene"]["index"], 0);
+    Json home = readJson(file("home.json"));
+    EXPECT_EQ(home["scene"]["index"], 1) << run.output;
+    // The sound manager lives on across scenes.
+    EXPECT_TRUE(hasActive(readJson(file("levels.json")), "SoundManager"));
+    EXPECT_EQ(readJson(file("levels.json"))["scene"]["index"], 2) << run.output;
+    // The home screen is drawn: not one flat colour.
+    Shot h(file("home.png"));
+    ASSERT_TRUE(h.ok());
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < h.height(); y += 40)
+        for (int x = 0; x < h.width(); x += 40) {
+            Rgb c = h.at(x, y);
+            colours.insert({c.r, c.g, c.b});
+        }
+    EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace
