@@ -46,6 +46,25 @@ wait $pid 2>/dev/null || true
 ticks=$(( (u1 - u0) + (s1 - s0) ))
 awk -v t=$ticks -v hz=$tck 'BEGIN {printf "CPU: %.2f%% of one core (%d ticks of 1/%d s in 10 s)\n", 100*t/(hz*10), t, hz}'
 
+# The same with a real window on an X server (Xvfb: no GPU, so SDL's OpenGL renderer runs on
+# the CPU through Mesa), when the machine has one.
+if command -v xvfb-run >/dev/null; then
+  echo "== CPU on a still screen in a window (Xvfb, 10 s)"
+  rm -rf "$work/data"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --quit-after 25 --content "$content" \
+    --data-dir "$work/data" 2>"$work/xvfb.log" &
+  sleep 8
+  pid=$(pgrep -n -f "^$exe --quit-after 25" || true)
+  if [ -n "$pid" ]; then
+    read -r u0 s0 < <(awk '{print $14, $15}' /proc/$pid/stat)
+    sleep 10
+    read -r u1 s1 < <(awk '{print $14, $15}' /proc/$pid/stat)
+    ticks=$(( (u1 - u0) + (s1 - s0) ))
+    awk -v t=$ticks -v hz=$tck 'BEGIN {printf "CPU: %.2f%% of one core (windowed, %s)\n", 100*t/(hz*10), "Xvfb"}'
+  fi
+  wait || true
+fi
+
 echo "== peak resident memory (splash, home, level selection scrolled)"
 cat >"$work/tour.txt" <<SCRIPT
 6 click HomeManagerScript.PlayBtnClick

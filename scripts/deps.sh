@@ -8,6 +8,7 @@ ts_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless openjdk-17-jdk-headless
   fonts-droid-fallback fonts-dejavu-core python3 openssl ca-certificates
+  xvfb xauth
 )
 
 ts_install_deps() {

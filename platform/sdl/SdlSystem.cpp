@@ -23,6 +23,8 @@ SdlSystem::SdlSystem() {
     // The game is a phone game: a touch makes touch events only, never a second mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL holds off the screen saver by default; here the game decides (keep-awake setting).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error_ = SDL_GetError();
         return;
