@@ -34,7 +34,8 @@ struct Outcome {
 };
 
 // Starts the player with these arguments and environment, and waits (bounded) for it to end.
-Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
+// Starts the player with these arguments (and environment, when given); 0 when it cannot start.
+pid_t startPlayer(const std::vector<std::string>& args, const fs::path& outFile,
                   const std::vector<std::string>* env = nullptr) {
     std::vector<std::string> all{TWINSIGHT_EXE};
     all.insert(all.end(), args.begin(), args.end());
@@ -55,8 +56,13 @@ Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
                          env != nullptr ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+// Waits (bounded) for the player to end and collects its exit code and output.
+Outcome finishPlayer(pid_t pid, const fs::path& outFile) {
     Outcome run;
-    if (rc != 0) return run;
+    if (pid == 0) return run;
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -73,6 +79,11 @@ Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
     s << in.rdbuf();
     run.output = s.str();
     return run;
+}
+
+Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
+                  const std::vector<std::string>* env = nullptr) {
+    return finishPlayer(startPlayer(args, outFile, env), outFile);
 }
 
 struct Rgb {
@@ -318,6 +329,25 @@ TEST_F(PlayerE2e, ShippedGameReachesLevelSelection) {
             colours.insert({c.r, c.g, c.b});
         }
     EXPECT_GT(colours.size(), 20u);
+}
+
+// Closing the window (SDL's quit event; a terminate signal makes the same) ends the run as a
+// quit does: exit code 0, the store committed, the log closed with the quit line.
+TEST_F(PlayerE2e, AQuitEventEndsTheRunCleanly) {
+    auto script = writeScript("0.2 dump " + file("ready.json").string() + "\n");
+    pid_t pid = startPlayer({"--headless", "--content", kContent.string(), "--data-dir",
+                             file("data").string(), "--script", script.string()},
+                            file("output.txt"));
+    ASSERT_NE(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(file("ready.json")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(file("ready.json")));
+    kill(pid, SIGTERM);
+    Outcome run = finishPlayer(pid, file("output.txt"));
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("player: quit after"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(file("data/prefs.sqlite3")));
 }
 
 }  // namespace
