@@ -113,5 +113,27 @@ TEST_F(FairPlayTest, OnlyAWrongSpotOnAPictureCostsAHeart) {
     EXPECT_EQ(game().winCount, 0);
 }
 
+// While zoomed, a picture reaches past its own view (which clips its drawing); a tap on the
+// other picture must not find a difference of the hidden part. Disabled until the physics hit
+// test skips colliders outside their viewport's clip, as the UI ray already does.
+TEST_F(FairPlayTest, DISABLED_AZoomedPictureFindsNothingOutsideItsView) {
+    ASSERT_TRUE(play(0));
+    ts::Object& original = picture(true);
+    ts::Object& different = picture(false);
+    // Zoomed to 2 and panned as far down as the pan limits let it go.
+    ts::Object& zoom = *original.parent();
+    zoom.localScale = {2, 2, 1};
+    zoom.localPosition.y = -381.5f;
+    ts::Object* lowest = nullptr;
+    for (ts::Object* m : original.children())
+        if (lowest == nullptr || m->localPosition.y < lowest->localPosition.y) lowest = m;
+    ASSERT_NE(lowest, nullptr);
+    ts::Vec2 p = lowest->worldPosition().xy();
+    ts::Vec3 c = different.worldPosition();
+    ASSERT_LT(p.y, c.y + 3.8f) << "the hidden marker lies over the changed picture";
+    ts::Component* hit = ts::Physics2D::overlapPoint(p);
+    EXPECT_TRUE(hit == nullptr || hit->object().parent() != &original);
+}
+
 }  // namespace
 }  // namespace content_test
