@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,6 +349,91 @@ TEST_F(PlayerE2e, AQuitEventEndsTheRunCleanly) {
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("player: quit after"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(file("data/prefs.sqlite3")));
+}
+
+// An X server of our own for the windowed player: Xvfb picks a free display and tells its
+// number through a pipe. Skipped where Xvfb is not installed.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        if (!fs::exists("/usr/bin/Xvfb")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
+                                      "1280x1200x24",  "-nolisten",  "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ != 0 && poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// The windowed player on a real X server: its own renderer choice (OpenGL on Mesa here), the
+// same pictures as headless.
+TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string v = *e;
+        if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
+            v.starts_with("SDL_VIDEODRIVER=") || v.starts_with("SDL_RENDER_DRIVER=") ||
+            v.starts_with("ASAN_OPTIONS="))
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + x.display());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    // The system's GL driver and D-Bus keep allocations past exit, in modules already unloaded
+    // (no name to suppress). Leaks of our own code are checked by the headless runs.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+    auto script = writeScript("5.0 screenshot " + file("home.png").string() + "\n" +
+                              "5.1 click NotInternet.OkButtonOnClick\n"
+                              "5.3 dump " +
+                              file("closed.json").string() +
+                              "\n"
+                              "5.4 quit\n");
+    Outcome run = runPlayer({"--fast", "--fixed-dt", "0.0166667", "--content", kContent.string(),
+                             "--data-dir", file("data").string(), "--script", script.string()},
+                            file("output.txt"), &env);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("video x11"), std::string::npos) << run.output;
+    Shot h(file("home.png"));
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.width(), 540);
+    EXPECT_EQ(h.height(), 960);
+    EXPECT_TRUE(near(h.layout(0, 800), {0, 0, 255}));
+    EXPECT_TRUE(near(h.layout(-150, 500), {0, 255, 0})) << h.layout(-150, 500);
+    EXPECT_TRUE(near(h.layout(-150, 200), {255, 255, 0})) << h.layout(-150, 200);
+    EXPECT_TRUE(near(h.layout(-300, -100), {255, 0, 255})) << h.layout(-300, -100);
+    EXPECT_TRUE(near(h.layout(300, -100), {128, 128, 255})) << h.layout(300, -100);
+    EXPECT_FALSE(hasActive(readJson(file("closed.json")), "Canvas/Panel"));
 }
 
 }  // namespace
