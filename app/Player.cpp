@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -46,14 +47,112 @@ std::optional<std::string> readFile(const fs::path& file) {
     return s.str();
 }
 
-// Everything the frame loop touches, built in dependency order and torn down in reverse: the
-// engine (and with it the mixer) goes first, SDL itself last.
+// The script's commands, or the exit code of a script that cannot be read or parsed.
+std::variant<std::vector<script::Command>, int> readScript(const fs::path& file) {
+    if (file.empty()) return std::vector<script::Command>{};
+    auto text = readFile(file);
+    if (!text) {
+        std::fprintf(stderr, "twinsight: cannot read the script %s\n", file.c_str());
+        return Player::kBadInput;
+    }
+    script::Parsed parsed = script::parse(*text);
+    if (parsed.error) {
+        std::fprintf(stderr, "twinsight: %s: %s\n", file.c_str(), parsed.error->text().c_str());
+        return Player::kBadInput;
+    }
+    return std::move(parsed.commands);
+}
+
+// Without a display SDL would try every driver in turn, print their complaints, and end up on an
+// invisible off-screen window. This says it once instead, before SDL starts.
+bool displayMissing(bool headless) {
+    if (headless || envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"))
+        return false;
+    std::fprintf(stderr,
+                 "twinsight: no display found (DISPLAY and WAYLAND_DISPLAY are unset). %s\n",
+                 kHeadlessHint);
+    return true;
+}
+
+// ... and this once SDL has started, if all it found was a driver that shows nothing.
+bool onlyInvisibleDriver(const ts::SdlSystem& sdl, bool headless) {
+    if (!sdl.ok()) {
+        std::fprintf(stderr, "twinsight: no display could be opened (%s). %s\n",
+                     sdl.error().c_str(), kHeadlessHint);
+        return true;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (headless || envSet("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy"))
+        return false;
+    std::fprintf(stderr, "twinsight: no display could be opened (only the %s driver works). %s\n",
+                 driver.c_str(), kHeadlessHint);
+    return true;
+}
+
+// Frame timing: the step each frame advances game time by, and the sleep that paces frames to
+// the display (or to the fixed step) so that game time follows the wall clock.
+class FramePacer {
+  public:
+    FramePacer(const Settings& s, int refreshRate)
+        : fixedDt_(s.fixedDt),
+          fast_(s.fast),
+          period_(s.fixedDt > 0 ? s.fixedDt : 1.0 / std::clamp(refreshRate, 30, 240)) {}
+
+    double nextDt(bool firstFrame) {
+        double dt = fixedDt_ > 0 ? fixedDt_ : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
+        if (fixedDt_ <= 0 && (fast_ || firstFrame)) dt = period_;
+        lastFrame_ = Clock::now();
+        return dt;
+    }
+    // Sleeps out the rest of the frame, never spinning; --fast does not wait at all.
+    void wait() {
+        if (fast_) return;
+        deadline_ +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
+        auto now = Clock::now();
+        if (deadline_ < now - std::chrono::milliseconds(100)) deadline_ = now;  // fell far behind
+        if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    }
+    // After a pause: the time away is not game time.
+    void restart() { deadline_ = lastFrame_ = Clock::now(); }
+
+  private:
+    double fixedDt_;
+    bool fast_;
+    double period_;
+    Clock::time_point deadline_ = Clock::now();
+    Clock::time_point lastFrame_ = Clock::now();
+};
+
+// The command line's screenshots, requested in time order from the renderer.
+class ScreenshotPlan {
+  public:
+    explicit ScreenshotPlan(std::vector<Settings::Screenshot> shots) : shots_(std::move(shots)) {
+        std::stable_sort(shots_.begin(), shots_.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
+    }
+    void beforeFrame(ts::SdlRenderer& renderer, double frameTime) {
+        while (next_ < shots_.size() && shots_[next_].time <= frameTime + 1e-9)
+            renderer.requestScreenshot(shots_[next_++].file);
+    }
+    void reportMissed() const {
+        for (size_t i = next_; i < shots_.size(); ++i)
+            ts::log::warning("screenshot at " + std::to_string(shots_[i].time) +
+                             " s not taken: " + shots_[i].file.string() + " (the run ended first)");
+    }
+
+  private:
+    std::vector<Settings::Screenshot> shots_;
+    size_t next_ = 0;
+};
+
+// The window's events as the game sees them: resizes, focus (pause and resume), fullscreen
+// keys, quit, and input.
 struct Session {
     ts::SdlWindow& window;
     ts::SdlRenderer& renderer;
     ts::SdlInput& input;
     ts::Engine& engine;
-    ScriptRunner* runner;
     bool paused = false;
     bool quit = false;
 
@@ -121,61 +220,28 @@ Player::Player(Settings settings, Clock::time_point started)
 
 int Player::run() {
     const Settings& s = settings_;
-    // A bad script stops the run before anything starts.
-    std::vector<script::Command> commands;
-    if (!s.script.empty()) {
-        auto text = readFile(s.script);
-        if (!text) {
-            std::fprintf(stderr, "twinsight: cannot read the script %s\n", s.script.c_str());
-            return kBadInput;
-        }
-        script::Parsed parsed = script::parse(*text);
-        if (parsed.error) {
-            std::fprintf(stderr, "twinsight: %s: %s\n", s.script.c_str(),
-                         parsed.error->text().c_str());
-            return kBadInput;
-        }
-        commands = std::move(parsed.commands);
-    }
+    // Everything that can be refused is refused before anything starts.
+    auto script = readScript(s.script);
+    if (auto* code = std::get_if<int>(&script)) return *code;
     std::error_code ec;
     if (!fs::is_directory(s.contentDir, ec)) {
         std::fprintf(stderr, "twinsight: the content folder %s does not exist (see --content)\n",
                      s.contentDir.c_str());
         return kCannotStart;
     }
+    if (displayMissing(s.headless)) return kCannotStart;
 
-    // Without a display SDL would try every driver in turn, print their complaints, and end up
-    // on an invisible off-screen window. Say it once instead.
-    bool driverChosen = envSet("SDL_VIDEODRIVER");
-    if (!s.headless && !driverChosen && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "twinsight: no display found (DISPLAY and WAYLAND_DISPLAY are unset). %s\n",
-                     kHeadlessHint);
-        return kCannotStart;
-    }
+    // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
+    // first, SDL itself last.
     if (s.headless) ts::SdlSystem::requestHeadless();
     ts::SdlSystem sdl;
-    if (sdl.ok() && !s.headless && !driverChosen) {
-        std::string driver = SDL_GetCurrentVideoDriver();
-        if (driver == "offscreen" || driver == "dummy") {
-            std::fprintf(stderr,
-                         "twinsight: no display could be opened (only the %s driver works). %s\n",
-                         driver.c_str(), kHeadlessHint);
-            return kCannotStart;
-        }
-    }
-    if (!sdl.ok()) {
-        std::fprintf(stderr, "twinsight: no display could be opened (%s). %s\n",
-                     sdl.error().c_str(), kHeadlessHint);
-        return kCannotStart;
-    }
+    if (onlyInvisibleDriver(sdl, s.headless)) return kCannotStart;
     ts::SdlWindow window({"Twinsight", s.width, s.height, s.headless, s.fullscreen && !s.headless});
     if (!window.ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
-
     fs::path dataDir = s.dataDir.empty() ? Settings::defaultDataDir(std::getenv("XDG_DATA_HOME"),
                                                                     std::getenv("HOME"))
                                          : s.dataDir;
@@ -196,24 +262,16 @@ int Player::run() {
     std::optional<ScriptRunner> runner;
     if (!s.script.empty())
         runner.emplace(
-            std::move(commands),
+            std::get<std::vector<script::Command>>(std::move(script)),
             ScriptRunner::Hooks{[&](const ts::PointerEvent& e) { input.inject(e); },
                                 [&](int code, bool held) { input.setInjectedKey(code, held); },
                                 [&](const fs::path& f) { renderer.requestScreenshot(f); }});
-    Session session{window, renderer, input, engine, runner ? &*runner : nullptr};
+    Session session{window, renderer, input, engine};
     session.updateSizes();
-
-    auto shots = s.screenshots;
-    std::stable_sort(shots.begin(), shots.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
-    size_t nextShot = 0;
-
-    int refresh = std::clamp(window.refreshRate(), 30, 240);
-    double period = s.fixedDt > 0 ? s.fixedDt : 1.0 / refresh;
+    ScreenshotPlan shots(s.screenshots);
+    FramePacer pacer(s, window.refreshRate());
     engine.loadScene(SceneTable::kSplash);
 
-    Clock::time_point deadline = Clock::now();
-    Clock::time_point lastFrame = Clock::now();
     bool firstDrawn = false;
     while (!session.quit) {
         SDL_Event e;
@@ -222,15 +280,12 @@ int Player::run() {
         if (session.paused) {
             // Away from the screen: sleep in the event queue, no frames.
             if (SDL_WaitEventTimeout(&e, 250)) session.handle(e);
-            deadline = lastFrame = Clock::now();
+            pacer.restart();
             continue;
         }
-        double dt = s.fixedDt > 0 ? s.fixedDt : std::clamp(secondsSince(lastFrame), 0.0, 0.1);
-        if (s.fixedDt <= 0 && (s.fast || engine.frameCount() == 0)) dt = period;
-        lastFrame = Clock::now();
+        double dt = pacer.nextDt(engine.frameCount() == 0);
         double frameTime = engine.time() + dt;
-        while (nextShot < shots.size() && shots[nextShot].time <= frameTime + 1e-9)
-            renderer.requestScreenshot(shots[nextShot++].file);
+        shots.beforeFrame(renderer, frameTime);
         if (runner) runner->beforeFrame(engine, frameTime);
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
@@ -242,18 +297,10 @@ int Player::run() {
         if (runner) runner->afterFrame(engine);
         if (engine.quitRequested() || (runner && runner->quitRequested())) break;
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
-        if (s.fast) continue;
-        // Pace to the display: sleep out the rest of the frame, never spin.
-        deadline +=
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-        auto now = Clock::now();
-        if (deadline < now - std::chrono::milliseconds(100)) deadline = now;  // fell far behind
-        if (deadline > now) std::this_thread::sleep_until(deadline);
+        pacer.wait();
     }
-    for (size_t i = nextShot; i < shots.size(); ++i)
-        ts::log::warning("screenshot at " + std::to_string(shots[i].time) +
-                         " s not taken: " + shots[i].file.string() + " (the run ended first)");
-    engine.setPaused(true);  // commits the store and lets controllers save as on a phone
+    shots.reportMissed();
+    engine.setPaused(true);  // commits the store and lets controllers save, as on a phone
     engine.store().commit();
     ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +
                   std::to_string(engine.frameCount()) + " frames, " +
