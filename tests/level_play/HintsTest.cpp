@@ -1,7 +1,10 @@
 // The hint button: which difference a hint reveals and what it costs, one reveal a second, the
 // fifth find by hint, zoomed pictures, and the way to more hints when none is left (video
 // offers off, no network by the flag or by the probe, shop in English, video offer in Chinese).
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Button.h"
 #include "platform/java/JavaVm.h"
