@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "app/ScriptRunner.h"
+#include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlAudio.h"
@@ -146,73 +147,6 @@ class ScreenshotPlan {
     size_t next_ = 0;
 };
 
-// The window's events as the game sees them: resizes, focus (pause and resume), fullscreen
-// keys, quit, and input.
-struct Session {
-    ts::SdlWindow& window;
-    ts::SdlRenderer& renderer;
-    ts::SdlInput& input;
-    ts::Engine& engine;
-    bool paused = false;
-    bool quit = false;
-
-    void updateSizes() {
-        SDL_Point w = window.windowSize();
-        SDL_Point d = window.drawableSize();
-        engine.camera().setScreenSize(d.x, d.y);
-        input.setSizes(w.x, w.y, d.x, d.y);
-        renderer.invalidate();
-    }
-
-    void setPaused(bool p) {
-        if (p == paused) return;
-        paused = p;
-        if (p) input.releaseAll();
-        engine.setPaused(p);
-        ts::log::info(p ? "player: paused" : "player: resumed");
-    }
-
-    void handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                return;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        updateSizes();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        setPaused(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if ((SDL_GetWindowFlags(window.window()) & SDL_WINDOW_MINIMIZED) == 0)
-                            setPaused(false);
-                        break;
-                    default:
-                        break;
-                }
-                return;
-            case SDL_KEYDOWN:
-                if (e.key.repeat == 0 &&
-                    (e.key.keysym.sym == SDLK_F11 ||
-                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
-                    window.toggleFullscreen();
-                    updateSizes();
-                }
-                break;
-            default:
-                break;
-        }
-        input.handleEvent(e);
-    }
-};
-
 }  // namespace
 
 Player::Player(Settings settings, Clock::time_point started)
@@ -266,18 +200,18 @@ int Player::run() {
             ScriptRunner::Hooks{[&](const ts::PointerEvent& e) { input.inject(e); },
                                 [&](int code, bool held) { input.setInjectedKey(code, held); },
                                 [&](const fs::path& f) { renderer.requestScreenshot(f); }});
-    Session session{window, renderer, input, engine};
+    WindowEvents session(window, renderer, input, engine);
     session.updateSizes();
     ScreenshotPlan shots(s.screenshots);
     FramePacer pacer(s, window.refreshRate());
     engine.loadScene(SceneTable::kSplash);
 
     bool firstDrawn = false;
-    while (!session.quit) {
+    while (!session.quit()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) session.handle(e);
-        if (session.quit) break;
-        if (session.paused) {
+        if (session.quit()) break;
+        if (session.paused()) {
             // Away from the screen: sleep in the event queue, no frames.
             if (SDL_WaitEventTimeout(&e, 250)) session.handle(e);
             pacer.restart();

@@ -1,0 +1,115 @@
+#include "app/WindowEvents.h"
+
+#include "SdlTestSupport.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/testing/Harness.h"
+#include "screens/GameControllers.h"
+#include "screens/SceneTable.h"
+
+namespace {
+
+class WindowEventsTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        registerGameControllers();
+        window_ = std::make_unique<ts::SdlWindow>(ts::SdlWindow::Options{"test", 540, 960, true});
+        ASSERT_TRUE(window_->ok()) << window_->error();
+        renderer_ = std::make_unique<ts::SdlRenderer>(window_->renderer(), fonts_);
+        h_ = std::make_unique<ts::Harness>(ts::HarnessOptions{
+            std::filesystem::path(TS_FIXTURES_DIR) / "player", data_.path(), SceneTable::files()});
+        h_->engine().input().setSource(&input_);
+        events_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, h_->engine());
+        events_->updateSizes();
+        h_->loadScene(1);
+    }
+    void TearDown() override {
+        events_.reset();
+        h_.reset();
+        renderer_.reset();
+        window_.reset();
+        SdlTest::TearDown();
+    }
+    void send(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        events_->handle(e);
+    }
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        events_->handle(e);
+    }
+
+    ts::TempDir data_;
+    ts::SdlFonts fonts_{{}};
+    std::unique_ptr<ts::SdlWindow> window_;
+    std::unique_ptr<ts::SdlRenderer> renderer_;
+    ts::SdlInput input_;
+    std::unique_ptr<ts::Harness> h_;
+    std::unique_ptr<WindowEvents> events_;
+};
+
+TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
+    for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                              std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+        h_->engine().store().setInt("TipsCount", h_->engine().store().getInt("TipsCount") + 1);
+        ASSERT_TRUE(h_->engine().store().hasPendingWrites());
+        send(away);
+        EXPECT_TRUE(events_->paused());
+        EXPECT_TRUE(h_->engine().paused());
+        EXPECT_FALSE(h_->engine().store().hasPendingWrites());
+        send(away);  // twice is once
+        EXPECT_TRUE(events_->paused());
+        send(back);
+        EXPECT_FALSE(events_->paused());
+        EXPECT_FALSE(h_->engine().paused());
+    }
+}
+
+TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 100;
+    events_->handle(down);
+    h_->step();
+    ASSERT_TRUE(h_->engine().input().pointerHeld());
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    h_->step();
+    EXPECT_TRUE(h_->engine().input().pointerUp());
+    h_->step();
+    EXPECT_EQ(h_->engine().input().touchCount(), 0);
+}
+
+TEST_F(WindowEventsTest, ResizingReachesTheCameraAndTheInputMapping) {
+    SDL_SetWindowSize(window_->window(), 800, 600);
+    send(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(h_->engine().camera().screenWidth(), window_->drawableSize().x);
+    EXPECT_EQ(h_->engine().camera().screenHeight(), window_->drawableSize().y);
+    EXPECT_EQ(input_.toScreen(0, 0).y, static_cast<float>(window_->drawableSize().y));
+}
+
+TEST_F(WindowEventsTest, FullscreenKeysAndQuit) {
+    bool before = window_->fullscreen();
+    key(SDLK_F11);
+    EXPECT_NE(window_->fullscreen(), before);
+    key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(window_->fullscreen(), before);
+    key(SDLK_RETURN);  // Enter alone is a key for the game
+    EXPECT_EQ(window_->fullscreen(), before);
+    EXPECT_FALSE(events_->quit());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    events_->handle(q);
+    EXPECT_TRUE(events_->quit());
+}
+
+}  // namespace
