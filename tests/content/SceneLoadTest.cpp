@@ -150,12 +150,30 @@ TEST_F(ContentTest, EveryControllerMemberNamedInContentExists) {
     EXPECT_TRUE(unknown.empty()) << "not described by their class:" << list;
 }
 
+// The home screen again after level selection: its managers are already alive, so the new
+// copies must go without a trace.
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoadTest,
                          ::testing::Values(SceneCase{0, {}}, SceneCase{1, {}}, SceneCase{2, {1}},
-                                           SceneCase{3, {1, 2}}),
+                                           SceneCase{3, {1, 2}}, SceneCase{1, {1, 2}}),
                          [](const auto& info) {
-                             return "Scene" + std::to_string(info.param.index);
+                             std::string name = "Scene" + std::to_string(info.param.index);
+                             for (int i : info.param.before) name += "After" + std::to_string(i);
+                             return name;
                          });
+
+TEST_F(ContentTest, ReturningHomeKeepsOneOfEachManager) {
+    auto h = makeHarness();
+    h->loadScene(1);
+    h->loadScene(2);
+    h->loadScene(1);
+    h->step(2);
+    for (const char* name : {"SoundManager", "ADManager", "Halvorix"}) {
+        int alive = 0;
+        for (ts::Object* r : h->engine().roots())
+            if (r->name() == name && !r->isDestroyed()) ++alive;
+        EXPECT_EQ(alive, 1) << name;
+    }
+}
 
 }  // namespace
 }  // namespace content_test
