@@ -198,4 +198,26 @@ TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
     EXPECT_EQ(at({0, 0}), (Rgb{0, 0, 0}));
 }
 
+TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
+    ts::TempDir dir;
+    ts::SpriteData::setThumbnailFolder({});
+    ts::SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_ABGR8888));
+    SDL_FillRect(big.get(), nullptr, SDL_MapRGBA(big->format, 200, 40, 90, 255));
+    ASSERT_EQ(IMG_SavePNG(big.get(), (dir.path() / "big.png").c_str()), 0);
+    auto sprite = std::make_shared<ts::SpriteData>("big", dir.path() / "big.png", 800, 400);
+    auto item = rect({0, 0}, {200, 100}, {1, 1, 1, 1});  // 100 px wide on screen
+    item.sprite = sprite.get();
+    // The thumbnail is made in the background: the same list is drawn again until it is there.
+    renderer_->render({item}, camera_);
+    for (int i = 0; i < 1000 && at({0, 0}) == (Rgb{0, 0, 0}); ++i) {
+        SDL_Delay(5);
+        renderer_->render({item}, camera_);
+    }
+    EXPECT_TRUE(near(at({0, 0}), {200, 40, 90})) << at({0, 0});
+    EXPECT_FALSE(sprite->isDecoded());  // the full picture was never kept
+    uint64_t drawn = renderer_->framesDrawn();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
+}
+
 }  // namespace
