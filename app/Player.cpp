@@ -234,6 +234,9 @@ int Player::run() {
         pacer.wait();
     }
     shots.reportMissed();
+    if (runner && runner->commandsLeft() > 0)
+        ts::log::warning("script: " + std::to_string(runner->commandsLeft()) +
+                         " commands not run (the run ended first)");
     engine.setPaused(true);  // commits the store and lets controllers save, as on a phone
     engine.store().commit();
     ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +

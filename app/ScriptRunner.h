@@ -34,6 +34,7 @@ class ScriptRunner {
     // Commands that could not be carried out (no such object or button, a file not written).
     int failures() const { return failures_; }
     bool finished() const { return next_ >= commands_.size() && gestures_.empty(); }
+    size_t commandsLeft() const { return commands_.size() - next_; }
 
   private:
     struct Gesture {
