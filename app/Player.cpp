@@ -9,6 +9,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
@@ -200,6 +201,9 @@ int Player::run() {
             ScriptRunner::Hooks{[&](const ts::PointerEvent& e) { input.inject(e); },
                                 [&](int code, bool held) { input.setInjectedKey(code, held); },
                                 [&](const fs::path& f) { renderer.requestScreenshot(f); }});
+    std::optional<Autoplay> autoplay;
+    if (s.autoplay > 0)
+        autoplay.emplace(s.autoplay, [&](const ts::PointerEvent& e) { input.inject(e); });
     WindowEvents session(window, renderer, input, engine);
     session.updateSizes();
     ScreenshotPlan shots(s.screenshots);
@@ -221,6 +225,7 @@ int Player::run() {
         double frameTime = engine.time() + dt;
         shots.beforeFrame(renderer, frameTime);
         if (runner) runner->beforeFrame(engine, frameTime);
+        if (autoplay) autoplay->beforeFrame(engine);
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
@@ -230,6 +235,10 @@ int Player::run() {
         }
         if (runner) runner->afterFrame(engine);
         if (engine.quitRequested() || (runner && runner->quitRequested())) break;
+        if (autoplay && autoplay->finished()) {
+            ts::log::info("autoplay: " + std::to_string(autoplay->levelsWon()) + " levels won");
+            break;
+        }
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
         pacer.wait();
     }

@@ -63,6 +63,7 @@ std::string Settings::usage() {
            "  --quit-after S       quit after S seconds of game time\n"
            "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
+           "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
            "  --help               this text\n";
 }
 
@@ -99,6 +100,14 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
         {"--support-email", text(s.supportEmail)},
         {"--fixed-dt", positive(s.fixedDt, "--fixed-dt")},
         {"--quit-after", positive(s.quitAfter, "--quit-after")},
+        {"--autoplay",
+         [&s](const std::string& v) -> std::string {
+             const char* end = v.data() + v.size();
+             auto [ptr, ec] = std::from_chars(v.data(), end, s.autoplay);
+             return ec == std::errc() && ptr == end && s.autoplay > 0
+                        ? ""
+                        : "--autoplay needs a number of levels above 0";
+         }},
         {"--size",
          [&s](const std::string& v) -> std::string {
              return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";

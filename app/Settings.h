@@ -31,6 +31,7 @@ struct Settings {
     double quitAfter = 0;  // 0: run until closed
     std::vector<Screenshot> screenshots;
     std::filesystem::path script;
+    int autoplay = 0;  // levels the game plays by itself before quitting; 0: none
     int width = 540;
     int height = 960;
     bool fullscreen = false;

@@ -50,7 +50,9 @@ TEST(Settings, ReadsEveryOption) {
                           "--store-url",
                           "u",
                           "--support-email",
-                          "e"});
+                          "e",
+                          "--autoplay",
+                          "3"});
     EXPECT_TRUE(s.headless);
     EXPECT_TRUE(s.fast);
     EXPECT_TRUE(s.offline);
@@ -68,6 +70,7 @@ TEST(Settings, ReadsEveryOption) {
     EXPECT_EQ(s.font, "f.ttf");
     EXPECT_EQ(s.storePageUrl, "u");
     EXPECT_EQ(s.supportEmail, "e");
+    EXPECT_EQ(s.autoplay, 3);
 }
 
 TEST(Settings, RejectsBadCommandLines) {
@@ -87,6 +90,8 @@ TEST(Settings, RejectsBadCommandLines) {
         {{"--size", "540x960x2"}, "--size needs WxH"},
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--headless=1"}, "unknown option --headless=1"},
+        {{"--autoplay", "0"}, "--autoplay needs a number of levels above 0"},
+        {{"--autoplay", "2x"}, "--autoplay needs a number of levels above 0"},
     };
     for (const auto& [args, message] : cases) {
         auto p = Settings::parse(args);
