@@ -644,6 +644,7 @@ void Engine::processUiEvents() {
     if (input_.pointerDown()) {
         Button* b = buttonAt(input_.pointerPosition());
         pressed_ = b != nullptr ? b->object().handle() : ObjectHandle{};
+        pressOnButton_ = b != nullptr && b->interactable;
         if (b == nullptr) selected_ = {};
     }
     dragScrollViews();
@@ -796,6 +797,13 @@ std::vector<DrawItem> Engine::buildDrawList() const {
                     d.halfSize.y = std::copysign(ax / aspect, half.y);
             }
             d.color = img->color;
+            if (auto* b = o.get<Button>(); b != nullptr && !b->interactable) {
+                // A button that cannot be pressed looks it.
+                d.color.r *= 0.78f;
+                d.color.g *= 0.78f;
+                d.color.b *= 0.78f;
+                d.color.a *= 0.5f;
+            }
             push(std::move(d), clip);
         }
         if (auto* l = o.get<Label>();

@@ -75,6 +75,13 @@ class Engine {
     void reparent(Object& object, Object* parent);
     // Every live object, survivors first, depth first in drawing order.
     void walk(const std::function<void(Object&)>& fn, bool activeOnly) const;
+    struct Clip {
+        Vec2 min;
+        Vec2 max;
+    };
+    // Walks active objects in drawing order with the clip rectangle of the scrolling
+    // viewports they are in (null: not clipped).
+    void walkClipped(const std::function<void(Object&, const Clip*)>& fn) const;
 
     // --- scenes
     void loadScene(int index);
@@ -117,6 +124,9 @@ class Engine {
 
     // --- UI events
     Object* currentSelected() const;
+    // True from a press that landed on an interactable button until the next press: such a
+    // press belongs to the UI, and its release is no tap on what lies under the button.
+    bool pressStartedOnButton() const { return pressOnButton_; }
     void setCurrentSelected(Object* o);
 
     // --- services
@@ -169,13 +179,6 @@ class Engine {
     void processUiEvents();
     void advanceEffects();
     Button* buttonAt(Vec2 screen) const;
-    struct Clip {
-        Vec2 min;
-        Vec2 max;
-    };
-    // Walks active objects in drawing order with the clip rectangle of the scrolling
-    // viewports they are in (null: not clipped).
-    void walkClipped(const std::function<void(Object&, const Clip*)>& fn) const;
     void dragScrollViews();
     void finishTask(TaskState& t);
 
@@ -208,6 +211,7 @@ class Engine {
     Vec2 pressAt_;
     Vec2 lastPointer_;
     bool dragging_ = false;
+    bool pressOnButton_ = false;
     float dragVelocity_ = 0.0f;
 
     std::unique_ptr<Store> store_;

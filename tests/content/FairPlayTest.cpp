@@ -2,6 +2,7 @@
 // a tap on either picture, and only a tap on a picture that meets no difference costs a heart.
 #include "ContentFixture.h"
 #include "level_play/GamePlayScript.h"
+#include "platform/core/Button.h"
 #include "screens/LevelSelectionManager.h"
 
 namespace content_test {
@@ -114,9 +115,37 @@ TEST_F(FairPlayTest, OnlyAWrongSpotOnAPictureCostsAHeart) {
 }
 
 // While zoomed, a picture reaches past its own view (which clips its drawing); a tap on the
-// other picture must not find a difference of the hidden part. Disabled until the physics hit
-// test skips colliders outside their viewport's clip, as the UI ray already does.
-TEST_F(FairPlayTest, DISABLED_AZoomedPictureFindsNothingOutsideItsView) {
+// other picture must not find a difference of the hidden part.
+// A panel's button that closes the panel over a picture takes the press: its release is no tap
+// on the picture below it, neither a miss nor a find.
+TEST_F(FairPlayTest, ClosingAPanelOverAPictureIsNoTapOnThePicture) {
+    ASSERT_TRUE(play(0));
+    const std::pair<const char*, const char*> panels[] = {
+        {"ShopNotInternet", "NotInternet.OkButtonOnClick"}, {"ShopCan", "ShopScript.BackBtnClick"}};
+    for (auto [panel, method] : panels) {
+        ts::Object* can = h->find("Canvas/" + std::string(panel));
+        ASSERT_NE(can, nullptr) << panel;
+        can->setActive(true);
+        GamePlayScript::isnotanyclick = false;
+        h->step();
+        ts::Object* close = nullptr;
+        std::function<void(ts::Object&)> findButton = [&](ts::Object& o) {
+            if (auto* b = o.get<ts::Button>(); close == nullptr && b != nullptr)
+                for (const auto& l : b->onClick)
+                    if (l.name == method) close = &o;
+            for (ts::Object* c : o.children()) findButton(*c);
+        };
+        findButton(*can);
+        ASSERT_NE(close, nullptr) << panel;
+        h->click(*close);
+        h->step(2);
+        EXPECT_FALSE(can->activeSelf()) << panel << " closed by " << method;
+        EXPECT_EQ(game().losecount, 3) << panel;
+        EXPECT_EQ(game().winCount, 0) << panel;
+    }
+}
+
+TEST_F(FairPlayTest, AZoomedPictureFindsNothingOutsideItsView) {
     ASSERT_TRUE(play(0));
     ts::Object& original = picture(true);
     ts::Object& different = picture(false);
