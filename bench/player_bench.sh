@@ -65,15 +65,21 @@ if command -v xvfb-run >/dev/null; then
   wait || true
 fi
 
-echo "== peak resident memory (splash, home, level selection scrolled)"
+echo "== peak resident memory (splash, home, level selection scrolled, level 1 zoomed)"
 cat >"$work/tour.txt" <<SCRIPT
 6 click HomeManagerScript.PlayBtnClick
+7 drag 0 -500 0 500 0.5
 8 drag 0 -500 0 500 0.5
-10 drag 0 -500 0 500 0.5
-12 quit
+9 drag 0 500 0 -500 0.3
+9.5 drag 0 500 0 -500 0.3
+10.5 click LevelSelectionManager.StartBtnClick
+15 pinch 0 420 2 0.4
+16 dump $work/end.json
+16.1 quit
 SCRIPT
 rm -rf "$work/data"
 /usr/bin/time -v "$exe" --headless --fast --fixed-dt 0.0166667 --content "$content" \
   --data-dir "$work/data" --script "$work/tour.txt" 2>"$work/time.log" >/dev/null || true
 grep -E "Maximum resident set size" "$work/time.log" |
   awk '{printf "peak RSS: %.1f MiB\n", $NF/1024}'
+grep -o '"index": *[0-9]*' "$work/end.json" | head -1 | sed 's/^/tour ended in scene /'
