@@ -1,0 +1,158 @@
+// What a player waits for around a level, on the shipped content with the headless engine:
+// a level start (the press of "next" to the first frame of the new board, pictures decoded),
+// also with a 10,000-line level file; level selection with 1,000 levels; one frame of play.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "level_play/GamePlayScript.h"
+#include "platform/core/BackgroundLoader.h"
+#include "platform/core/Image.h"
+#include "platform/log/Log.h"
+#include "platform/net/Reachability.h"
+#include "platform/testing/Harness.h"
+#include "screens/GameControllers.h"
+#include "screens/LevelSelectionManager.h"
+#include "screens/SceneTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kContent = TS_CONTENT_DIR;
+
+std::string readText(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A content folder with `levels` levels made from the shipped ones: scenes, art and sounds
+// linked, LevelInfo repeated, each level's pictures linked to a shipped level's.
+fs::path makeContent(const fs::path& dir, int levels) {
+    std::vector<std::string> lines;
+    std::istringstream in(readText(kContent / "LevelInfo"));
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) lines.push_back(l);
+    fs::create_directories(dir / "resources/OriginalImg");
+    fs::create_directories(dir / "resources/DiffrentImg");
+    for (const auto& e : fs::directory_iterator(kContent)) {
+        if (e.path().filename() == "resources" || e.path().filename() == "LevelInfo") continue;
+        fs::create_symlink(e.path(), dir / e.path().filename());
+    }
+    for (const auto& e : fs::directory_iterator(kContent / "resources")) {
+        auto name = e.path().filename();
+        if (name == "OriginalImg" || name == "DiffrentImg") continue;
+        fs::create_symlink(e.path(), dir / "resources" / name);
+    }
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        int src = i % static_cast<int>(lines.size());
+        text += lines[src] + (i + 1 < levels ? "\n" : "");
+        auto n = std::to_string(i + 1);
+        auto s = std::to_string(src + 1);
+        fs::create_symlink(kContent / "resources/OriginalImg" / ("img_original_" + s + ".png"),
+                           dir / "resources/OriginalImg" / ("img_original_" + n + ".png"));
+        fs::create_symlink(kContent / "resources/DiffrentImg" / ("img_different_" + s + ".png"),
+                           dir / "resources/DiffrentImg" / ("img_different_" + n + ".png"));
+    }
+    std::ofstream(dir / "LevelInfo") << text;
+    // The home scene's level count follows the file.
+    std::string home = readText(kContent / "scenes/1_home.json");
+    auto at = home.find("\"totalLevel\"");
+    auto end = home.find_first_of(",}", at);
+    home = home.substr(0, at) + "\"totalLevel\": " + std::to_string(levels) + home.substr(end);
+    fs::remove(dir / "scenes");
+    fs::create_directories(dir / "scenes");
+    for (const auto& e : fs::directory_iterator(kContent / "scenes"))
+        fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+    fs::remove(dir / "scenes/1_home.json");
+    std::ofstream(dir / "scenes/1_home.json") << home;
+    return dir;
+}
+
+struct Game {
+    explicit Game(const fs::path& content) {
+        ts::log::setStderrEnabled(false);
+        registerGameControllers();
+        h = std::make_unique<ts::Harness>(ts::HarnessOptions{content, data.path(), SceneTable::files()});
+        ts::Reachability::setForceUnreachable(true);
+        h->loadScene(1);
+    }
+    // Both pictures of the board decoded, as the first drawn frame needs them.
+    void decodePictures() {
+        auto* game = h->engine().find("GameManager");
+        auto* gp = game != nullptr ? game->get<GamePlayScript>() : nullptr;
+        if (gp == nullptr) return;
+        for (auto* pic : {gp->MainOriginalImg.get(), gp->MainDifferentImg.get()})
+            if (auto* img = pic->get<ts::Image>(); img != nullptr && img->sprite) img->sprite->surface();
+    }
+    ts::TempDir data;
+    std::unique_ptr<ts::Harness> h;
+};
+
+void levelStart(benchmark::State& state, const fs::path& content, bool prefetched) {
+    Game g(content);
+    int level = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.h->engine().resources().clear();  // every level's pictures are new to the cache
+        LevelSelectionManager::lvlselect = level++ % 40;
+        if (prefetched) {
+            // What the win panel does for the next level while the player looks at it.
+            auto n = std::to_string(LevelSelectionManager::lvlselect + 1);
+            g.h->engine().resources().sprite("OriginalImg/img_original_" + n)->prefetch();
+            g.h->engine().resources().sprite("DiffrentImg/img_different_" + n)->prefetch();
+            ts::BackgroundLoader::instance().drain();
+        }
+        state.ResumeTiming();
+        g.h->engine().loadScene(3);
+        g.h->step();
+        g.decodePictures();
+    }
+}
+
+void BM_LevelStart_Shipped(benchmark::State& state) { levelStart(state, kContent, false); }
+void BM_LevelStart_ShippedPrefetched(benchmark::State& state) { levelStart(state, kContent, true); }
+void BM_LevelStart_10000Lines(benchmark::State& state) {
+    ts::TempDir dir;
+    levelStart(state, makeContent(dir.path(), 10000), true);
+}
+BENCHMARK(BM_LevelStart_Shipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStart_ShippedPrefetched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStart_10000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_LevelSelection1000_FirstFrame(benchmark::State& state) {
+    ts::TempDir dir;
+    Game g(makeContent(dir.path(), 1000));
+    for (auto _ : state) {
+        g.h->engine().loadScene(2);
+        g.h->step();
+    }
+}
+BENCHMARK(BM_LevelSelection1000_FirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LevelSelection1000_AllButtons(benchmark::State& state) {
+    ts::TempDir dir;
+    Game g(makeContent(dir.path(), 1000));
+    for (auto _ : state) {
+        g.h->engine().loadScene(2);
+        g.h->step();
+        g.h->runUntil([&] { return g.h->engine().find("Lvl999") != nullptr; }, 1.0);
+    }
+}
+BENCHMARK(BM_LevelSelection1000_AllButtons)->Unit(benchmark::kMillisecond);
+
+void BM_LevelPlayFrame(benchmark::State& state) {
+    Game g(kContent);
+    g.h->engine().loadScene(3);
+    g.h->runFor(5.0);  // past the intro
+    for (auto _ : state) g.h->step();
+}
+BENCHMARK(BM_LevelPlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
