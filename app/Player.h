@@ -1,6 +1,5 @@
-// The desktop player: opens the window (or the dummy one when headless), wires the SDL
-// backends into the engine, runs the game from the splash scene, paces frames to the display,
-// and carries out automation (script, screenshots, quit-after).
+// The desktop player: the window (or the headless one), the SDL backends wired into the engine,
+// the game from its splash scene, frames paced to the display, and automation.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,5 @@
-// Automation scripts: one command a line, "TIME COMMAND ARGS", TIME in seconds of game time
-// from the start, "#" starts a comment. parse() is pure so that it can be tested and fuzzed
-// alone; the player carries the commands out.
+// Automation scripts, one "TIME COMMAND ARGS" a line (TIME: seconds of game time, "#" comments);
+// parse() is pure so that it can be tested and fuzzed alone.
 #pragma once
 
 #include <optional>

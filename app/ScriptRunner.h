@@ -1,7 +1,5 @@
-// Carries out a parsed script against the running engine: before each frame it starts the
-// commands that are due and moves the fingers of gestures in progress; after the frame it
-// writes the dumps that were due. Input and screenshots go through hooks, so the same runner
-// drives the SDL player and the test harness.
+// Carries out a parsed script against the running engine, frame by frame; input and screenshots
+// go through hooks, so the same runner drives the SDL player and the test harness.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,5 @@
-// The window's events as the game sees them: size changes reach the camera and the input
-// mapping, focus loss and minimising pause the game (focus and restore resume it), F11 and
-// Alt+Enter toggle fullscreen, closing asks to quit, and the rest is input.
+// The window's events as the game sees them: resizes, pause on focus loss or minimising and
+// resume on return, F11 and Alt+Enter for fullscreen, quit, and the rest as input.
 #pragma once
 
 #include <SDL.h>

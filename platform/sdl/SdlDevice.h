@@ -1,6 +1,5 @@
-// The desktop's device services: links open in the desktop's browser, shared text goes to the
-// clipboard, vibration uses a haptic device when there is one, keep-awake holds off the
-// screen saver. Every call is also recorded and logged by the base class.
+// The desktop's device services: browser links, clipboard sharing, haptic vibration when there
+// is a device, keep-awake through the screen saver; every call is also recorded and logged.
 #pragma once
 
 #include <string>

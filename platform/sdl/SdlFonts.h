@@ -1,7 +1,5 @@
-// The fonts of every label and the drawing of their texts. No single system font covers both
-// Latin and Simplified Chinese (the Chinese fallback font has no Latin letters), so labels use
-// a chain of fonts: each character comes from the first font that has it. Texts wrap at spaces
-// and between Chinese characters.
+// Label texts drawn through a chain of fonts (each character from the first font that has it),
+// wrapped at spaces and between Chinese characters.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +15,8 @@
 
 namespace ts {
 
+// No single system font covers both Latin and Simplified Chinese: the Chinese fallback font has
+// no Latin letters at all, so a Latin font comes first in the chain and the Chinese one after.
 class SdlFonts {
   public:
     // Known system files, Latin ones before Chinese ones.

@@ -1,7 +1,5 @@
-// Input from SDL events, in the engine's screen pixels (the drawable, origin bottom left, y
-// up): the mouse is the first finger, touch screens give real fingers, the wheel is a short
-// two-finger pinch around the pointer, keys are SDL key codes. Automation injects its own
-// pointer events and keys into the same stream.
+// Touches and keys from SDL events in the engine's screen pixels (drawable, origin bottom left,
+// y up): mouse as the first finger, real touches, the wheel as a pinch; automation injects too.
 #pragma once
 
 #include <SDL.h>

@@ -1,6 +1,5 @@
-// Draws the engine's draw list with SDL_Renderer: tinted sprites (textures cached per sprite),
-// filled rectangles, labels (textures cached per text, size, colour and weight) and particles,
-// the canvas letterboxed in the window. A frame whose list equals the last one is not drawn.
+// Draws the engine's draw list with SDL_Renderer (cached sprite and label textures, letterboxed
+// canvas); a frame whose list equals the last one is neither drawn nor presented.
 #pragma once
 
 #include <SDL.h>
