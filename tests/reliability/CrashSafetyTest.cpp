@@ -32,8 +32,24 @@ TEST(CrashSafetyTest, TheStoreStaysWholeAcrossManyKills) {
     const int kills =
         std::getenv("TS_CRASH_KILLS") ? std::atoi(std::getenv("TS_CRASH_KILLS")) : 200;
     ts::TempDir dir;
+    const std::vector<std::string> args = {"--headless",   "--fast",     "--fixed-dt",
+                                           "0.1",          "--offline",  "--content",
+                                           TS_CONTENT_DIR, "--data-dir", dir.path().string()};
+    // How long this build of the player takes to win its first level from a cold start: the
+    // kills fall anywhere from start-up to well past it, so some runs store progress.
+    auto started = std::chrono::steady_clock::now();
+    {
+        ts::TempDir calibration;
+        std::vector<std::string> once = args;
+        once[8] = calibration.path().string();
+        once.insert(once.end(), {"--autoplay", "1"});
+        Exit e = waitPlayer(startPlayer(once), std::chrono::minutes(2));
+        ASSERT_TRUE(e.exited && e.code == 0) << "a one-level autoplay must finish";
+    }
+    auto oneLevel = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     std::mt19937 rng(20261222);
-    std::uniform_int_distribution<int> delayMs(30, 1500);
+    std::uniform_int_distribution<int> delayMs(30, static_cast<int>(oneLevel.count() * 3 / 2) + 30);
     int sawProgress = 0;
     for (int i = 0; i < kills; ++i) {
         pid_t pid =
