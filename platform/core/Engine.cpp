@@ -292,6 +292,7 @@ void Engine::performSceneLoad() {
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);
+    resources_.releaseUnusedSprites();
 }
 
 void Engine::runLoadSteps(Object& root) {

@@ -32,6 +32,15 @@ void Resources::setContentRoot(fs::path root) {
     clear();
 }
 
+void Resources::releaseUnusedSprites() {
+    std::erase_if(sprites_, [](auto& entry) {
+        const Sprite& s = entry.second;
+        if (s == nullptr) return false;  // a known-missing picture: keep the answer
+        if (s->wanted_.exchange(false)) return false;
+        return s.use_count() == 1;
+    });
+}
+
 void Resources::clear() {
     sprites_.clear();
     audio_.clear();

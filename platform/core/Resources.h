@@ -39,6 +39,10 @@ class Resources {
     std::shared_ptr<const SceneFile> sceneFile(std::string_view path, std::string* error);
 
     void clear();
+    // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),
+    // except those prefetched for a coming scene; called after each scene load, so that
+    // playing level after level does not keep every level's pictures.
+    void releaseUnusedSprites();
     size_t cachedSprites() const { return sprites_.size(); }
 
     static bool isSafePath(std::string_view path);

@@ -2,6 +2,7 @@
 // at once; its pixels are decoded only when something needs them (drawing, a screenshot).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;
+    friend class Resources;
+    mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come
 };
 
 using Sprite = std::shared_ptr<const SpriteData>;

@@ -103,6 +103,7 @@ void SpriteData::releasePixels() {
 }
 
 void SpriteData::prefetch() const {
+    wanted_ = true;
     auto self = shared_from_this();
     BackgroundLoader::instance().submit([self] { self->surface(); });
 }

@@ -155,7 +155,6 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
         sprites_.erase(it);  // the sprite died and another took its address
     }
     SDL_Surface* surface = nullptr;
-    bool wasDecoded = sprite.isDecoded();
     if (small) {
         surface = sprite.thumbnail();
         if (surface == nullptr) {
@@ -167,8 +166,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
     }
     if (surface == nullptr) return nullptr;
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
-    // The texture holds the pixels now; keep the decoded copy only if someone else wanted it.
-    if (!small && !wasDecoded) const_cast<SpriteData&>(sprite).releasePixels();
+    // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
+    if (!small) const_cast<SpriteData&>(sprite).releasePixels();
     if (tex == nullptr) {
         log::error("renderer: cannot make a texture for " + sprite.path() + ": " + SDL_GetError());
         return nullptr;
@@ -235,10 +234,12 @@ void SdlRenderer::evictUnused() {
     auto stale = [&](uint64_t lastUsed) { return lastUsed + kStaleFrames < framesDrawn_; };
     if (labels_.size() > kMaxLabels)
         std::erase_if(labels_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
-    if (sprites_.size() > kMaxSprites)
-        std::erase_if(sprites_, [&](const auto& kv) {
-            return stale(kv.second.lastUsed) || kv.second.owner.expired();
-        });
+    // Textures of pictures that are gone (the last level's) go at once; the others once the
+    // cache grows.
+    std::erase_if(sprites_, [&](const auto& kv) {
+        return kv.second.owner.expired() ||
+               (sprites_.size() > kMaxSprites && stale(kv.second.lastUsed));
+    });
 }
 
 bool SdlRenderer::savePixels(const std::filesystem::path& file) const {

@@ -84,5 +84,25 @@ TEST(ResourcesTest, SpritesKnowTheirSizeWithoutDecodingAndThumbnailsAreMadeInThe
     SpriteData::setThumbnailFolder({});
 }
 
+TEST(ResourcesTest, PicturesNobodyUsesAreForgottenExceptThosePrefetchedForWhatComes) {
+    TempDir dir;
+    for (int i = 1; i <= 3; ++i)
+        writeTwoColourPng(dir.path() / ("resources/P" + std::to_string(i) + ".png"), 8, 8);
+    Resources r;
+    r.setContentRoot(dir.path());
+    Sprite held = r.sprite("P1");
+    std::weak_ptr<const SpriteData> dropped = r.sprite("P2");
+    std::weak_ptr<const SpriteData> next = r.sprite("P3");
+    next.lock()->prefetch();
+    BackgroundLoader::instance().drain();
+    r.releaseUnusedSprites();
+    EXPECT_EQ(r.sprite("P1"), held);
+    EXPECT_TRUE(dropped.expired()) << "nothing used it: its pixels are freed";
+    ASSERT_FALSE(next.expired()) << "prefetched for the coming scene";
+    EXPECT_TRUE(next.lock()->isDecoded());
+    r.releaseUnusedSprites();
+    EXPECT_TRUE(next.expired()) << "the scene after did not use it either";
+}
+
 }  // namespace
 }  // namespace ts
