@@ -22,8 +22,15 @@ void GamePlayScript::LoadAndSetMainImag() {
     original.localScale = {kIntroScale, kIntroScale, 0.0f};
     different.localScale = {kIntroScale, kIntroScale, 0.0f};
     std::string n = std::to_string(levelNumber());
-    setSprite(original, ts::resources().sprite("OriginalImg/img_original_" + n));
-    setSprite(different, ts::resources().sprite("DiffrentImg/img_different_" + n));
+    ts::Sprite originalPicture = ts::resources().sprite("OriginalImg/img_original_" + n);
+    ts::Sprite differentPicture = ts::resources().sprite("DiffrentImg/img_different_" + n);
+    setSprite(original, originalPicture);
+    setSprite(different, differentPicture);
+    // Both pictures decode side by side in the background while the board is built; the
+    // first drawn frame then waits for the slower one only (no wait when the win panel of the
+    // level before already decoded them).
+    for (const ts::Sprite& picture : {originalPicture, differentPicture})
+        if (picture != nullptr && !picture->isDecoded()) picture->prefetch();
 
     const ts::JsonNode& data = GameData::getInstance().levelData;
     for (size_t k = 0; k < data["pos"].count(); ++k) {

@@ -16,7 +16,7 @@ BackgroundLoader::~BackgroundLoader() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (auto& t : threads_) t.join();
 }
 
 void BackgroundLoader::submit(std::function<void()> job) {
@@ -24,14 +24,15 @@ void BackgroundLoader::submit(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         if (stop_) return;
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (threads_.empty())
+            for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { run(); });
     }
     wake_.notify_one();
 }
 
 void BackgroundLoader::drain() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
 }
 
 void BackgroundLoader::run() {
@@ -43,7 +44,7 @@ void BackgroundLoader::run() {
             if (stop_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            busy_ = true;
+            ++busy_;
         }
         try {
             job();
@@ -52,7 +53,7 @@ void BackgroundLoader::run() {
         }
         {
             std::lock_guard lock(mutex_);
-            busy_ = false;
+            --busy_;
         }
         completed_++;
         idle_.notify_all();

@@ -1,5 +1,6 @@
-// One worker thread for slow loading work that must not hold up a frame: decoding pictures
-// ahead of time and making thumbnails. Jobs run in the order they were queued.
+// Two worker threads for slow loading work that must not hold up a frame: decoding pictures
+// ahead of time and making thumbnails. Jobs start in the order they were queued; two pictures
+// of one level decode side by side.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace ts {
 
@@ -31,9 +33,10 @@ class BackgroundLoader {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
+    static constexpr int kThreads = 2;
+    int busy_ = 0;
     bool stop_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     std::atomic<uint64_t> completed_{0};
 };
 
