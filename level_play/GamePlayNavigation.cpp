@@ -98,6 +98,16 @@ ts::Task GamePlayScript::WaitManuBtn() {
     ts::Scenes::load(kLevelSelectionScene);
 }
 
+// After the last level the way leads back to level selection.
+void GamePlayScript::goToNextLevel() {
+    if (onLastLevel()) {
+        ts::Scenes::load(kLevelSelectionScene);
+    } else {
+        ++LevelSelectionManager::lvlselect;
+        ts::Scenes::reload();
+    }
+}
+
 void GamePlayScript::NextLvlLoadBtnClick() {
     click();
     if (rateUsInterrupts("Next")) return;
@@ -108,12 +118,7 @@ ts::Task GamePlayScript::WaitWinNext() {
     co_await ts::seconds(0);
     cadenceCheck();
     showBanner();
-    if (onLastLevel()) {
-        ts::Scenes::load(kLevelSelectionScene);
-    } else {
-        ++LevelSelectionManager::lvlselect;
-        ts::Scenes::reload();
-    }
+    goToNextLevel();
 }
 
 // It plays no click of its own: WaitRetry does, once the advert has been asked for.
@@ -138,12 +143,7 @@ void GamePlayScript::LoseNextBtnClick() {
     click();
     showInterstitial();
     showBanner();
-    if (onLastLevel()) {
-        ts::Scenes::load(kLevelSelectionScene);
-    } else {
-        ++LevelSelectionManager::lvlselect;
-        ts::Scenes::reload();
-    }
+    goToNextLevel();
 }
 
 void GamePlayScript::BackBtnClick() {

@@ -128,6 +128,7 @@ class GamePlayScript : public ts::Controller {
     // Navigation.
     bool rateUsInterrupts(const char* exit);
     void resumeInterruptedExit();
+    void goToNextLevel();
     bool onLastLevel() const;
     ts::Task WaitManuBtn();
     ts::Task WaitWinNext();
