@@ -51,6 +51,8 @@ void BackgroundLoader::run() {
         } catch (const std::exception& e) {
             log::error(std::string("background job failed: ") + e.what());
         }
+        // What the job holds (a picture) is let go before anyone hears it is done.
+        job = nullptr;
         {
             std::lock_guard lock(mutex_);
             --busy_;
