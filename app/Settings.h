@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/GameSettings.h"
+
 struct Settings {
     struct Screenshot {
         double time = 0;
@@ -17,11 +19,11 @@ struct Settings {
     std::filesystem::path dataDir;  // empty: defaultDataDir() at start-up
     std::filesystem::path font;     // empty: the first system font that covers Chinese
     // An always-up HTTPS page the connectivity probe fetches.
-    std::string probeUrl = "https://www.debian.org/";
+    std::string probeUrl = GameSettings::probeUrl;
     // The game's store page, addressed by the application id in its "id" query key.
-    std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.twinsight.game";
-    std::string supportEmail = "support@twinsight.example";
-    std::string productName = "Twinsight";
+    std::string storePageUrl = GameSettings::storePageUrl;
+    std::string supportEmail = GameSettings::supportEmail;
+    std::string productName = GameSettings::productName;
     bool offline = false;
 
     // Automation and tests.

@@ -1,5 +1,6 @@
 // Settings that the app chooses and the game code reads: addresses and names that belong to
-// the deployment, not to the game rules. The app fills them from its command line.
+// the deployment, not to the game rules. These are the defaults (the one place they are
+// written); the player's command line can replace them.
 #pragma once
 
 #include <string>
