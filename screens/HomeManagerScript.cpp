@@ -4,6 +4,7 @@
 
 #include "services/ConnectivityProbe.h"
 #include "state/Glob.h"
+#include "state/SettingToggle.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
@@ -18,27 +19,6 @@ void selectLanguage(const char* name) {
 
 void click() {
     SoundManager::playEffect(&SoundManager::Click);
-}
-
-// One of the three inverted settings: 0 in the store means on.
-void showSetting(bool on, ts::Image& image, const ts::Sprite& onSprite,
-                 const ts::Sprite& offSprite) {
-    image.sprite = on ? onSprite : offSprite;
-}
-
-void toggle(bool& flag, std::string_view key, ts::Image& image, const ts::Sprite& onSprite,
-            const ts::Sprite& offSprite) {
-    click();
-    flag = !flag;
-    showSetting(flag, image, onSprite, offSprite);
-    ts::Prefs::setInt(key, flag ? 0 : 1);
-}
-
-bool syncSetting(std::string_view key, ts::Image& image, const ts::Sprite& onSprite,
-                 const ts::Sprite& offSprite) {
-    const bool on = ts::Prefs::getInt(key) == 0;
-    showSetting(on, image, onSprite, offSprite);
-    return on;
 }
 
 }  // namespace
@@ -117,9 +97,9 @@ void HomeManagerScript::SetDefultPrefs() {
 }
 
 void HomeManagerScript::DefaultSetMusicSoundVibrate() {
-    Glob::isSound = syncSetting(StoredKeys::kIsSound, *SoundImg, Son, Soff);
-    Glob::isMusic = syncSetting(StoredKeys::kIsMusic, *MusicImg, Mon, Moff);
-    Glob::isVibrate = syncSetting(StoredKeys::kIsVibrate, *VibrateImg, Von, Voff);
+    SettingToggle{StoredKeys::kIsSound, Glob::isSound, *SoundImg, Son, Soff}.sync();
+    SettingToggle{StoredKeys::kIsMusic, Glob::isMusic, *MusicImg, Mon, Moff}.sync();
+    SettingToggle{StoredKeys::kIsVibrate, Glob::isVibrate, *VibrateImg, Von, Voff}.sync();
 }
 
 void HomeManagerScript::PlayBtnClick() {
@@ -187,13 +167,13 @@ void HomeManagerScript::NoInternetOkBtnClick() {
 }
 
 void HomeManagerScript::SoundBtnClick() {
-    toggle(Glob::isSound, StoredKeys::kIsSound, *SoundImg, Son, Soff);
+    SettingToggle{StoredKeys::kIsSound, Glob::isSound, *SoundImg, Son, Soff}.flip();
 }
 
 void HomeManagerScript::MusicBtnClick() {
-    toggle(Glob::isMusic, StoredKeys::kIsMusic, *MusicImg, Mon, Moff);
+    SettingToggle{StoredKeys::kIsMusic, Glob::isMusic, *MusicImg, Mon, Moff}.flip();
 }
 
 void HomeManagerScript::VibrateBtnClick() {
-    toggle(Glob::isVibrate, StoredKeys::kIsVibrate, *VibrateImg, Von, Voff);
+    SettingToggle{StoredKeys::kIsVibrate, Glob::isVibrate, *VibrateImg, Von, Voff}.flip();
 }

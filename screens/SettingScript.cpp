@@ -4,6 +4,7 @@
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/SoundManager.h"
+#include "state/StoredKeys.h"
 
 void SettingScript::describe(ts::Describe<SettingScript>& d) {
     d.field("Settingplaygooglebtn", &SettingScript::Settingplaygooglebtn)
@@ -24,37 +25,21 @@ void SettingScript::describe(ts::Describe<SettingScript>& d) {
         .method("CloseBtnClick", &SettingScript::CloseBtnClick);
 }
 
-SettingScript::Toggle SettingScript::sound() {
-    return {"IsSound", &Glob::isSound, &SoundImg, &Son, &Soff};
-}
-SettingScript::Toggle SettingScript::music() {
-    return {"IsMusic", &Glob::isMusic, &MusicImg, &Mon, &Moff};
-}
-SettingScript::Toggle SettingScript::vibrate() {
-    return {"IsVibrate", &Glob::isVibrate, &VibrateImg, &Von, &Voff};
-}
-
-void SettingScript::show(const Toggle& t) {
-    (*t.image)->sprite = *t.flag ? *t.on : *t.off;
-}
-
 // The stored keys are the truth; the flags only mirror them once this panel has been shown.
-void SettingScript::sync(const Toggle& t) {
-    *t.flag = ts::Prefs::getInt(t.key) == 0;
-    show(t);
+SettingToggle SettingScript::sound() {
+    return {StoredKeys::kIsSound, Glob::isSound, *SoundImg, Son, Soff};
 }
-
-void SettingScript::flip(const Toggle& t) {
-    SoundManager::playEffect(&SoundManager::Click);
-    *t.flag = !*t.flag;
-    show(t);
-    ts::Prefs::setInt(t.key, *t.flag ? 0 : 1);
+SettingToggle SettingScript::music() {
+    return {StoredKeys::kIsMusic, Glob::isMusic, *MusicImg, Mon, Moff};
+}
+SettingToggle SettingScript::vibrate() {
+    return {StoredKeys::kIsVibrate, Glob::isVibrate, *VibrateImg, Von, Voff};
 }
 
 void SettingScript::start() {
-    sync(sound());
-    sync(music());
-    sync(vibrate());
+    sound().sync();
+    music().sync();
+    vibrate().sync();
 }
 
 void SettingScript::frame() {
@@ -62,13 +47,13 @@ void SettingScript::frame() {
 }
 
 void SettingScript::SoundBtnClick() {
-    flip(sound());
+    sound().flip();
 }
 void SettingScript::MusicBtnClick() {
-    flip(music());
+    music().flip();
 }
 void SettingScript::VibrateBtnClick() {
-    flip(vibrate());
+    vibrate().flip();
 }
 
 void SettingScript::ShareBtnClick() {

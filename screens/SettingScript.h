@@ -6,6 +6,7 @@
 
 #include "platform/core/Api.h"
 #include "platform/core/Image.h"
+#include "state/SettingToggle.h"
 
 class SettingScript : public ts::Controller {
     TS_CONTROLLER(SettingScript)
@@ -39,18 +40,7 @@ class SettingScript : public ts::Controller {
     static std::string supportMailLink();
 
   private:
-    // One on/off row of the panel: the stored key is 0 for on, the flag is true for on.
-    struct Toggle {
-        const char* key;
-        bool* flag;
-        ts::Ref<ts::Image>* image;
-        ts::Sprite* on;
-        ts::Sprite* off;
-    };
-    Toggle sound();
-    Toggle music();
-    Toggle vibrate();
-    static void sync(const Toggle& t);
-    static void flip(const Toggle& t);
-    static void show(const Toggle& t);
+    SettingToggle sound();
+    SettingToggle music();
+    SettingToggle vibrate();
 };
