@@ -14,6 +14,7 @@
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Sprite.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlFonts.h"
@@ -187,6 +188,9 @@ int Player::run() {
     ts::SdlFonts fonts(ts::SdlFonts::locate(s.font));
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
+    // The log and the thumbnail cache are the process's, next to the store.
+    ts::log::setFile(dataDir / "twinsight.log");
+    ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
     ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
     engine.setAudio(ts::SdlAudio::open());
