@@ -8,6 +8,10 @@
 #include "platform/net/Reachability.h"
 #include "state/GameSettings.h"
 
+#ifndef TS_VERSION
+#define TS_VERSION "0.0.0"
+#endif
+
 #ifndef TS_DEFAULT_CONTENT_DIR
 #define TS_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -64,7 +68,14 @@ std::string Settings::usage() {
            "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
            "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
+           "  --debug-keys         holding Delete on the home screen clears all progress\n"
+           "  --verbose            the log keeps debug lines too (every frame of a gesture)\n"
+           "  --version            print the version and quit\n"
            "  --help               this text\n";
+}
+
+std::string Settings::versionLine() {
+    return std::string("twinsight ") + TS_VERSION;
 }
 
 Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
@@ -126,6 +137,7 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
     std::map<std::string, bool*> flags = {
         {"--offline", &s.offline}, {"--headless", &s.headless},     {"--fast", &s.fast},
         {"--help", &s.help},       {"--fullscreen", &s.fullscreen}, {"-h", &s.help},
+        {"--version", &s.version}, {"--debug-keys", &s.debugKeys},  {"--verbose", &s.verbose},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

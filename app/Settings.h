@@ -38,6 +38,11 @@ struct Settings {
     int height = 960;
     bool fullscreen = false;
     bool help = false;
+    bool version = false;
+    // Debug keys of the game (holding Delete on the home screen clears all progress).
+    bool debugKeys = false;
+    // The log also keeps its debug lines (every frame of a pinch or a drag).
+    bool verbose = false;
 
     // The source tree's content folder, as built in.
     static std::filesystem::path defaultContentDir();
@@ -47,6 +52,8 @@ struct Settings {
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& args);
     static std::string usage();
+    // "twinsight X.Y.Z".
+    static std::string versionLine();
 
     // Copies the deployment values into GameSettings and the offline flag into Reachability.
     void apply() const;

@@ -72,6 +72,21 @@ TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
     }
 }
 
+// An automated run goes on when another window takes the focus or this one is minimised, and
+// what its script holds down stays down.
+TEST_F(WindowEventsTest, AutomationKeepsRunningWithoutTheFocus) {
+    events_->setKeepRunningInBackground(true);
+    input_.inject({ts::PointerEvent::Type::Down, 3, {100, 100}, 1});
+    h_->step();
+    for (auto away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        send(away);
+        EXPECT_FALSE(events_->paused());
+        EXPECT_FALSE(h_->engine().paused());
+        h_->step();
+        EXPECT_TRUE(h_->engine().input().pointerHeld());
+    }
+}
+
 TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
