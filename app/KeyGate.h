@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 class KeyGate : public ts::InputSource {
   public:

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ScrollView.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ScrollView.h"
 
 namespace {
 

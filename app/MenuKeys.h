@@ -7,7 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Renderer.h"
+#include "platform/render/Renderer.h"
 
 namespace ts {
 class Button;

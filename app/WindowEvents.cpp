@@ -2,8 +2,8 @@
 
 #include "app/MenuKeys.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ScrollView.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/core/Animator.h"
-#include "platform/core/Button.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/Controller.h"
-#include "platform/core/GridLayout.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
-#include "platform/core/ParticleEmitter.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/ScrollView.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GridLayout.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 
@@ -41,8 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNext
     if (config_.dataDir.empty()) {
         store_ = Store::openInMemory();
     } else {
-        store_ = std::make_unique<Store>(config_.dataDir);
+        // The log first, so that what the store finds at open is in it.
         log::setFile(config_.dataDir / "twinsight.log");
+        store_ = std::make_unique<Store>(config_.dataDir);
         localization_.setMemoryFile(config_.dataDir / "language.txt");
         SpriteData::setThumbnailFolder(config_.dataDir / "thumbnails");
     }

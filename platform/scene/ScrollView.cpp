@@ -1,10 +1,10 @@
-#include "platform/core/ScrollView.h"
+#include "platform/scene/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GridLayout.h"
 #include "platform/core/Object.h"
+#include "platform/scene/GridLayout.h"
 
 namespace ts {
 
