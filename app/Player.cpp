@@ -222,6 +222,7 @@ int Player::run() {
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
+    window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
     fs::path dataDir = s.dataDir.empty() ? Settings::defaultDataDir(std::getenv("XDG_DATA_HOME"),
                                                                     std::getenv("HOME"))
                                          : s.dataDir;

@@ -1,5 +1,8 @@
 #include "app/Settings.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -38,8 +41,25 @@ bool toSize(const std::string& s, int& w, int& h) {
 
 }  // namespace
 
+fs::path Settings::findContentDir(const fs::path& executableDir, const fs::path& sourceTree) {
+    if (!executableDir.empty()) {
+        fs::path installed = executableDir / ".." / "share" / "twinsight" / "content";
+        std::error_code ec;
+        if (fs::is_directory(installed / "scenes", ec)) {
+            fs::path tidy = fs::weakly_canonical(installed, ec);
+            return ec ? installed : tidy;
+        }
+    }
+    return sourceTree;
+}
+
 fs::path Settings::defaultContentDir() {
-    return TS_DEFAULT_CONTENT_DIR;
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = base;
+        SDL_free(base);
+    }
+    return findContentDir(exeDir, TS_DEFAULT_CONTENT_DIR);
 }
 
 fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -52,7 +72,8 @@ fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
 
 std::string Settings::usage() {
     return "usage: twinsight [options]\n"
-           "  --content DIR        content folder (default: the source tree's content/)\n"
+           "  --content DIR        content folder (default: the installed one, else the\n"
+           "                       source tree's content/)\n"
            "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"

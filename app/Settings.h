@@ -44,8 +44,12 @@ struct Settings {
     // The log also keeps its debug lines (every frame of a pinch or a drag).
     bool verbose = false;
 
-    // The source tree's content folder, as built in.
+    // Where the content is without --content: next to the executable's install prefix
+    // (BIN/../share/twinsight/content), else the source tree the program was built from.
     static std::filesystem::path defaultContentDir();
+    // The same choice from a given executable folder (empty: unknown) and source tree.
+    static std::filesystem::path findContentDir(const std::filesystem::path& executableDir,
+                                                const std::filesystem::path& sourceTree);
     // $XDG_DATA_HOME/twinsight, else $HOME/.local/share/twinsight, else ./twinsight-data.
     static std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home);
 

@@ -1,6 +1,7 @@
 #include "app/WindowEvents.h"
 
 #include "SdlTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -102,6 +103,13 @@ TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     EXPECT_TRUE(h_->engine().input().pointerUp());
     h_->step();
     EXPECT_EQ(h_->engine().input().touchCount(), 0);
+}
+
+TEST_F(WindowEventsTest, TheWindowTakesTheGamesIcon) {
+    EXPECT_TRUE(window_->setIcon(std::string(TS_CONTENT_DIR) + "/resources/ui/app_icon.png"));
+    ts::log::LogCapture log;
+    EXPECT_FALSE(window_->setIcon((data_.path() / "none.png").string()));
+    EXPECT_TRUE(log.contains("window: no icon from"));
 }
 
 TEST_F(WindowEventsTest, ResizingReachesTheCameraAndTheInputMapping) {
