@@ -2,7 +2,7 @@
 // counted, the pictures still zoom, and a tap or a quiet spell brings the lose panel back.
 #include <map>
 
-#include "platform/core/Image.h"
+#include "platform/scene/Image.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 
