@@ -1,10 +1,10 @@
 // The player on a desktop, as a separate process: its version, the debug-only Delete key, the
 // back key and the keyboard's focus ring on the shipped screens, the wheel, and a quiet log.
-#include "tests/e2e/PlayerRun.h"
+#include "tests/e2e/PlayerProcess.h"
 
 namespace {
 
-using namespace e2e;
+using namespace player_e2e;
 
 class DesktopE2e : public PlayerE2e {
   protected:

@@ -1,11 +1,11 @@
 // Runs the player as a separate process, exactly as a person or a CI job would.
 #include <sqlite3.h>
 
-#include "tests/e2e/PlayerRun.h"
+#include "tests/e2e/PlayerProcess.h"
 
 namespace {
 
-using namespace e2e;
+using namespace player_e2e;
 
 TEST_F(PlayerE2e, SplashThenHomeThenAClickClosesThePanel) {
     auto script = writeScript(

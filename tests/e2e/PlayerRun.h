@@ -1,74 +1,52 @@
-// The player as a separate process for the end-to-end tests: start it, wait for it, read its
-// screenshots and dumps; and an X server of its own for windowed runs.
+// Runs the desktop player as a child process (no shell), headless and at a fixed step, and
+// reads the JSON dumps its scripts write.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
-
-#include "platform/testing/Harness.h"
+#include <vector>
 
 extern char** environ;
 
 namespace e2e {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-inline const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
-inline const fs::path kRealContent = TS_CONTENT_DIR;
-
-struct Outcome {
+struct PlayerRun {
     int code = -1;
     std::string output;  // stdout and stderr together
 };
 
-// Starts the player with these arguments and environment, and waits (bounded) for it to end.
-// Starts the player with these arguments (and environment, when given); 0 when it cannot start.
-inline pid_t startPlayer(const std::vector<std::string>& args, const fs::path& outFile,
-                         const std::vector<std::string>* env = nullptr) {
-    std::vector<std::string> all{TWINSIGHT_EXE};
+// Runs `exe` with `args`, its output into `outFile`, for at most `limit`.
+inline PlayerRun runProgram(const std::string& exe, const std::vector<std::string>& args,
+                            const std::filesystem::path& outFile,
+                            std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envCopy = env != nullptr ? *env : std::vector<std::string>{};
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
-                         env != nullptr ? envp.data() : environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : 0;
-}
-
-// Waits (bounded) for the player to end and collects its exit code and output.
-inline Outcome finishPlayer(pid_t pid, const fs::path& outFile) {
-    Outcome run;
-    if (pid == 0) return run;
+    PlayerRun run;
+    if (rc != 0) return run;
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -85,125 +63,56 @@ inline Outcome finishPlayer(pid_t pid, const fs::path& outFile) {
     return run;
 }
 
-inline Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,
-                         const std::vector<std::string>* env = nullptr) {
-    return finishPlayer(startPlayer(args, outFile, env), outFile);
-}
-
-struct Rgb {
-    int r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
-    return o << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-// A screenshot, read with SDL_image; pixels by top-left coordinates.
-class Shot {
-  public:
-    explicit Shot(const fs::path& file) {
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        if (raw != nullptr) {
-            surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Shot() { SDL_FreeSurface(surface_); }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool ok() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    Rgb at(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // A layout point of the 540 x 960 canvas (origin at its centre, y up).
-    Rgb layout(float x, float y) const {
-        return at(static_cast<int>(width() / 2 + x * 0.5f),
-                  static_cast<int>(height() / 2 - y * 0.5f));
-    }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-inline bool near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-inline Json readJson(const fs::path& file) {
+inline nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) return Json();
-    return Json::parse(in, nullptr, false);
+    if (!in) return nlohmann::json();
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
-inline bool hasActive(const Json& dump, const std::string& path) {
+inline bool isActive(const nlohmann::json& dump, const std::string& path) {
     for (const auto& p : dump["active"])
         if (p == path) return true;
     return false;
 }
 
-class PlayerE2e : public ::testing::Test {
-  protected:
-    fs::path file(const std::string& name) const { return dir_.path() / name; }
-    fs::path writeScript(const std::string& text) {
-        fs::path p = file("script.txt");
-        std::ofstream(p) << text;
-        return p;
+// The names of the active children of `parent` (a path) whose names start with `prefix`.
+inline std::vector<std::string> activeChildren(const nlohmann::json& dump,
+                                               const std::string& parent,
+                                               const std::string& prefix) {
+    std::vector<std::string> names;
+    std::string head = parent + "/" + prefix;
+    for (const auto& p : dump["active"]) {
+        std::string s = p.get<std::string>();
+        if (s.starts_with(head) && s.find('/', parent.size() + 1) == std::string::npos)
+            names.push_back(s.substr(parent.size() + 1));
     }
-    // Headless (the fixture content unless told), frames back to back at a fixed step.
-    Outcome play(std::vector<std::string> extra, const fs::path& content = kContent) {
-        std::vector<std::string> args{
-            "--headless", "--fast",         "--fixed-dt", "0.0166667",
-            "--content",  content.string(), "--data-dir", file("data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return runPlayer(args, file("output.txt"));
-    }
-    ts::TempDir dir_;
-};
+    return names;
+}
 
-// An X server of our own for the windowed player: Xvfb picks a free display and tells its
-// number through a pipe. Skipped where Xvfb is not installed.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        if (!fs::exists("/usr/bin/Xvfb")) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                      "1280x1200x24",  "-nolisten",  "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ != 0 && poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ == 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string display_;
+// The first line of a content folder's level file: where level 1's differences are.
+struct Area {
+    int x, y, w, h;
 };
+inline std::vector<Area> levelAreas(const std::filesystem::path& content, int level) {
+    std::ifstream in(content / "LevelInfo");
+    std::string line;
+    for (int i = 0; i < level && std::getline(in, line); ++i) {
+    }
+    std::vector<Area> out;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return out;
+    for (const auto& e : j["pos"])
+        out.push_back({e.value("x", 0), e.value("y", 0), e.value("w", 0), e.value("h", 0)});
+    return out;
+}
+
+// A point of a 1042 x 763 picture that lies well away from every area.
+inline bool clearOf(const std::vector<Area>& areas, int x, int y) {
+    for (const Area& a : areas) {
+        int hw = std::max(a.w, 120) / 2 + 30, hh = std::max(a.h, 120) / 2 + 30;
+        if (std::abs(x - a.x) < hw && std::abs(y - a.y) < hh) return false;
+    }
+    return true;
+}
 
 }  // namespace e2e
