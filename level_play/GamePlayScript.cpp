@@ -45,6 +45,7 @@ void GamePlayScript::resetStatics() {
     ischeckshowad = true;
     isnotanyclick = false;
     isShowHintZoom = false;
+    isShowingMissed = false;
 }
 
 void GamePlayScript::start() {
@@ -52,6 +53,7 @@ void GamePlayScript::start() {
     isnotanyclick = false;
     isStop = true;
     ishitsingle = false;
+    isShowingMissed = false;
     if (!GameData::getInstance().init()) {
         abandonLevel("level " + std::to_string(levelNumber()) + " has no usable level data");
         return;
@@ -70,6 +72,7 @@ void GamePlayScript::start() {
 
 void GamePlayScript::frame() {
     if (!boardReady_) return;
+    if (isShowingMissed) missedFrame();
     if (tapGateOpen()) judgeTap();
     refreshHeader();
     if (iszoomoutstart) zoomOutStep();

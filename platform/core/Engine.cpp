@@ -5,6 +5,7 @@
 #include "platform/core/Controller.h"
 #include "platform/log/Log.h"
 #include "platform/render/DrawListBuilder.h"
+#include "platform/scene/ButtonHitTest.h"
 
 namespace ts {
 
@@ -172,6 +173,14 @@ Object* Engine::currentSelected() const {
 
 void Engine::setCurrentSelected(Object* o) {
     ui_.setCurrentSelected(o);
+}
+
+Button* Engine::buttonAt(Vec2 screen) const {
+    return ts::buttonAt(*this, screen);
+}
+
+Object* Engine::scrollViewAt(Vec2 screen) const {
+    return ScrollDrag::viewAt(*this, screen);
 }
 
 std::vector<DrawItem> Engine::buildDrawList() const {

@@ -46,6 +46,7 @@ void Engine::performSceneLoad() {
 
     sceneIndex_ = index;
     sceneName_.clear();
+    sceneBack_.clear();
     std::string error;
     std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
     if (file == nullptr) {
@@ -53,6 +54,7 @@ void Engine::performSceneLoad() {
         return;
     }
     sceneName_ = file->name;
+    sceneBack_ = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);

@@ -8,7 +8,7 @@
 
 namespace ts {
 
-Button* buttonAt(Engine& engine, Vec2 screen) {
+Button* buttonAt(const Engine& engine, Vec2 screen) {
     Vec3 p = engine.camera().screenToWorld(screen);
     Object* top = nullptr;
     engine.walkClipped([&](Object& o, const Engine::Clip* clip) {

@@ -10,6 +10,6 @@ namespace ts {
 class Button;
 class Engine;
 
-Button* buttonAt(Engine& engine, Vec2 screen);
+Button* buttonAt(const Engine& engine, Vec2 screen);
 
 }  // namespace ts

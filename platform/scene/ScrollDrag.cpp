@@ -9,6 +9,23 @@
 
 namespace ts {
 
+Object* ScrollDrag::viewAt(const Engine& engine, Vec2 screen) {
+    Vec3 p = engine.camera().screenToWorld(screen);
+    Object* found = nullptr;
+    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+        auto* sv = o.get<ScrollView>();
+        if (sv == nullptr || !sv->enabled) return;
+        Vec2 min, max;
+        worldRect(o, min, max);
+        if (clip != nullptr) {
+            min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
+            max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
+        }
+        if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) found = &o;
+    });
+    return found;
+}
+
 bool ScrollDrag::update(Engine& engine, double dt) {
     // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
     // press no longer clicks what it started on.
@@ -17,22 +34,10 @@ bool ScrollDrag::update(Engine& engine, double dt) {
     Camera& camera = engine.camera();
     Vec2 pos = input.pointerPosition();
     if (input.pointerDown()) {
-        scrolling_ = {};
         dragging_ = false;
         pressAt_ = lastPointer_ = pos;
-        Vec3 p = camera.screenToWorld(pos);
-        engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
-            auto* sv = o.get<ScrollView>();
-            if (sv == nullptr || !sv->enabled) return;
-            Vec2 min, max;
-            worldRect(o, min, max);
-            if (clip != nullptr) {
-                min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
-                max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
-            }
-            if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y)
-                scrolling_ = o.handle();
-        });
+        Object* under = viewAt(engine, pos);
+        scrolling_ = under != nullptr ? under->handle() : ObjectHandle{};
         if (Object* view = engine.objectFor(scrolling_)) view->get<ScrollView>()->fling(0.0f);
         return false;
     }
