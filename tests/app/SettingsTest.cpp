@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/Reachability.h"
+#include "services/LocalAds.h"
 #include "state/GameSettings.h"
 
 namespace {
@@ -118,6 +119,17 @@ TEST(Settings, ApplyFillsWhatGameCodeReads) {
     parseOk({}).apply();
     EXPECT_FALSE(ts::Reachability::forceUnreachable());
     EXPECT_EQ(GameSettings::probeUrl, Settings{}.probeUrl);
+}
+
+TEST(Settings, TheDesktopHasLocalAdvertsAndNoInterstitialsWithOrWithoutNoAds) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"--no-ads"}}) {
+        LocalAds::enabled = false;
+        Settings s = parseOk(args);
+        EXPECT_TRUE(s.noAds);
+        s.apply();
+        EXPECT_TRUE(LocalAds::enabled);
+    }
+    LocalAds::enabled = false;
 }
 
 }  // namespace
