@@ -1,6 +1,7 @@
 // The engine as game code sees it: short static entry points to the running engine's clock,
 // store, scenes, input, resources, device and log, in the spirit of the game's own names.
-// Defined out of line, so that a controller's header does not pull in the whole engine.
+// Defined out of line, so that a controller's header does not pull in the whole engine (its
+// store, network, scene tables and JSON).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,12 @@
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/l10n/Localization.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
 
 namespace ts {
-
-class Localization;
-class Resources;
 
 namespace Time {
 double time();
