@@ -82,8 +82,14 @@ int32_t GamePlayScript::levelNumber() const {
     return LevelSelectionManager::lvlselect + 1;
 }
 
+// The header is one phrase per language ("Level : 7", "第7关"): the number's place and the
+// punctuation around it belong to the language, not to this code.
 std::string GamePlayScript::levelText() const {
-    return ts::localization().translate("Level") + " : " + std::to_string(levelNumber());
+    const std::string number = std::to_string(levelNumber());
+    std::string phrase = ts::localization().translate("LevelNumber");
+    const size_t at = phrase.find("{0}");
+    if (at == std::string::npos) return ts::localization().translate("Level") + " : " + number;
+    return phrase.replace(at, 3, number);
 }
 
 void GamePlayScript::abandonLevel(const std::string& why) {
