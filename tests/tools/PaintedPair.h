@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <random>
 
 #include "tools/levelgen/Image.h"
@@ -48,7 +49,7 @@ inline Image paintPhoto(int w, int h) {
             cairo_pattern_add_color_stop_rgba(p, 0, u(rng), u(rng), u(rng), 0.5);
             cairo_pattern_add_color_stop_rgba(p, 1, u(rng), u(rng), u(rng), 0);
             cairo_set_source(cr, p);
-            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
@@ -88,7 +89,7 @@ inline void paintChange(Image& img, const Spot& s) {
     if (s.box)
         cairo_rectangle(cr, x - 70 * k, y - 14 * k, 140 * k, 28 * k);
     else
-        cairo_arc(cr, x, y, 24 * k, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, 24 * k, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
 }
 

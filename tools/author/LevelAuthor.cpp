@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <sstream>
 #include <system_error>
 
@@ -102,7 +103,8 @@ void LevelAuthor::drawPreview(Image& picture, const std::vector<FittedArea>& are
         cairo_set_source_rgb(cr, 1.0, 0.85, 0.0);
         if (a.isCircle()) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, f.toPixelX(a.x), f.toPixelY(a.y), levelgen::kCircleRadius, 0, 2 * M_PI);
+            cairo_arc(cr, f.toPixelX(a.x), f.toPixelY(a.y), levelgen::kCircleRadius, 0,
+                      2 * std::numbers::pi);
         } else {
             cairo_rectangle(cr, f.toPixelX(a.x - a.w / 2.0), f.toPixelY(a.y + a.h / 2.0), a.w, a.h);
         }
