@@ -19,7 +19,7 @@ constexpr const char* kMissedRingSprite = "ui/ring_missed";
 }  // namespace
 
 void GamePlayScript::ShowMissedBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     if (isShowingMissed || !LoseCan) return;
     LoseCan->setActive(false);
     ts::Sprite ring = ts::resources().sprite(kMissedRingSprite);
