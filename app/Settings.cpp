@@ -10,6 +10,7 @@
 
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
+#include "state/DailyPuzzle.h"
 #include "state/GameSettings.h"
 
 #ifndef TS_VERSION
@@ -92,6 +93,7 @@ std::string Settings::usage() {
            "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
            "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
+           "  --today YYYY-MM-DD   the date of the daily level (default: the local date)\n"
            "  --debug-keys         holding Delete on the home screen clears all progress\n"
            "  --verbose            the log keeps debug lines too (every frame of a gesture)\n"
            "  --version            print the version and quit\n"
@@ -142,6 +144,13 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
              return ec == std::errc() && ptr == end && s.autoplay > 0
                         ? ""
                         : "--autoplay needs a number of levels above 0";
+         }},
+        {"--today",
+         [&s](const std::string& v) -> std::string {
+             std::optional<int32_t> date = DailyPuzzle::parseIsoDate(v);
+             if (!date) return "--today needs a date YYYY-MM-DD, e.g. 2026-12-24";
+             s.today = *date;
+             return {};
          }},
         {"--size",
          [&s](const std::string& v) -> std::string {
@@ -197,4 +206,5 @@ void Settings::apply() const {
     GameSettings::productName = productName;
     ts::Reachability::setForceUnreachable(offline);
     LocalAds::enabled = true;
+    DailyPuzzle::fixedToday = today;
 }

@@ -8,6 +8,7 @@
 #include "services/ConnectivityProbe.h"
 #include "state/GameSettings.h"
 #include "state/SoundManager.h"
+#include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
 namespace {
@@ -78,6 +79,7 @@ void GamePlayScript::ShowHintBtnClick() {
 
 void GamePlayScript::revealHint(ts::Object& marker) {
     ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) - 1);
+    Statistics::add(StoredKeys::kStatHints);
     hintname = marker.name();
     explodeOn(*MainOriginalImg, hintname);
     explodeOn(*MainDifferentImg, hintname);
