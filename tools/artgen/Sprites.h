@@ -32,7 +32,8 @@ enum class Icon {
     kVideo,
     kHome,
     kRetry,
-    kNext
+    kNext,
+    kShow
 };
 void iconButton(Canvas& c, Icon icon);
 
@@ -41,6 +42,7 @@ void heart(Canvas& c, bool full);
 void dot(Canvas& c, bool filled);
 void star(Canvas& c, bool earned);
 void ringMarker(Canvas& c);
+void ringMissed(Canvas& c);
 void wrongCross(Canvas& c);
 void spark(Canvas& c);
 void lock(Canvas& c);
@@ -63,5 +65,7 @@ enum class Title { kEnglish, kChinese };
 void title(Canvas& c, Title which);
 // The title drawn into a 900 x 360 box whose top-left corner is at (x, y).
 void titleAt(Canvas& c, Title which, double x, double y);
+// The application's icon (two photos, one spot circled), filling a square canvas of any size.
+void appIcon(Canvas& c);
 
 }  // namespace ts::artgen::sprites
