@@ -59,7 +59,9 @@ TEST_P(ShippedLevelTest, MixesAtLeastTwoKindsOfChange) {
     ASSERT_TRUE(notes.has_value()) << "no readable " << LevelNotes::path(TS_CONTENT_DIR);
     ASSERT_LE(static_cast<std::size_t>(n), notes->size());
     const LevelNote& note = (*notes)[static_cast<std::size_t>(n - 1)];
-    auto areas = LevelLine::parse(shippedLines()[static_cast<std::size_t>(n - 1)]);
+    const std::string line = shippedLines()[static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(note.line, LevelNotes::fingerprint(line)) << "the note was written for another level";
+    auto areas = LevelLine::parse(line);
     ASSERT_TRUE(areas.has_value());
     auto findings = LevelChecker::checkChanges(n, &note, areas->size());
     EXPECT_TRUE(findings.empty()) << messages(findings);

@@ -260,12 +260,13 @@ std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
     bool ok = false;
     std::vector<std::string> lines = readLevelLines(contentDir, ok);
     int count = static_cast<int>(lines.size());
+    // Levels made by hand (from photos) come without notes, and a note whose level line has
+    // changed since speaks for another level: only levels with their own note are held to the
+    // mix of kinds. A notes file that is there but unreadable is a fault.
     auto notes = LevelNotes::read(contentDir);
-    if (!notes)
-        out.push_back({Problem::MissingNotes, "no readable " + LevelNotes::path(contentDir)});
-    else if (notes->size() != lines.size())
-        out.push_back({Problem::MissingNotes, std::to_string(notes->size()) + " notes for " +
-                                                  std::to_string(count) + " levels"});
+    std::error_code ec;
+    if (!notes && std::filesystem::exists(LevelNotes::path(contentDir), ec))
+        out.push_back({Problem::MissingNotes, LevelNotes::path(contentDir) + " is unreadable"});
     for (int n = 1; n <= count; ++n) {
         const std::string& line = lines[static_cast<std::size_t>(n - 1)];
         auto f = checkLevel(contentDir, n, line);
@@ -274,7 +275,8 @@ std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
         const LevelNote* note = notes && static_cast<std::size_t>(n) <= notes->size()
                                     ? &(*notes)[static_cast<std::size_t>(n - 1)]
                                     : nullptr;
-        if (areas) {
+        if (note && note->line != LevelNotes::fingerprint(line)) note = nullptr;
+        if (areas && note) {
             auto c = checkChanges(n, note, areas->size());
             out.insert(out.end(), c.begin(), c.end());
         }

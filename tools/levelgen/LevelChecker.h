@@ -86,7 +86,8 @@ class LevelChecker {
     static std::vector<Finding> checkChanges(int n, const LevelNote* note, std::size_t areaCount);
     // One line for a level: its setting, its smallest hit area and the kinds of change.
     static std::string summary(int n, const std::vector<HitArea>& areas, const LevelNote* note);
-    // The whole content folder: file counts, then every level with its notes.
+    // The whole content folder: file counts, then every level, and the kinds of change of every
+    // level that has notes.
     static std::vector<Finding> checkContent(const std::string& contentDir);
     static std::vector<std::string> readLevelLines(const std::string& contentDir, bool& ok);
     static std::string originalPath(const std::string& contentDir, int n);

@@ -84,6 +84,7 @@ LevelNote LevelGenerator::noteOf(const Level& level) {
     LevelNote note;
     note.setting = themeName(level.theme);
     for (const Difference& d : level.differences) note.changes.push_back(changeName(d.type));
+    note.line = LevelNotes::fingerprint(LevelLine::format(level.areas));
     return note;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/levelgen/LevelNotes.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,10 +12,19 @@ std::string LevelNotes::path(const std::string& contentDir) {
     return contentDir + "/LevelNotes.json";
 }
 
+std::string LevelNotes::fingerprint(const std::string& levelLine) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : levelLine) h = (h ^ c) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
 std::string LevelNotes::format(const std::vector<LevelNote>& notes) {
     std::string out = "{\"levels\": [\n";
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        nlohmann::json j = {{"setting", notes[i].setting}, {"changes", notes[i].changes}};
+        nlohmann::json j = {
+            {"setting", notes[i].setting}, {"changes", notes[i].changes}, {"line", notes[i].line}};
         out += "  " + j.dump() + (i + 1 < notes.size() ? ",\n" : "\n");
     }
     return out + "]}\n";
@@ -30,6 +41,8 @@ std::optional<std::vector<LevelNote>> LevelNotes::parse(const std::string& text)
             return std::nullopt;
         LevelNote note;
         note.setting = level["setting"].get<std::string>();
+        if (level.contains("line") && level["line"].is_string())
+            note.line = level["line"].get<std::string>();
         for (const auto& c : level["changes"]) {
             if (!c.is_string()) return std::nullopt;
             note.changes.push_back(c.get<std::string>());

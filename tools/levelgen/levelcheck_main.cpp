@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto areas = LevelLine::parse(lines[i]);
         const LevelNote* note = notes && i < notes->size() ? &(*notes)[i] : nullptr;
+        if (note && note->line != LevelNotes::fingerprint(lines[i])) note = nullptr;
         std::printf("%s\n", LevelChecker::summary(static_cast<int>(i + 1),
                                                   areas ? *areas : std::vector<HitArea>{}, note)
                                 .c_str());
