@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "screens/LevelSelectionManager.h"
 #include "services/VelmoraAds.h"
+#include "state/Counter.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
@@ -23,7 +24,8 @@ void askSdk(const char* what, const std::function<void()>& call) {
 
 void addOneHint() {
     SoundManager::playEffect(&SoundManager::Click);
-    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) + 1);
+    ts::Prefs::setInt(StoredKeys::kTipsCount,
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), 1));
 }
 
 }  // namespace
