@@ -17,6 +17,7 @@
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Sprite.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlFonts.h"
@@ -234,6 +235,9 @@ int Player::run() {
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
     KeyGate keys(input, s.debugKeys);
+    // The log and the thumbnail cache are the process's, next to the store.
+    ts::log::setFile(dataDir / "twinsight.log");
+    ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
     ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
     engine.setAudio(ts::SdlAudio::open());
