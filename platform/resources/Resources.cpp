@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace ts {
@@ -13,18 +14,9 @@ namespace ts {
 namespace fs = std::filesystem;
 
 std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h) ||
-        std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
-        return std::nullopt;
-    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-    int w = be(16);
-    int ht = be(20);
-    if (w <= 0 || ht <= 0) return std::nullopt;
-    return std::make_pair(w, ht);
+    const auto size = PictureLimit::pngFileSize(file);
+    if (!size) return std::nullopt;
+    return std::make_pair(size->width, size->height);
 }
 
 void Resources::setContentRoot(fs::path root) {
@@ -88,9 +80,10 @@ Sprite Resources::sprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     Sprite result;
     if (auto file = resolve(path, {".png", ""})) {
-        if (auto size = pngSize(*file)) {
-            result =
-                std::make_shared<SpriteData>(std::string(path), *file, size->first, size->second);
+        if (auto size = PictureLimit::pngFileSize(*file)) {
+            if (PictureLimit::allows(*size, file->string()))
+                result = std::make_shared<SpriteData>(std::string(path), *file, size->width,
+                                                      size->height);
         } else {
             log::warning("not a PNG picture: " + file->string());
         }

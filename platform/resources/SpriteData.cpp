@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -82,6 +83,11 @@ void SpriteData::setThumbnailFolder(fs::path folder) {
 SDL_Surface* SpriteData::surface() const {
     std::lock_guard lock(mutex_);
     if (surface_ == nullptr && !failed_) {
+        // Checked again at decoding: the file may have changed since its size was read.
+        if (!PictureLimit::allowsFile(file_)) {
+            failed_ = true;
+            return nullptr;
+        }
         surface_ = toAbgr(IMG_Load(file_.string().c_str()));
         if (surface_ == nullptr) {
             failed_ = true;
@@ -124,9 +130,10 @@ void SpriteData::makeThumbnail() const {
     fs::path cached = cacheFileFor(file_, width);
     SDL_Surface* thumb = nullptr;
     std::error_code ec;
-    if (!cached.empty() && fs::is_regular_file(cached, ec))
+    if (!cached.empty() && fs::is_regular_file(cached, ec) && PictureLimit::allowsFile(cached))
         thumb = toAbgr(IMG_Load(cached.string().c_str()));
     if (thumb == nullptr) {
+        if (!PictureLimit::allowsFile(file_)) return;
         // Decode without keeping the full picture: a list of levels must not hold them all.
         SDL_Surface* full = toAbgr(IMG_Load(file_.string().c_str()));
         if (full == nullptr) {

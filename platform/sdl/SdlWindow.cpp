@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/log/Log.h"
+#include "platform/resources/PictureLimit.h"
 
 namespace ts {
 
@@ -73,6 +74,7 @@ void SdlWindow::toggleFullscreen() {
 }
 
 bool SdlWindow::setIcon(const std::string& pngFile) {
+    if (!PictureLimit::allowsFile(pngFile)) return false;
     SurfacePtr icon(IMG_Load(pngFile.c_str()));
     if (icon == nullptr) {
         log::warning("window: no icon from " + pngFile + ": " + IMG_GetError());
