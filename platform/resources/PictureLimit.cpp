@@ -1,5 +1,7 @@
 #include "platform/resources/PictureLimit.h"
 
+#include <SDL_rwops.h>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -49,6 +51,15 @@ std::optional<PictureSize> PictureLimit::pngFileSize(const std::filesystem::path
     return pngHeaderSize(h, sizeof h);
 }
 
+std::optional<PictureSize> PictureLimit::pngStreamSize(SDL_RWops* stream) {
+    if (stream == nullptr) return std::nullopt;
+    const Sint64 at = SDL_RWtell(stream);
+    unsigned char h[kHeaderBytes];
+    const size_t got = SDL_RWread(stream, h, 1, sizeof h);
+    SDL_RWseek(stream, at < 0 ? 0 : at, RW_SEEK_SET);
+    return pngHeaderSize(h, got);
+}
+
 bool PictureLimit::allows(PictureSize size, std::string_view what) {
     const PictureSize largest = get();
     if (size.width <= largest.width && size.height <= largest.height) return true;
@@ -57,6 +68,15 @@ bool PictureLimit::allows(PictureSize size, std::string_view what) {
                  std::to_string(largest.width) + " x " + std::to_string(largest.height) +
                  "; it is left empty");
     return false;
+}
+
+bool PictureLimit::allowsStream(SDL_RWops* stream, std::string_view what) {
+    const auto size = pngStreamSize(stream);
+    if (!size) {
+        log::warning("not a PNG picture: " + std::string(what));
+        return false;
+    }
+    return allows(*size, what);
 }
 
 bool PictureLimit::allowsFile(const std::filesystem::path& file) {

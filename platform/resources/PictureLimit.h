@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+struct SDL_RWops;
+
 namespace ts {
 
 struct PictureSize {
@@ -25,11 +27,14 @@ class PictureLimit {
     // The size a PNG header gives: `bytes` are the first kHeaderBytes (or more) of the file.
     static std::optional<PictureSize> pngHeaderSize(const unsigned char* bytes, size_t count);
     static std::optional<PictureSize> pngFileSize(const std::filesystem::path& file);
+    // The same from a stream, read where it stands and left there.
+    static std::optional<PictureSize> pngStreamSize(SDL_RWops* stream);
 
     // Whether a picture of this size may be decoded; when not, logs that `what` is left empty.
     static bool allows(PictureSize size, std::string_view what);
     // The check before decoding a file: its header read and its size allowed.
     static bool allowsFile(const std::filesystem::path& file);
+    static bool allowsStream(SDL_RWops* stream, std::string_view what);
 };
 
 }  // namespace ts
