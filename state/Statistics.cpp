@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Api.h"
+#include "state/Counter.h"
 #include "state/StoredKeys.h"
 
 void Statistics::add(std::string_view key, int32_t amount) {
