@@ -17,6 +17,14 @@ constexpr int kOriginalY = 372;
 constexpr const char* kStreakLabel = "Canvas/DailyBtn/DailyStreakText";
 constexpr const char* kDoneMark = "Canvas/DailyBtn/DailyDoneMark";
 
+// The level count the home scene publishes.
+int shippedLevelCount() {
+    auto scene = readJson(kRealContent / "scenes/1_home.json");
+    for (const auto& o : scene["objects"][2]["children"])
+        if (o["name"] == "HomeManager") return o["components"][0]["fields"].value("totalLevel", 0);
+    return 0;
+}
+
 class DailyE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
@@ -76,13 +84,15 @@ class DailyE2e : public ::testing::Test {
 TEST_F(DailyE2e, ADateAlwaysGetsTheSameLevelAndTheNextDayAnother) {
     const std::vector<std::string> week{"2026-05-01", "2026-05-02", "2026-05-03", "2026-05-04",
                                         "2026-05-05", "2026-05-06", "2026-05-07"};
+    const int count = shippedLevelCount();
+    ASSERT_GT(count, 7);
     std::vector<int> levels;
     for (const auto& date : week) levels.push_back(dailyLevel(date));
     std::set<int> distinct(levels.begin(), levels.end());
     EXPECT_GE(distinct.size(), 5u);
     for (size_t i = 0; i < levels.size(); ++i) {
         EXPECT_GE(levels[i], 1);
-        EXPECT_LE(levels[i], 40);
+        EXPECT_LE(levels[i], count);
         if (i > 0) {
             EXPECT_NE(levels[i], levels[i - 1]) << week[i];
         }
