@@ -76,6 +76,10 @@ std::string Settings::usage() {
            "  --content DIR        content folder (default: the installed one, else the\n"
            "                       source tree's content/)\n"
            "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
+           "  --profile P          desktop (default) or android: only what a phone offers\n"
+           "  --app-storage DIR    under --profile android, the stand-in for the phone's\n"
+           "                       private storage (SDL's pref path goes below it)\n"
+           "  --language L         en or zh on the first run (default: the system's locale)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"
            "  --no-ads             no interstitials or banners (the default on the desktop;\n"
@@ -128,6 +132,23 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
     std::map<std::string, Handler> withValue = {
         {"--content", path(s.contentDir)},
         {"--data-dir", path(s.dataDir)},
+        {"--app-storage", path(s.appStorage)},
+        {"--profile",
+         [&s](const std::string& v) -> std::string {
+             if (v == "desktop")
+                 s.profile = Profile::Desktop;
+             else if (v == "android")
+                 s.profile = Profile::Android;
+             else
+                 return "--profile needs desktop or android";
+             return {};
+         }},
+        {"--language",
+         [&s](const std::string& v) -> std::string {
+             if (v != "en" && v != "zh") return "--language needs en or zh";
+             s.language = v;
+             return {};
+         }},
         {"--font", path(s.font)},
         {"--script", path(s.script)},
         {"--probe-url", text(s.probeUrl)},

@@ -17,6 +17,7 @@ struct LogState {
     std::mutex mutex;
     LogLevel minLevel = LogLevel::Info;
     bool stderrEnabled = true;
+    Console console;
     std::ofstream file;
     std::vector<std::vector<std::string>*> captures;
 };
@@ -69,7 +70,9 @@ void write(LogLevel level, std::string_view message) {
     line += "] ";
     line += message;
     line += '\n';
-    if (s.stderrEnabled) {
+    if (s.stderrEnabled && s.console) {
+        s.console(level, std::string_view(line).substr(0, line.size() - 1));
+    } else if (s.stderrEnabled) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
@@ -91,6 +94,12 @@ void warning(std::string_view message) {
 }
 void error(std::string_view message) {
     write(LogLevel::Error, message);
+}
+
+void setConsole(Console console) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.console = std::move(console);
 }
 
 void setFile(const std::filesystem::path& path) {
@@ -134,6 +143,7 @@ void reset() {
     std::lock_guard lock(s.mutex);
     s.minLevel = LogLevel::Info;
     s.stderrEnabled = true;
+    s.console = nullptr;
 }
 
 LogCapture::LogCapture() {

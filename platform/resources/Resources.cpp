@@ -45,6 +45,16 @@ void Resources::releaseUnusedSprites() {
     });
 }
 
+void Resources::releaseMemory() {
+    releaseUnusedSprites();
+    for (auto& [path, sprite] : sprites_) {
+        if (sprite == nullptr) continue;
+        sprite->releasePixels();
+        // A picture held by nobody but the cache (prefetched) shows its thumbnail nowhere.
+        if (sprite.use_count() == 1) sprite->releaseThumbnail();
+    }
+}
+
 void Resources::clear() {
     sprites_.clear();
     audio_.clear();
