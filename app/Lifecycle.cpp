@@ -29,22 +29,6 @@ Lifecycle::~Lifecycle() {
     SDL_DelEventWatch(&Lifecycle::watch, this);
 }
 
-std::optional<Uint32> Lifecycle::eventType(std::string_view name) {
-    static const std::pair<std::string_view, Uint32> kNames[] = {
-        {"WILL_ENTER_BACKGROUND", SDL_APP_WILLENTERBACKGROUND},
-        {"DID_ENTER_BACKGROUND", SDL_APP_DIDENTERBACKGROUND},
-        {"WILL_ENTER_FOREGROUND", SDL_APP_WILLENTERFOREGROUND},
-        {"DID_ENTER_FOREGROUND", SDL_APP_DIDENTERFOREGROUND},
-        {"TERMINATING", SDL_APP_TERMINATING},
-        {"LOW_MEMORY", SDL_APP_LOWMEMORY},
-        {"RENDER_TARGETS_RESET", SDL_RENDER_TARGETS_RESET},
-        {"RENDER_DEVICE_RESET", SDL_RENDER_DEVICE_RESET},
-    };
-    for (const auto& [n, type] : kNames)
-        if (n == name) return type;
-    return std::nullopt;
-}
-
 int SDLCALL Lifecycle::watch(void* self, SDL_Event* e) {
     if (isTimeCritical(e->type)) static_cast<Lifecycle*>(self)->takeNow(e->type);
     return 0;

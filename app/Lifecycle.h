@@ -33,9 +33,6 @@ class Lifecycle {
     void runPending();
     bool terminating() const { return terminating_; }
 
-    // The event type for a script's name ("WILL_ENTER_BACKGROUND", "LOW_MEMORY"...).
-    static std::optional<Uint32> eventType(std::string_view name);
-
   private:
     static int SDLCALL watch(void* self, SDL_Event* e);
     void takeNow(Uint32 type);

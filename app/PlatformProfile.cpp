@@ -64,3 +64,19 @@ bool PlatformProfile::contentReadable(const std::string& firstScene) const {
     std::error_code ec;
     return fs::is_directory(settings_.contentDir, ec);
 }
+
+int PlatformProfile::firstRunLanguage(const std::string& option, const char* systemLanguage) {
+    if (option == "en") return 0;
+    if (option == "zh") return 1;
+    if (systemLanguage != nullptr && std::string_view(systemLanguage) == "zh") return 1;
+    return -1;
+}
+
+int PlatformProfile::firstRunLanguage() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    const char* first = locales != nullptr && locales[0].language != nullptr ? locales[0].language
+                                                                             : nullptr;
+    int language = firstRunLanguage(settings_.language, first);
+    SDL_free(locales);
+    return language;
+}

@@ -23,6 +23,11 @@ class PlatformProfile {
     // Whether the content can be read: on a phone by opening its manifest or first scene (no
     // folder is ever stat'ed), on a desktop by the folder being there.
     bool contentReadable(const std::string& firstScene) const;
+    // The language of a fresh install: --language, else 1 when the system's preferred locale
+    // is Chinese, else -1 (the home scene's own value).
+    int firstRunLanguage() const;
+    // The same choice from a language code of the system's first locale (null: none).
+    static int firstRunLanguage(const std::string& option, const char* systemLanguage);
 
   private:
     const Settings& settings_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/device/AppFolders.h"
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
 #include "state/GameSettings.h"
@@ -55,6 +56,9 @@ fs::path Settings::findContentDir(const fs::path& executableDir, const fs::path&
 }
 
 fs::path Settings::defaultContentDir() {
+#ifdef __ANDROID__
+    return {};  // the packaged assets: content paths are opened as they are
+#endif
     fs::path exeDir;
     if (char* base = SDL_GetBasePath()) {
         exeDir = base;
@@ -64,11 +68,11 @@ fs::path Settings::defaultContentDir() {
 }
 
 fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / "twinsight";
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local/share/twinsight";
-    return fs::current_path() / "twinsight-data";
+    return ts::AppFolders::xdg([&](const char* name) -> const char* {
+               std::string_view n(name);
+               return n == "XDG_DATA_HOME" ? xdgDataHome : n == "HOME" ? home : nullptr;
+           })
+        .data;
 }
 
 std::string Settings::usage() {

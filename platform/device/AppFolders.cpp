@@ -1,6 +1,7 @@
 #include "platform/device/AppFolders.h"
 
 #include <SDL_filesystem.h>
+#include <SDL_error.h>
 #include <SDL_stdinc.h>
 
 namespace ts {

@@ -30,9 +30,9 @@ std::optional<std::pair<int, int>> pngSize(SDL_RWops* stream) {
     return std::make_pair(w, ht);
 }
 
-void Resources::setContentRoot(fs::path root) {
+void Resources::setContentRoot(fs::path root, bool listedOnly) {
     root_ = std::move(root);
-    content_ = std::make_shared<ContentSource>(root_);
+    content_ = std::make_shared<ContentSource>(root_, listedOnly);
     clear();
 }
 

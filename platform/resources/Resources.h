@@ -20,7 +20,7 @@ struct SceneFile;
 
 class Resources {
   public:
-    void setContentRoot(std::filesystem::path root);
+    void setContentRoot(std::filesystem::path root, bool listedOnly = false);
     const std::filesystem::path& contentRoot() const { return root_; }
     // Every read of content goes through this source.
     const ContentSource& content() const { return *content_; }
