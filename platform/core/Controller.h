@@ -157,13 +157,14 @@ void registerController(std::string name) {
 
 }  // namespace ts
 
-// Declares the class-info plumbing of a controller class.
-#define TS_CONTROLLER(Class)                                     \
-  public:                                                        \
-    static inline const ::ts::ClassInfo* classInfoPtr = nullptr; \
-    static constexpr const char* kTypeName = #Class;             \
-    const ::ts::ClassInfo& classInfo() const override {          \
-        return *classInfoPtr;                                    \
-    }                                                            \
-                                                                 \
+// Declares the class-info plumbing of a controller class. kTypeName is read only where a field
+// names the class as its type, so most controllers never use it.
+#define TS_CONTROLLER(Class)                                          \
+  public:                                                             \
+    static inline const ::ts::ClassInfo* classInfoPtr = nullptr;      \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Class; \
+    const ::ts::ClassInfo& classInfo() const override {               \
+        return *classInfoPtr;                                         \
+    }                                                                 \
+                                                                      \
   private:

@@ -124,7 +124,8 @@ TEST_F(DesktopE2e, PerFrameGestureLinesOnlyWithVerbose) {
 // A scripted run in a window goes on when a second window on the same display takes the focus.
 TEST_F(DesktopE2e, AScriptedRunDoesNotPauseWhenAnotherWindowTakesTheFocus) {
     VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string v = *e;
