@@ -74,8 +74,8 @@ int PlatformProfile::firstRunLanguage(const std::string& option, const char* sys
 
 int PlatformProfile::firstRunLanguage() const {
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    const char* first = locales != nullptr && locales[0].language != nullptr ? locales[0].language
-                                                                             : nullptr;
+    const char* first =
+        locales != nullptr && locales[0].language != nullptr ? locales[0].language : nullptr;
     int language = firstRunLanguage(settings_.language, first);
     SDL_free(locales);
     return language;

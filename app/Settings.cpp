@@ -212,6 +212,7 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
         if (value.empty()) return {std::nullopt, name + " needs a value"};
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (s.contentDir.empty()) s.contentDir = defaultContentDir();
     return {std::move(s), {}};
 }
 

@@ -20,7 +20,9 @@ struct Settings {
         std::filesystem::path file;
     };
 
-    std::filesystem::path contentDir = defaultContentDir();
+    // Set by parse() from --content, else defaultContentDir() (looked for only then: a phone
+    // never probes folders).
+    std::filesystem::path contentDir;
 #ifdef __ANDROID__
     Profile profile = Profile::Android;
 #else
@@ -32,7 +34,7 @@ struct Settings {
     std::filesystem::path appStorage;
     // The first run's language: empty (the system's preferred locale), "en" or "zh".
     std::string language;
-    std::filesystem::path font;     // empty: the first system font that covers Chinese
+    std::filesystem::path font;  // empty: the first system font that covers Chinese
     // An always-up HTTPS page the connectivity probe fetches.
     std::string probeUrl = GameSettings::probeUrl;
     // The game's store page, addressed by the application id in its "id" query key.

@@ -8,7 +8,7 @@ ts_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless openjdk-17-jdk-headless
   fonts-droid-fallback fonts-dejavu-core time python3 python3-fonttools openssl ca-certificates
-  xvfb xauth desktop-file-utils appstream
+  xvfb xauth desktop-file-utils appstream strace
 )
 
 ts_install_deps() {

@@ -1,7 +1,7 @@
 #include "platform/device/AppFolders.h"
 
-#include <SDL_filesystem.h>
 #include <SDL_error.h>
+#include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
 namespace ts {
@@ -31,6 +31,9 @@ AppFolders AppFolders::xdg(const Env& env) {
     if (f.data.empty()) return single(fs::current_path() / "twinsight-data");
     f.cache = kind("XDG_CACHE_HOME", ".cache");
     f.state = kind("XDG_STATE_HOME", ".local/state");
+    // A kind with no folder of its own goes with the progress.
+    if (f.cache.empty()) f.cache = f.data;
+    if (f.state.empty()) f.state = f.data;
     return f;
 }
 
