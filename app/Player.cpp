@@ -277,8 +277,8 @@ int Player::run() {
     }
     ts::EngineConfig config{s.contentDir, folders.storeFolder(), SceneTable::files(), phone};
     ts::Engine engine(std::move(config));
-    ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop") + ", content " +
-                  s.contentDir.string() + ", data " +
+    ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
+    ts::log::info("player: content " + s.contentDir.string() + ", data " +
                   (folders.ok() ? folders.data.string() : "(in memory)"));
     engine.setAudio(ts::SdlAudio::open());
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);

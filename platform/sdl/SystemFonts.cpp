@@ -28,18 +28,24 @@ std::optional<std::filesystem::path> SystemFonts::forLanguage(const char* langua
     FcPatternAddString(pattern.get(), FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
+    // The family comes before the language in fontconfig's own order, so its first choice
+    // may not cover the language at all: the first of its ranked list that does is taken.
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (match == nullptr || result != FcResultMatch) return std::nullopt;
-    // fontconfig always answers with something; only a font that covers the language counts.
-    FcLangSet* covers = nullptr;
-    if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &covers) != FcResultMatch ||
-        FcLangSetHasLang(covers, reinterpret_cast<const FcChar8*>(language)) == FcLangDifferentLang)
-        return std::nullopt;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
-        return std::nullopt;
-    return std::filesystem::path(reinterpret_cast<const char*>(file));
+    FcFontSet* set = FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result);
+    if (set == nullptr) return std::nullopt;
+    std::optional<std::filesystem::path> found;
+    for (int i = 0; i < set->nfont && !found; ++i) {
+        FcPattern* font = set->fonts[i];
+        FcLangSet* covers = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetLangSet(font, FC_LANG, 0, &covers) == FcResultMatch &&
+            FcLangSetHasLang(covers, reinterpret_cast<const FcChar8*>(language)) !=
+                FcLangDifferentLang &&
+            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+            found = std::filesystem::path(reinterpret_cast<const char*>(file));
+    }
+    FcFontSetDestroy(set);
+    return found;
 }
 
 }  // namespace ts

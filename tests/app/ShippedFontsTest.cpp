@@ -9,6 +9,7 @@
 #include "SdlTestSupport.h"
 #include "platform/resources/ContentSource.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SystemFonts.h"
 
 namespace {
 
@@ -116,6 +117,23 @@ TEST_F(ShippedFontsTest, ChineseComesFromTheChineseFontAndLatinFromTheLatinOne) 
     for (const char* licence :
          {"fonts/DejaVuSans.LICENSE.txt", "fonts/DroidSansFallback.LICENSE.txt"})
         EXPECT_TRUE(fs::exists(kContent / licence)) << licence;
+}
+
+// The desktop's own fonts, as fontconfig ranks them for a language, cover that language.
+TEST_F(ShippedFontsTest, FontconfigsChoiceForALanguageCoversIt) {
+    struct Case {
+        const char* language;
+        uint32_t glyph;
+    };
+    for (const Case& c : {Case{"en", 'L'}, Case{"zh-cn", 0x5173}}) {
+        auto file = ts::SystemFonts::forLanguage(c.language);
+        if (!file) GTEST_SKIP() << "no system font for " << c.language;
+        TTF_Font* f = TTF_OpenFont(file->c_str(), 20);
+        ASSERT_NE(f, nullptr) << *file;
+        EXPECT_NE(TTF_GlyphIsProvided32(f, c.glyph), 0) << *file;
+        TTF_CloseFont(f);
+    }
+    EXPECT_EQ(ts::SystemFonts::forLanguage("tlh"), std::nullopt) << "no font covers it";
 }
 
 }  // namespace
