@@ -209,6 +209,15 @@ int Player::run() {
                      s.contentDir.c_str());
         return kCannotStart;
     }
+    // A folder that exists but holds no game (an empty or wrong --content) is told here in one
+    // line, rather than as a black screen.
+    const std::string firstScene = SceneTable::files().at(SceneTable::kSplash);
+    if (!fs::is_regular_file(s.contentDir / firstScene, ec)) {
+        std::fprintf(stderr,
+                     "twinsight: %s is not a content folder (it has no %s; see --content)\n",
+                     s.contentDir.c_str(), firstScene.c_str());
+        return kCannotStart;
+    }
     if (displayMissing(s.headless)) return kCannotStart;
     ts::log::setMinLevel(s.verbose ? ts::LogLevel::Debug : ts::LogLevel::Info);
 
@@ -238,7 +247,7 @@ int Player::run() {
     // The log and the thumbnail cache are the process's, next to the store.
     ts::log::setFile(dataDir / "twinsight.log");
     ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
-    ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
+    ts::Engine engine({s.contentDir, dataDir, SceneTable::files(), SceneTable::kHome});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
     engine.setAudio(ts::SdlAudio::open());
     engine.setDevice(std::make_unique<ts::SdlDevice>(s.productName, !s.headless));
@@ -267,6 +276,7 @@ int Player::run() {
     FramePacer pacer(s, window.refreshRate());
     engine.loadScene(SceneTable::kSplash);
 
+    bool fatal = false;
     bool firstDrawn = false;
     while (!session.quit()) {
         SDL_Event e;
@@ -291,6 +301,11 @@ int Player::run() {
                           " ms after start");
         }
         if (runner) runner->afterFrame(engine);
+        if (!engine.fatalError().empty()) {
+            ts::log::error("player: cannot go on: " + engine.fatalError());
+            fatal = true;
+            break;
+        }
         if (engine.quitRequested() || (runner && runner->quitRequested())) break;
         if (autoplay && autoplay->finished()) {
             ts::log::info("autoplay: " + std::to_string(autoplay->levelsWon()) + " levels won");
@@ -308,6 +323,7 @@ int Player::run() {
     ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +
                   std::to_string(engine.frameCount()) + " frames, " +
                   std::to_string(renderer.framesDrawn()) + " drawn");
+    if (fatal) return kCannotStart;
     if (!saved) return kNotSaved;
     if (runner && runner->failures() > 0) return kScriptFailed;
     return kOk;

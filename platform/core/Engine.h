@@ -48,6 +48,9 @@ struct EngineConfig {
     std::filesystem::path contentRoot;
     std::filesystem::path dataDir;    // empty: an in-memory store and no remembered language
     std::vector<std::string> scenes;  // scene files by index, paths below the content root
+    // The scene a failed scene load falls back to (the home screen); -1: none. A failure of
+    // that scene, or of the first scene of a run, leaves nothing to go on with: fatalError().
+    int homeScene = -1;
 };
 
 class Engine {
@@ -98,6 +101,9 @@ class Engine {
     int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Why the run cannot go on (a scene that every other one falls back to failed); empty
+    // while it can.
+    const std::string& fatalError() const { return fatalError_; }
 
     // --- the frame
     void step(double dt);
@@ -210,6 +216,8 @@ class Engine {
     std::optional<std::string> pendingScene_;
     int pendingIndex_ = -1;
     bool quitRequested_ = false;
+    std::string fatalError_;
+    bool anySceneLoaded_ = false;
 
     double time_ = 0.0;
     double deltaTime_ = 0.0;
