@@ -6,6 +6,7 @@
 #include "platform/scene/Image.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
+#include "state/Counter.h"
 #include "state/GameSettings.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
@@ -51,7 +52,7 @@ bool GamePlayScript::levelEndRunning() const {
 }
 
 void GamePlayScript::ShowHintBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     if (levelEndRunning()) return;
     if (ts::Prefs::getInt(StoredKeys::kTipsCount) < 1) {
         noHintsRoute();
@@ -77,7 +78,8 @@ void GamePlayScript::ShowHintBtnClick() {
 }
 
 void GamePlayScript::revealHint(ts::Object& marker) {
-    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) - 1);
+    ts::Prefs::setInt(StoredKeys::kTipsCount,
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), -1));
     hintname = marker.name();
     explodeOn(*MainOriginalImg, hintname);
     explodeOn(*MainDifferentImg, hintname);
@@ -113,7 +115,7 @@ ts::Task GamePlayScript::GetRequest(std::string uri) {
 }
 
 void GamePlayScript::ChinaVideoHintYasBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     // Without an advert manager there is no video to watch, but the offer must still close and
     // let taps count again.
     if (ADManager::instance)
@@ -126,7 +128,7 @@ void GamePlayScript::ChinaVideoHintYasBtnClick() {
 }
 
 void GamePlayScript::ChinaVideoHintNoButtonClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     VideoHintCanForChina->setActive(false);
     startTask(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
 }

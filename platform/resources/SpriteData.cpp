@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/ContentSource.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -72,13 +73,14 @@ SpriteData::SpriteData(std::string path, fs::path file, int width, int height,
       contentPath_(std::move(contentPath)) {}
 
 SDL_Surface* SpriteData::decode(const char* why) const {
-    SDL_Surface* s = nullptr;
-    if (source_ != nullptr) {
-        SDL_RWops* rw = source_->open(contentPath_);
-        s = rw != nullptr ? toAbgr(IMG_Load_RW(rw, 1)) : nullptr;
-    } else {
-        s = toAbgr(IMG_Load(file_.string().c_str()));
+    SDL_RWops* rw = source_ != nullptr ? source_->open(contentPath_)
+                                       : SDL_RWFromFile(file_.string().c_str(), "rb");
+    // Checked again where pixels are decoded: the file may have changed since its size was read.
+    if (rw != nullptr && !PictureLimit::allowsStream(rw, file_.string())) {
+        SDL_RWclose(rw);
+        return nullptr;
     }
+    SDL_Surface* s = rw != nullptr ? toAbgr(IMG_Load_RW(rw, 1)) : nullptr;
     if (s == nullptr)
         log::error("cannot decode picture " + file_.string() + why + ": " + IMG_GetError());
     return s;
@@ -87,7 +89,9 @@ SDL_Surface* SpriteData::decode(const char* why) const {
 // Content with a manifest names its thumbnails after the manifest's hash, so any change to
 // the content makes new ones; loose files are keyed on their size and time instead.
 fs::path SpriteData::cacheFile(int width) const {
-    std::string w = "|" + std::to_string(width);
+    // Appended rather than concatenated: GCC 12 at -O3 warns (-Wrestrict) on "|" + string&&.
+    std::string w = "|";
+    w += std::to_string(width);
     if (source_ != nullptr && source_->hasManifest())
         return cacheFileNamed(source_->manifestHash() + "|" + contentPath_ + w);
     std::error_code ec;
@@ -158,7 +162,7 @@ void SpriteData::makeThumbnail() const {
     fs::path cached = cacheFile(width);
     SDL_Surface* thumb = nullptr;
     std::error_code ec;
-    if (!cached.empty() && fs::is_regular_file(cached, ec))
+    if (!cached.empty() && fs::is_regular_file(cached, ec) && PictureLimit::allowsFile(cached))
         thumb = toAbgr(IMG_Load(cached.string().c_str()));
     if (thumb == nullptr) {
         // Decode without keeping the full picture: a list of levels must not hold them all.
