@@ -53,6 +53,9 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .optionalField("DailyBtn", &H::DailyBtn)
         .optionalField("DailyStreakText", &H::DailyStreakText)
         .optionalField("DailyDoneMark", &H::DailyDoneMark)
+        .optionalField("HelpCan", &H::HelpCan)
+        .method("HelpBtnClick", &H::HelpBtnClick)
+        .method("HelpCloseBtnClick", &H::HelpCloseBtnClick)
         .method("DailyBtnClick", &H::DailyBtnClick)
         .method("ShowDaily", &H::ShowDaily)
         .method("SetDefultPrefs", &H::SetDefultPrefs)
@@ -173,6 +176,16 @@ void HomeManagerScript::ShowDaily() {
         DailyStreakText->text =
             std::to_string(alive ? ts::Prefs::getInt(StoredKeys::kDailyStreak) : 0);
     if (DailyDoneMark) DailyDoneMark->setActive(done);
+}
+
+void HomeManagerScript::HelpBtnClick() {
+    SoundManager::playClick();
+    if (HelpCan) HelpCan->setActive(true);
+}
+
+void HomeManagerScript::HelpCloseBtnClick() {
+    SoundManager::playClick();
+    if (HelpCan) HelpCan->setActive(false);
 }
 
 void HomeManagerScript::ExitBtnClick() {

@@ -44,6 +44,7 @@ class HomeManagerScript : public ts::Controller {
     ts::Ref<ts::Object> DailyBtn;
     ts::Ref<ts::Label> DailyStreakText;
     ts::Ref<ts::Object> DailyDoneMark;
+    ts::Ref<ts::Object> HelpCan;  // the how-to-play cards
 
     void load() override;
     void frame() override;
@@ -59,6 +60,8 @@ class HomeManagerScript : public ts::Controller {
     void DailyBtnClick();
     // The streak label and the done mark, from the stored keys and today's date.
     void ShowDaily();
+    void HelpBtnClick();
+    void HelpCloseBtnClick();
     void ExitBtnClick();
     void ExitYesBtnClick();
     void ExitNoBtnClick();
