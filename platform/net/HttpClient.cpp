@@ -4,20 +4,23 @@
 
 namespace ts {
 
-HttpClient::HttpClient() : multi_(std::make_shared<detail::HttpMulti>()) {}
+HttpClient::HttpClient() : backend_(std::make_shared<detail::HttpMulti>()) {}
+
+HttpClient::HttpClient(std::shared_ptr<detail::HttpBackend> backend)
+    : backend_(std::move(backend)) {}
 
 HttpClient::~HttpClient() = default;
 
 HttpRequest HttpClient::get(const std::string& url, int timeoutSeconds) {
-    return HttpRequest(multi_->start(url, timeoutSeconds));
+    return HttpRequest(backend_->start(url, timeoutSeconds));
 }
 
 void HttpClient::poll() {
-    multi_->poll();
+    backend_->poll();
 }
 
 std::size_t HttpClient::activeCount() const {
-    return multi_->activeCount();
+    return backend_->activeCount();
 }
 
 }  // namespace ts
