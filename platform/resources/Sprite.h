@@ -12,12 +12,17 @@ struct SDL_Surface;
 
 namespace ts {
 
+class ContentSource;
+
 class SpriteData : public std::enable_shared_from_this<SpriteData> {
   public:
     // Thumbnails are at most this wide: level buttons show pictures at a fraction of their size.
     static constexpr int kThumbnailWidth = 192;
 
-    SpriteData(std::string path, std::filesystem::path file, int width, int height);
+    // With a content source the pixels are read through it (`contentPath` relative to its
+    // root); without one, from `file`.
+    SpriteData(std::string path, std::filesystem::path file, int width, int height,
+               std::shared_ptr<const ContentSource> source = nullptr, std::string contentPath = {});
     ~SpriteData();
 
     const std::string& path() const { return path_; }
@@ -28,6 +33,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     SDL_Surface* surface() const;
     bool isDecoded() const;
     void releasePixels();
+    // Forgets the small copy (it is made again on the next request).
+    void releaseThumbnail();
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
@@ -40,12 +47,16 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     std::filesystem::path file_;
     int width_;
     int height_;
+    std::shared_ptr<const ContentSource> source_;
+    std::string contentPath_;
     mutable std::mutex mutex_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;
+    SDL_Surface* decode(const char* why) const;
+    std::filesystem::path cacheFile(int width) const;
     friend class Resources;
     mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come
 };
@@ -56,6 +67,8 @@ using Sprite = std::shared_ptr<const SpriteData>;
 struct AudioClipData {
     std::string path;
     std::filesystem::path file;
+    std::shared_ptr<const ContentSource> source = {};  // when set, read through it at contentPath
+    std::string contentPath = {};
 };
 using AudioClip = std::shared_ptr<const AudioClipData>;
 
