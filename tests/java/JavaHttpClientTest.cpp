@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/java/JavaHttpBackend.h"
 #include "platform/java/JavaMailbox.h"
 #include "platform/java/JniCalls.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/JavaHttpBackend.h"
 #include "tests/java/JvmFixture.h"
 #include "tests/net/LoopbackServer.h"
 
@@ -27,7 +27,7 @@ using testing::LoopbackServer;
 enum class Backend { Curl, Java };
 
 std::unique_ptr<HttpClient> makeClient(Backend backend) {
-    return backend == Backend::Java ? java::makeJavaHttpClient() : std::make_unique<HttpClient>();
+    return backend == Backend::Java ? makeJavaHttpClient() : std::make_unique<HttpClient>();
 }
 
 LoopbackServer::Behaviour answer(int status, std::string body) {
@@ -223,7 +223,7 @@ TEST_F(JavaHttpTest, ADroppedRequestIsForgottenAndItsConnectionCloses) {
         requestSeen = true;
         peerClosed = c.waitForPeerClose();
     });
-    auto client = java::makeJavaHttpClient();
+    auto client = makeJavaHttpClient();
     auto inFlight = [] {
         return java::callStaticIntMethod(java::findClass("com.twinsight.engine.GameHttp"),
                                          "inFlightCount", "()I");

@@ -1,4 +1,4 @@
-#include "platform/java/JavaHttpBackend.h"
+#include "platform/net/JavaHttpBackend.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "platform/java/LocalFrame.h"
 #include "platform/log/Log.h"
 
-namespace ts::java {
+namespace ts {
 
 namespace {
 
@@ -59,7 +59,7 @@ bool parseOutcome(const std::string& text, std::int64_t& id, HttpResult& result)
 
 }  // namespace
 
-struct JavaHttpBackend::Transfer : ::ts::detail::HttpTransfer {
+struct JavaHttpBackend::Transfer : detail::HttpTransfer {
     ~Transfer() override {
         if (done) return;
         if (auto backend = owner.lock()) backend->abandon(id);
@@ -80,18 +80,19 @@ JavaHttpBackend::~JavaHttpBackend() {
     active_.clear();
 }
 
-std::unique_ptr<::ts::detail::HttpTransfer> JavaHttpBackend::start(const std::string& url,
-                                                                   int timeoutSeconds) {
+std::unique_ptr<detail::HttpTransfer> JavaHttpBackend::start(const std::string& url,
+                                                             int timeoutSeconds) {
     auto transfer = std::make_unique<Transfer>();
     transfer->url = url;
     transfer->id = nextId_++;
     transfer->owner = weak_from_this();
     try {
-        LocalFrame frame;
-        LocalRef<jclass> cls = findClass(kHttpClass);
-        callStaticVoidMethod(cls, "get", "(Ljava/lang/String;JLjava/lang/String;I)V",
-                             newString(mailbox_.name()), static_cast<jlong>(transfer->id),
-                             newString(url), static_cast<jint>(std::max(timeoutSeconds, 1)));
+        java::LocalFrame frame;
+        java::LocalRef<jclass> cls = java::findClass(kHttpClass);
+        java::callStaticVoidMethod(cls, "get", "(Ljava/lang/String;JLjava/lang/String;I)V",
+                                   java::newString(mailbox_.name()),
+                                   static_cast<jlong>(transfer->id), java::newString(url),
+                                   static_cast<jint>(std::max(timeoutSeconds, 1)));
     } catch (const std::exception& error) {
         transfer->result.networkError = true;
         transfer->result.error =
@@ -104,7 +105,7 @@ std::unique_ptr<::ts::detail::HttpTransfer> JavaHttpBackend::start(const std::st
 }
 
 void JavaHttpBackend::poll() {
-    for (const JavaMessage& message : mailbox_.take()) {
+    for (const java::JavaMessage& message : mailbox_.take()) {
         std::int64_t id = 0;
         HttpResult result;
         if (message.method != kDoneMethod || !parseOutcome(message.text, id, result)) {
@@ -131,10 +132,10 @@ void JavaHttpBackend::abandon(std::int64_t id) {
 
 void JavaHttpBackend::cancelInJava(std::int64_t id) {
     try {
-        LocalFrame frame;
-        LocalRef<jclass> cls = findClass(kHttpClass);
-        callStaticVoidMethod(cls, "cancel", "(Ljava/lang/String;J)V", newString(mailbox_.name()),
-                             static_cast<jlong>(id));
+        java::LocalFrame frame;
+        java::LocalRef<jclass> cls = java::findClass(kHttpClass);
+        java::callStaticVoidMethod(cls, "cancel", "(Ljava/lang/String;J)V",
+                                   java::newString(mailbox_.name()), static_cast<jlong>(id));
     } catch (const std::exception& error) {
         log::warning(std::string("http: could not cancel a request in Java: ") + error.what());
     }
@@ -144,4 +145,4 @@ std::unique_ptr<HttpClient> makeJavaHttpClient() {
     return std::make_unique<HttpClient>(std::make_shared<JavaHttpBackend>());
 }
 
-}  // namespace ts::java
+}  // namespace ts

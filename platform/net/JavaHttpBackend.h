@@ -13,9 +13,9 @@
 #include "platform/net/HttpBackend.h"
 #include "platform/net/HttpClient.h"
 
-namespace ts::java {
+namespace ts {
 
-class JavaHttpBackend : public ::ts::detail::HttpBackend,
+class JavaHttpBackend : public detail::HttpBackend,
                         public std::enable_shared_from_this<JavaHttpBackend> {
   public:
     JavaHttpBackend();
@@ -24,8 +24,8 @@ class JavaHttpBackend : public ::ts::detail::HttpBackend,
     JavaHttpBackend(const JavaHttpBackend&) = delete;
     JavaHttpBackend& operator=(const JavaHttpBackend&) = delete;
 
-    std::unique_ptr<::ts::detail::HttpTransfer> start(const std::string& url,
-                                                      int timeoutSeconds) override;
+    std::unique_ptr<detail::HttpTransfer> start(const std::string& url,
+                                                int timeoutSeconds) override;
     void poll() override;
     std::size_t activeCount() const override { return active_.size(); }
 
@@ -36,7 +36,7 @@ class JavaHttpBackend : public ::ts::detail::HttpBackend,
     struct Transfer;
     void cancelInJava(std::int64_t id);
 
-    JavaMailbox mailbox_;
+    java::JavaMailbox mailbox_;
     std::int64_t nextId_ = 1;
     std::map<std::int64_t, Transfer*> active_;
 };
@@ -45,4 +45,4 @@ class JavaHttpBackend : public ::ts::detail::HttpBackend,
 // GameMessages registered; requests that cannot reach Java end at once as network errors.
 std::unique_ptr<HttpClient> makeJavaHttpClient();
 
-}  // namespace ts::java
+}  // namespace ts
