@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/log/Log.h"
+#include "platform/resources/PictureLimit.h"
 
 namespace ts {
 
@@ -73,6 +74,11 @@ void SdlWindow::toggleFullscreen() {
 }
 
 bool SdlWindow::setIcon(const std::string& pngFile) {
+    if (const auto size = PictureLimit::pngFileSize(pngFile);
+        size && !PictureLimit::allows(*size, pngFile)) {
+        log::warning("window: no icon from " + pngFile + ": the picture is too large");
+        return false;
+    }
     SurfacePtr icon(IMG_Load(pngFile.c_str()));
     if (icon == nullptr) {
         log::warning("window: no icon from " + pngFile + ": " + IMG_GetError());
