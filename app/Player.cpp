@@ -14,6 +14,7 @@
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlFonts.h"
@@ -189,7 +190,10 @@ int Player::run() {
     ts::SdlInput input;
     ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
-    engine.setAudio(ts::SdlAudio::open());
+    // The sound device opens beside the first frames; the splash sound starts when it is there.
+    auto deferredAudio = std::make_unique<ts::DeferredAudio>([] { return ts::SdlAudio::open(); });
+    ts::DeferredAudio& audio = *deferredAudio;
+    engine.setAudio(std::move(deferredAudio));
     engine.setDevice(std::make_unique<ts::SdlDevice>(s.productName, !s.headless));
     engine.setRenderer(&renderer);
     engine.input().setSource(&input);
@@ -226,6 +230,7 @@ int Player::run() {
         shots.beforeFrame(renderer, frameTime);
         if (runner) runner->beforeFrame(engine, frameTime);
         if (autoplay) autoplay->beforeFrame(engine);
+        audio.poll();
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;

@@ -1,5 +1,5 @@
 // The player's window and its SDL_Renderer: resizable, high-DPI aware, accelerated when the
-// machine allows and software otherwise; F11-style fullscreen on the desktop.
+// machine has a GPU and software otherwise; F11-style fullscreen on the desktop.
 #pragma once
 
 #include <string>
@@ -36,6 +36,11 @@ class SdlWindow {
     int refreshRate() const;
 
   private:
+    // Accelerated where a GPU draws; SDL's software renderer where GL itself would run on the
+    // CPU (a virtual X server, a machine without a GPU driver).
+    void createRenderer(bool software);
+    bool gpuLikely() const;
+
     // Field order matters: the renderer goes before its window.
     WindowPtr window_;
     RendererPtr renderer_;
