@@ -1,10 +1,10 @@
 #include "app/Autoplay.h"
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Button.h"
-#include "platform/core/Colliders.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ScrollView.h"
+#include "platform/physics2d/Colliders.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ScrollView.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/Glob.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace ts {
 class Engine;

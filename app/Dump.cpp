@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/core/Api.h"
-#include "platform/core/Label.h"
+#include "platform/scene/Label.h"
 
 namespace dump {
 

@@ -4,8 +4,8 @@
 
 #include "app/Dump.h"
 #include "platform/core/Api.h"
-#include "platform/core/Button.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace ts {
 class Engine;

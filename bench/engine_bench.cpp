@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/core/Image.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"
 
 namespace {

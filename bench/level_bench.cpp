@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/BackgroundLoader.h"
-#include "platform/core/Image.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/BackgroundLoader.h"
+#include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
@@ -77,7 +77,8 @@ struct Game {
     explicit Game(const fs::path& content) {
         ts::log::setStderrEnabled(false);
         registerGameControllers();
-        h = std::make_unique<ts::Harness>(ts::HarnessOptions{content, data.path(), SceneTable::files()});
+        h = std::make_unique<ts::Harness>(
+            ts::HarnessOptions{content, data.path(), SceneTable::files()});
         ts::Reachability::setForceUnreachable(true);
         h->loadScene(1);
     }
@@ -87,7 +88,8 @@ struct Game {
         auto* gp = game != nullptr ? game->get<GamePlayScript>() : nullptr;
         if (gp == nullptr) return;
         for (auto* pic : {gp->MainOriginalImg.get(), gp->MainDifferentImg.get()})
-            if (auto* img = pic->get<ts::Image>(); img != nullptr && img->sprite) img->sprite->surface();
+            if (auto* img = pic->get<ts::Image>(); img != nullptr && img->sprite)
+                img->sprite->surface();
     }
     ts::TempDir data;
     std::unique_ptr<ts::Harness> h;
@@ -114,8 +116,12 @@ void levelStart(benchmark::State& state, const fs::path& content, bool prefetche
     }
 }
 
-void BM_LevelStart_Shipped(benchmark::State& state) { levelStart(state, kContent, false); }
-void BM_LevelStart_ShippedPrefetched(benchmark::State& state) { levelStart(state, kContent, true); }
+void BM_LevelStart_Shipped(benchmark::State& state) {
+    levelStart(state, kContent, false);
+}
+void BM_LevelStart_ShippedPrefetched(benchmark::State& state) {
+    levelStart(state, kContent, true);
+}
 void BM_LevelStart_10000Lines(benchmark::State& state) {
     ts::TempDir dir;
     levelStart(state, makeContent(dir.path(), 10000), true);

@@ -1,9 +1,9 @@
 // GamePlayScript: building the board of the selected level and the intro that opens play.
 #include "level_play/GameData.h"
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Colliders.h"
-#include "platform/core/Image.h"
+#include "platform/fx/Animator.h"
+#include "platform/physics2d/Colliders.h"
+#include "platform/scene/Image.h"
 
 namespace {
 

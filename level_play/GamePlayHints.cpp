@@ -1,9 +1,9 @@
 // GamePlayScript: the hint button, which reveals the first unfound difference for one stored
 // hint, and its way to more hints (shop or video offer, after the probe) when none is left.
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Image.h"
+#include "platform/fx/Animator.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/GameSettings.h"

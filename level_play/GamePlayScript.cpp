@@ -1,9 +1,9 @@
 #include "level_play/GamePlayScript.h"
 
 #include "level_play/GameData.h"
-#include "platform/core/Image.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/StoredKeys.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Api.h"
-#include "platform/core/Button.h"
-#include "platform/core/Label.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Label.h"
 
 class GamePlayScript : public ts::Controller {
     TS_CONTROLLER(GamePlayScript)

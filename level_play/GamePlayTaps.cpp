@@ -1,9 +1,9 @@
 // GamePlayScript: judging a single tap on the board, and the header labels.
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Colliders.h"
-#include "platform/core/Image.h"
+#include "platform/fx/Animator.h"
 #include "platform/log/Log.h"
+#include "platform/physics2d/Colliders.h"
+#include "platform/scene/Image.h"
 #include "state/Glob.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Api.h"
-#include "platform/core/Button.h"
-#include "platform/core/Image.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
 #include "state/GameSettings.h"
 
 class HomeManagerScript : public ts::Controller {

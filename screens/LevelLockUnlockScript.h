@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Api.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 
 class LevelLockUnlockScript : public ts::Controller {
     TS_CONTROLLER(LevelLockUnlockScript)

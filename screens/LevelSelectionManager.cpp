@@ -1,7 +1,7 @@
 #include "screens/LevelSelectionManager.h"
 
-#include "platform/core/Image.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
 #include "screens/LevelLockUnlockScript.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Api.h"
-#include "platform/core/Image.h"
+#include "platform/scene/Image.h"
 #include "state/SettingToggle.h"
 
 class SettingScript : public ts::Controller {

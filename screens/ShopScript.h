@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Api.h"
-#include "platform/core/Label.h"
+#include "platform/scene/Label.h"
 
 class ShopScript : public ts::Controller {
     TS_CONTROLLER(ShopScript)

@@ -2,8 +2,8 @@
 // not reach it) and moves on to the home screen 4.5 seconds later, whatever happens meanwhile.
 #pragma once
 
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/Api.h"
-#include "platform/core/SoundChannel.h"
 
 class SplashScript : public ts::Controller {
     TS_CONTROLLER(SplashScript)

@@ -25,9 +25,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Button.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
+#include "platform/scene/Button.h"
 
 class ConnectivityProbe {
   public:

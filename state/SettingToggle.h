@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/core/Image.h"
+#include "platform/scene/Image.h"
 
 struct SettingToggle {
     std::string_view key;

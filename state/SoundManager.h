@@ -2,8 +2,8 @@
 // clips, survives scene loads, and keeps the volumes in line with the stored settings.
 #pragma once
 
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/Api.h"
-#include "platform/core/SoundChannel.h"
 
 class SoundManager : public ts::Controller {
     TS_CONTROLLER(SoundManager)

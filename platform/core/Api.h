@@ -8,7 +8,7 @@
 
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Physics2D.h"
+#include "platform/physics2d/Physics2D.h"
 
 namespace ts {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/core/BindContext.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
+#include "platform/scene/BindContext.h"
 
 namespace ts {
 

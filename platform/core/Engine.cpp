@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/core/Animator.h"
-#include "platform/core/Button.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/Controller.h"
-#include "platform/core/GridLayout.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
-#include "platform/core/ParticleEmitter.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/ScrollView.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GridLayout.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 

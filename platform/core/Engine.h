@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/AudioBackend.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Device.h"
-#include "platform/core/Input.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
-#include "platform/core/Renderer.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Task.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/store/Store.h"
 
 namespace ts {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace ts {

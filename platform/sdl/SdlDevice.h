@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/Device.h"
+#include "platform/device/Device.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace ts {

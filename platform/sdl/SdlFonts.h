@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/Label.h"
+#include "platform/scene/Label.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace ts {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Sprite.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

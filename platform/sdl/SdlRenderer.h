@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/Renderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlHandles.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace ts {
 

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "ContentFixture.h"
-#include "platform/core/Button.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Controller.h"
+#include "platform/scene/Button.h"
 
 namespace content_test {
 namespace {

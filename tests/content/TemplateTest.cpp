@@ -4,13 +4,13 @@
 #include <set>
 
 #include "ContentFixture.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Button.h"
-#include "platform/core/Colliders.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
-#include "platform/core/ParticleEmitter.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/l10n/Localization.h"
+#include "platform/physics2d/Colliders.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 
 namespace content_test {
 namespace {

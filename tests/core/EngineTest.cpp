@@ -4,14 +4,14 @@
 
 #include <fstream>
 
-#include "platform/core/Animator.h"
-#include "platform/core/Button.h"
-#include "platform/core/Colliders.h"
-#include "platform/core/Image.h"
-#include "platform/core/ScrollView.h"
 #include "platform/core/StaticReset.h"
+#include "platform/fx/Animator.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
+#include "platform/physics2d/Colliders.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/testing/Harness.h"
 
 namespace ts {

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "platform/core/BackgroundLoader.h"
-#include "platform/core/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/Resources.h"
 #include "platform/testing/Harness.h"
 
 namespace ts {

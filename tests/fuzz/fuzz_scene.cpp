@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneLoader.h"
 #include "screens/GameControllers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

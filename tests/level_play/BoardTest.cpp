@@ -2,8 +2,8 @@
 // hearts and dots, the "+" button, the advert countdown, and levels that cannot be built.
 #include <filesystem>
 
-#include "platform/core/Colliders.h"
 #include "platform/log/Log.h"
+#include "platform/physics2d/Colliders.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 

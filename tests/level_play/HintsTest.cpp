@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Button.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/scene/Button.h"
 #include "services/ADManager.h"
 #include "state/GameSettings.h"
 #include "state/StoredKeys.h"

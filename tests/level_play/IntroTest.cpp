@@ -1,6 +1,6 @@
 // The intro in game time: overlay animation at 1.5 s, zoom-out from 3.5 s at 1 per second,
 // overlay hidden at 3.85 s, play open when the pictures are back at exactly 1.
-#include "platform/core/Button.h"
+#include "platform/scene/Button.h"
 #include "tests/level_play/PlayFixture.h"
 
 namespace play {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/core/BackgroundLoader.h"
-#include "platform/core/Button.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/BackgroundLoader.h"
+#include "platform/scene/Button.h"
 #include "screens/HomeManagerScript.h"
 #include "services/ADManager.h"
 #include "state/GameSettings.h"

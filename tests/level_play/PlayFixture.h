@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Image.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
+#include "platform/fx/Animator.h"
+#include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"

@@ -1,6 +1,6 @@
 // Judging single taps: new finds on circle and box markers, taps on found differences, on
 // other colliders and on nothing; the gate; the header labels.
-#include "platform/core/Colliders.h"
+#include "platform/physics2d/Colliders.h"
 #include "state/Glob.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Button.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/net/Reachability.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/HomeManagerScript.h"

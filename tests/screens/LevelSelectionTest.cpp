@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelLockUnlockScript.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "state/SoundManager.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Button.h"
-#include "platform/core/Image.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/HomeManagerScript.h"

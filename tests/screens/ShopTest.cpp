@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Button.h"
-#include "platform/core/Label.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Label.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "services/ADManager.h"

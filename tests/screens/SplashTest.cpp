@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Input.h"
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"

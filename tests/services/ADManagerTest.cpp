@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 #include "platform/testing/Harness.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/core/Api.h"
-#include "platform/core/Button.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/scene/Button.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "state/GameSettings.h"

@@ -1,12 +1,12 @@
-#include "platform/core/Resources.h"
+#include "platform/resources/Resources.h"
 
 #include <SDL_image.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace ts {
 

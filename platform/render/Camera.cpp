@@ -1,4 +1,4 @@
-#include "platform/core/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Camera.h"
-#include "platform/core/Label.h"
 #include "platform/core/Math.h"
-#include "platform/core/Sprite.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/Sprite.h"
+#include "platform/scene/Label.h"
 
 namespace ts {
 

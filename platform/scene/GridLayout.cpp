@@ -1,4 +1,4 @@
-#include "platform/core/GridLayout.h"
+#include "platform/scene/GridLayout.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "platform/core/Physics2D.h"
+#include "platform/physics2d/Physics2D.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Colliders.h"
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
+#include "platform/physics2d/Colliders.h"
 
 namespace ts {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/AnimationClip.h"
-#include "platform/core/Sprite.h"
+#include "platform/fx/AnimationClip.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

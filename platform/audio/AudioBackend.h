@@ -1,7 +1,7 @@
 // Where sound channels send their sound: SDL_mixer in the player, silence in tests.
 #pragma once
 
-#include "platform/core/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

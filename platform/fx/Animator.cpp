@@ -1,10 +1,10 @@
-#include "platform/core/Animator.h"
+#include "platform/fx/Animator.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Image.h"
-#include "platform/core/Label.h"
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 
 namespace ts {
 

@@ -1,4 +1,4 @@
-#include "platform/core/ParticleEmitter.h"
+#include "platform/fx/ParticleEmitter.h"
 
 #include <numbers>
 

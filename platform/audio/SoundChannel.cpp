@@ -1,4 +1,4 @@
-#include "platform/core/SoundChannel.h"
+#include "platform/audio/SoundChannel.h"
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"

@@ -1,4 +1,4 @@
-#include "platform/core/ScrollView.h"
+#include "platform/scene/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

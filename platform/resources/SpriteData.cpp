@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/core/BackgroundLoader.h"
-#include "platform/core/Sprite.h"
 #include "platform/log/Log.h"
+#include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Device.h"
+#include "platform/device/Device.h"
 
 #include "platform/log/Log.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/BackgroundLoader.h"
+#include "platform/resources/BackgroundLoader.h"
 
 #include "platform/log/Log.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/core/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

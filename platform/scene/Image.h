@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 

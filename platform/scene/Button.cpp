@@ -1,4 +1,4 @@
-#include "platform/core/Button.h"
+#include "platform/scene/Button.h"
 
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
