@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace ts {
 
