@@ -3,12 +3,21 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/Player.h"
 #include "app/Settings.h"
 
 int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+    // Pictures are megabytes each. glibc raises its mmap threshold past the size of the first
+    // one freed, so later ones come from the heap, which keeps its peak for good; a fixed
+    // threshold maps each picture on its own and gives it back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     Settings::Parsed parsed = Settings::parse(args);
     if (!parsed.settings) {

@@ -7,11 +7,24 @@
 namespace ts {
 
 DeferredAudio::DeferredAudio(Opener open, std::function<Clock::time_point()> now)
-    : opening_(std::async(std::launch::async, std::move(open))), now_(std::move(now)) {}
+    : open_(std::move(open)), opening_(opened_.get_future()), now_(std::move(now)) {
+    thread_ = SDL_CreateThread(&DeferredAudio::openOnThread, "audio-open", this);
+    if (thread_ == nullptr) openOnThread(this);  // no threads: open here and now
+}
 
 DeferredAudio::~DeferredAudio() {
     // The opening thread may still be in the driver: it finishes before anything goes.
-    if (opening_.valid()) opening_.wait();
+    if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
+}
+
+int DeferredAudio::openOnThread(void* self) {
+    auto* me = static_cast<DeferredAudio*>(self);
+    try {
+        me->opened_.set_value(me->open_());
+    } catch (...) {
+        me->opened_.set_exception(std::current_exception());
+    }
+    return 0;
 }
 
 void DeferredAudio::wait() {

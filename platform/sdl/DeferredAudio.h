@@ -3,6 +3,8 @@
 // Until it is open, voices are handed out and the latest play of each is kept, then replayed.
 #pragma once
 
+#include <SDL.h>
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -55,7 +57,13 @@ class DeferredAudio : public AudioBackend {
     const Voice* voice(int id) const;
     void adopt(std::unique_ptr<AudioBackend> backend);
 
+    static int openOnThread(void* self);
+
+    Opener open_;
+    std::promise<std::unique_ptr<AudioBackend>> opened_;
     std::future<std::unique_ptr<AudioBackend>> opening_;
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread only for its own.
+    SDL_Thread* thread_ = nullptr;
     std::function<Clock::time_point()> now_;
     std::unique_ptr<AudioBackend> inner_;
     std::vector<Voice> voices_;  // voice id - 1
