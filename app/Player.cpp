@@ -252,10 +252,11 @@ int Player::run() {
         ts::log::warning("script: " + std::to_string(runner->commandsLeft()) +
                          " commands not run (the run ended first)");
     engine.setPaused(true);  // commits the store and lets controllers save, as on a phone
-    engine.store().commit();
+    const bool saved = engine.store().flush();
     ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +
                   std::to_string(engine.frameCount()) + " frames, " +
                   std::to_string(renderer.framesDrawn()) + " drawn");
+    if (!saved) return kNotSaved;
     if (runner && runner->failures() > 0) return kScriptFailed;
     return kOk;
 }

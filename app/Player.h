@@ -13,6 +13,7 @@ class Player {
     static constexpr int kCannotStart = 1;   // no display, no content
     static constexpr int kBadInput = 2;      // a bad command line or script
     static constexpr int kScriptFailed = 3;  // a script command could not be carried out
+    static constexpr int kNotSaved = 4;      // the last commit failed: progress was lost
 
     explicit Player(Settings settings, std::chrono::steady_clock::time_point started =
                                            std::chrono::steady_clock::now());

@@ -41,8 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNext
     if (config_.dataDir.empty()) {
         store_ = Store::openInMemory();
     } else {
-        store_ = std::make_unique<Store>(config_.dataDir);
+        // The log first, so that what the store finds at open is in it.
         log::setFile(config_.dataDir / "twinsight.log");
+        store_ = std::make_unique<Store>(config_.dataDir);
         localization_.setMemoryFile(config_.dataDir / "language.txt");
         SpriteData::setThumbnailFolder(config_.dataDir / "thumbnails");
     }

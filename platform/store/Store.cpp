@@ -26,24 +26,68 @@ struct StatementFinalizer {
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Why an open failed, and whether the file itself is to blame. A file that is merely busy
-// belongs to another running copy of the game and must not be moved away.
+// Why an open failed, and what that says about the file. Only a file that could be read and
+// proved damaged is set aside; one that is busy (another running copy of the game), or that
+// cannot be read or written just now (full disk, permissions, read-only), keeps its progress.
 struct OpenFailure {
+    enum class Kind { Damaged, Busy, Unavailable };
     std::string reason;
-    bool fileAtFault = true;
+    Kind kind = Kind::Damaged;
+    bool readOnly = false;
 };
 
-int32_t clampToInt32(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) == SQLITE_FLOAT) {
-        const double d = sqlite3_column_double(row, column);
-        if (!(d == d)) return 0;
-        if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-        if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(d);
+OpenFailure::Kind kindOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+            return OpenFailure::Kind::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenFailure::Kind::Busy;
+        default:
+            return OpenFailure::Kind::Unavailable;
+    }
+}
+
+// What a load found that is not a plain 32-bit integer, reported in one line each.
+struct OddValues {
+    std::vector<std::string> notIntegers;
+    std::vector<std::string> outOfRange;
+};
+
+int32_t readInt32(sqlite3_stmt* row, int column, const std::string& key, OddValues& odd) {
+    if (sqlite3_column_type(row, column) != SQLITE_INTEGER) {
+        odd.notIntegers.push_back(key);
+        return 0;
     }
     const sqlite3_int64 v = sqlite3_column_int64(row, column);
-    return static_cast<int32_t>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max()));
+    const auto clamped = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max());
+    if (clamped != v) odd.outOfRange.push_back(key);
+    return static_cast<int32_t>(clamped);
+}
+
+std::string someNames(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 5;
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+        text += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+    if (names.size() > kShown) text += " and " + std::to_string(names.size() - kShown) + " more";
+    return text;
+}
+
+void reportOddValues(const OddValues& odd, const std::string& location) {
+    if (!odd.notIntegers.empty())
+        log::warning("Store: " + std::to_string(odd.notIntegers.size()) + " values in " + location +
+                     " are not integers and read as 0: " + someNames(odd.notIntegers));
+    if (!odd.outOfRange.empty())
+        log::warning(
+            "Store: " + std::to_string(odd.outOfRange.size()) + " values in " + location +
+            " are out of range and read as the nearest 32-bit value: " + someNames(odd.outOfRange));
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -100,11 +144,6 @@ struct Store::Connection {
 
 namespace {
 
-bool isBusy(sqlite3* db) {
-    const int rc = sqlite3_errcode(db) & 0xff;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-}
-
 // The table must be exactly what this code writes; anything else came from elsewhere.
 bool hasExpectedShape(Store::Connection& c) {
     StatementPtr info = c.prepare("PRAGMA table_info(prefs)");
@@ -135,16 +174,25 @@ bool prepareStatements(Store::Connection& c) {
     return c.begin && c.commit && c.rollback && c.upsert && c.clear;
 }
 
-bool loadRows(Store::Connection& c, std::map<std::string, int32_t, std::less<>>& values) {
+bool loadRows(Store::Connection& c, std::map<std::string, int32_t, std::less<>>& values,
+              OddValues& odd) {
     StatementPtr select = c.prepare("SELECT key, value FROM prefs");
     if (!select) return false;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(select.get(), 0) == SQLITE_NULL) continue;
-        values.insert_or_assign(columnText(select.get(), 0), clampToInt32(select.get(), 1));
+        std::string key = columnText(select.get(), 0);
+        const int32_t value = readInt32(select.get(), 1, key, odd);
+        values.insert_or_assign(std::move(key), value);
     }
     return rc == SQLITE_DONE;
 }
+
+// The busy time-out of every commit: another process's short write is waited for, a long one
+// fails the commit, which is tried again next frame.
+constexpr int kCommitBusyMs = 50;
+// The last commit of a run has no next frame, so it waits longer.
+constexpr int kLastCommitBusyMs = 2000;
 
 // Opens, checks and reads one database; on failure says why and whether to move the file away.
 std::unique_ptr<Store::Connection> openDatabase(const std::string& location, bool isFile,
@@ -166,10 +214,17 @@ std::unique_ptr<Store::Connection> openDatabase(const std::string& location, boo
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     auto fail = [&](std::string what) -> std::unique_ptr<Store::Connection> {
-        failure.fileAtFault = !isBusy(raw);
+        failure.kind = kindOf(sqlite3_extended_errcode(raw));
         failure.reason = what + ": " + c->lastError();
         return nullptr;
     };
+    if (isFile && sqlite3_db_readonly(raw, "main") == 1) {
+        // SQLite quietly falls back to reading; the first commit would be the first to notice.
+        failure.kind = OpenFailure::Kind::Unavailable;
+        failure.readOnly = true;
+        failure.reason = "the file or its folder cannot be written";
+        return nullptr;
+    }
     if (isFile) {
         // Checked before anything is written, so that a file set aside is left as it was found.
         const auto check = c->queryText("PRAGMA quick_check");
@@ -196,15 +251,58 @@ std::unique_ptr<Store::Connection> openDatabase(const std::string& location, boo
     if (!c->exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
         return fail("create table");
     if (!prepareStatements(*c)) return fail("prepare");
-    if (!loadRows(*c, values)) {
+    OddValues odd;
+    if (!loadRows(*c, values, odd)) {
         values.clear();
         return fail("read");
     }
-    // From now on a busy database fails the commit at once, to be retried next frame, rather
-    // than stalling a frame.
-    sqlite3_busy_timeout(raw, 0);
+    reportOddValues(odd, location);
+    sqlite3_busy_timeout(raw, kCommitBusyMs);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return c;
+}
+
+// The values of a file that cannot be opened for writing, read from its main file alone without
+// creating anything next to it; false when even that fails.
+bool readSnapshot(const fs::path& file, std::map<std::string, int32_t, std::less<>>& values,
+                  std::string& reason) {
+    std::string uri = "file:";
+    for (const char ch : file.string()) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(ch));
+            uri += escaped;
+        } else {
+            uri += ch;
+        }
+    }
+    uri += "?immutable=1";
+    Store::Connection c;
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) {
+        reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return false;
+    }
+    const auto check = c.queryText("PRAGMA quick_check");
+    if (!check || *check != "ok") {
+        reason = check ? "integrity check: " + *check : c.lastError();
+        return false;
+    }
+    if (!hasExpectedShape(c)) {
+        reason = "table prefs has an unexpected shape";
+        return false;
+    }
+    OddValues odd;
+    if (!loadRows(c, values, odd)) {
+        values.clear();
+        reason = c.lastError();
+        return false;
+    }
+    reportOddValues(odd, file.string());
+    return true;
 }
 
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
@@ -257,7 +355,7 @@ std::unique_ptr<Store> Store::openInMemory() {
 }
 
 Store::~Store() {
-    commit();
+    if (hasPendingWrites()) flush();
 }
 
 void Store::openFile(const fs::path& directory) {
@@ -284,10 +382,16 @@ void Store::openFile(const fs::path& directory) {
         openMemory();
         return;
     }
-    if (!failure.fileAtFault) {
+    if (failure.kind == OpenFailure::Kind::Busy) {
         log::error("Store: " + file.string() + " is in use (" + failure.reason +
                    "); settings are kept in memory only");
         openMemory();
+        return;
+    }
+    if (failure.kind == OpenFailure::Kind::Unavailable &&
+        fs::is_regular_file(fs::symlink_status(file, ec))) {
+        openFallback(file, failure.readOnly ? " is read-only" : " cannot be used now",
+                     failure.reason);
         return;
     }
     std::string asideFailure;
@@ -310,6 +414,45 @@ void Store::openFile(const fs::path& directory) {
     log::error("Store: a fresh " + file.string() + " failed too (" + second.reason +
                "); settings are kept in memory only");
     openMemory();
+}
+
+void Store::openFallback(const fs::path& file, const std::string& what, const std::string& reason) {
+    openMemory();
+    std::string snapshotFailure;
+    if (readSnapshot(file, values_, snapshotFailure)) {
+        // The session goes on from the file's progress, so its writes may go over the file.
+        retryFile_ = true;
+        log::error("Store: " + file.string() + what + " (" + reason +
+                   "); it is kept as it is, this session runs in memory and its changes are "
+                   "saved to it as soon as it can be written");
+    } else {
+        log::error("Store: " + file.string() + what + " (" + reason +
+                   ") and cannot be read either (" + snapshotFailure +
+                   "); it is kept as it is for the next start, this session starts empty and "
+                   "runs in memory");
+    }
+    fallbackFile_ = file;
+    lastFailure_ = reason;
+}
+
+// The file of a session that runs in memory, tried again at a commit: on success its current
+// values are taken, with this session's writes on top, and commits go to it from now on.
+bool Store::reconnect() {
+    std::map<std::string, int32_t, std::less<>> fileValues;
+    OpenFailure failure;
+    auto c = openDatabase(fallbackFile_.string(), true, fileValues, failure);
+    if (!c) {
+        lastFailure_ = failure.reason;
+        return false;
+    }
+    if (clearPending_) fileValues.clear();
+    for (const auto& key : dirtyKeys_) fileValues.insert_or_assign(key, getInt(key));
+    values_ = std::move(fileValues);
+    connection_ = std::move(c);
+    filePath_ = fallbackFile_;
+    fallbackFile_.clear();
+    retryFile_ = false;
+    return true;
 }
 
 void Store::openMemory() {
@@ -355,6 +498,18 @@ bool Store::hasPendingWrites() const {
 
 void Store::commit() {
     if (!hasPendingWrites()) return;
+    if (!fallbackFile_.empty()) {
+        // Nothing is committed to the stand-in: what is pending is exactly what the file lacks.
+        if (!retryFile_ || !reconnect()) {
+            if (!commitFailureLogged_ && retryFile_)
+                log::error("Store: " + fallbackFile_.string() + " still cannot be written (" +
+                           lastFailure_ + "); the writes stay pending for the next commit");
+            commitFailureLogged_ = true;
+            return;
+        }
+        commitFailureLogged_ = true;  // so that success is reported below
+        lastFailure_.clear();
+    }
     Connection* c = connection_.get();
     if (!c) {
         clearPending_ = false;
@@ -373,6 +528,7 @@ void Store::commit() {
     if (ok) ok = c->run(c->commit.get());
     if (!ok) {
         const std::string reason = c->lastError();
+        lastFailure_ = reason;
         if (!sqlite3_get_autocommit(c->db.get())) c->run(c->rollback.get());
         if (!commitFailureLogged_)
             log::error("Store: commit to " + filePath_.string() + " failed (" + reason +
@@ -380,10 +536,29 @@ void Store::commit() {
         commitFailureLogged_ = true;
         return;
     }
-    if (commitFailureLogged_) log::info("Store: commits to " + filePath_.string() + " work again");
+    if (commitFailureLogged_)
+        log::info("Store: commits to " + filePath_.string() + " work again; progress is saved to " +
+                  filePath_.string() + " again");
     commitFailureLogged_ = false;
     clearPending_ = false;
     dirtyKeys_.clear();
+}
+
+bool Store::flush() {
+    if (!hasPendingWrites()) return true;
+    if (connection_ && connection_->db)
+        sqlite3_busy_timeout(connection_->db.get(), kLastCommitBusyMs);
+    commit();
+    if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db.get(), kCommitBusyMs);
+    if (!hasPendingWrites()) return true;
+    const size_t keys = dirtyKeys_.size();
+    std::string what = std::to_string(keys) + (keys == 1 ? " key" : " keys");
+    if (clearPending_) what = keys == 0 ? "the clearing of all keys" : what + " and a clearing";
+    const fs::path target = filePath_.empty() ? fallbackFile_ : filePath_;
+    log::error("Store: " + what + " not saved to " + target.string() + " (" +
+               (lastFailure_.empty() ? std::string("unknown reason") : lastFailure_) +
+               "); this session's changes are lost");
+    return false;
 }
 
 fs::path Store::filePath() const {

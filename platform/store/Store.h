@@ -20,9 +20,10 @@ class Store {
   public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
 
-    // Opens or creates directory/prefs.sqlite3. A file that is unusable is set aside as
-    // prefs.sqlite3.bad-<unix time> and a fresh one started; when even that fails the store
-    // lives in memory only. Every such case is logged; the constructor never throws.
+    // Opens or creates directory/prefs.sqlite3. A damaged file is set aside as
+    // prefs.sqlite3.bad-<unix time> and a fresh one started; a file that cannot be written just
+    // now (full disk, read-only) stays put and the session runs in memory from its values,
+    // trying the file again at every commit. Every such case is logged; it never throws.
     explicit Store(const std::filesystem::path& directory);
     static std::unique_ptr<Store> openInMemory();
     explicit Store(InMemoryTag);  // use openInMemory()
@@ -39,6 +40,9 @@ class Store {
     // logged and its writes stay pending, to be tried again by the next one.
     void commit();
     bool hasPendingWrites() const;
+    // The last commit of a run: waits longer for a database another process holds, and when
+    // writes still cannot be saved, logs an error that says how many keys are lost. False then.
+    bool flush();
 
     const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
     std::filesystem::path filePath() const;  // empty when the store lives in memory only
@@ -49,6 +53,9 @@ class Store {
   private:
     void openFile(const std::filesystem::path& directory);
     void openMemory();
+    void openFallback(const std::filesystem::path& file, const std::string& what,
+                      const std::string& reason);
+    bool reconnect();
 
     std::unique_ptr<Connection> connection_;  // null only when not even SQLite could start
     std::filesystem::path filePath_;
@@ -56,6 +63,11 @@ class Store {
     std::set<std::string, std::less<>> dirtyKeys_;
     bool clearPending_ = false;
     bool commitFailureLogged_ = false;
+    // A file kept where it is while this session runs in memory (full disk, read-only...), and
+    // whether the session's writes may go to it once it can be written.
+    std::filesystem::path fallbackFile_;
+    bool retryFile_ = false;
+    std::string lastFailure_;
 };
 
 }  // namespace ts

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -349,6 +350,32 @@ TEST_F(PlayerE2e, AQuitEventEndsTheRunCleanly) {
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("player: quit after"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(file("data/prefs.sqlite3")));
+}
+
+// Another process holds the store for the whole run: the home screen's first-run defaults cannot
+// be saved, and the run must say so and fail rather than report success.
+TEST_F(PlayerE2e, ProgressThatCannotBeSavedAtExitFailsTheRun) {
+    if (!fs::exists(kRealContent / "scenes/1_home.json")) GTEST_SKIP() << "no scenes yet";
+    const std::vector<std::string> toHome{"--offline", "--quit-after", "7"};
+    ASSERT_EQ(play(toHome, kRealContent).code, 0);
+    const fs::path store = file("data/prefs.sqlite3");
+    ASSERT_TRUE(fs::exists(store));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "DELETE FROM prefs WHERE key = 'TipsCount'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Outcome locked = play(toHome, kRealContent);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(locked.code, 4) << locked.output;
+    EXPECT_NE(locked.output.find("1 key not saved to " + store.string()), std::string::npos)
+        << locked.output;
+
+    Outcome free = play(toHome, kRealContent);
+    EXPECT_EQ(free.code, 0) << free.output;
 }
 
 // An X server of our own for the windowed player: Xvfb picks a free display and tells its

@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -199,6 +206,7 @@ TEST_F(StoreTest, FailedCommitKeepsWritesForTheNext) {
 }
 
 TEST_F(StoreTest, OutOfRangeValuesFromElsewhereReadClamped) {
+    log::LogCapture capture;
     fs::create_directories(dir_);
     {
         RawDb raw(file());
@@ -215,11 +223,22 @@ TEST_F(StoreTest, OutOfRangeValuesFromElsewhereReadClamped) {
                                       {"small", kMin},
                                       {"top", kMax},
                                       {"bottom", kMin},
-                                      {"huge", kMax},
-                                      {"real", -3},
+                                      {"huge", 0},
+                                      {"real", 0},
                                       {"numtext", 12},
                                       {"text", 0},
                                       {"fine", 42}}));
+    // One line for the values of another type, naming them, and one for those out of range.
+    size_t typeLines = 0;
+    for (const auto& line : capture.lines())
+        if (line.find("not integers") != std::string::npos) {
+            ++typeLines;
+            EXPECT_NE(line.find("huge"), std::string::npos) << line;
+            EXPECT_NE(line.find("text"), std::string::npos) << line;
+            EXPECT_EQ(line.find("fine"), std::string::npos) << line;
+        }
+    EXPECT_EQ(typeLines, 1u);
+    EXPECT_TRUE(capture.contains("out of range"));
 }
 
 TEST_F(StoreTest, UnusableFilesAreSetAsideAndAFreshStoreStarts) {
@@ -420,6 +439,213 @@ INSTANTIATE_TEST_SUITE_P(Frames, StoreCrashTest, ::testing::Values(false, true),
                          [](const auto& info) {
                              return info.param ? "ClearingEachFrame" : "Writing";
                          });
+
+// A small tmpfs mounted over a folder for as long as it lives; ok() is false where mounting is
+// not allowed (not root, or a container without the right).
+class Tmpfs {
+  public:
+    Tmpfs(const fs::path& at, const char* size) : at_(at) {
+        fs::create_directories(at_);
+        const std::string options = std::string("size=") + size;
+        ok_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Tmpfs() {
+        if (ok_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    Tmpfs(const Tmpfs&) = delete;
+    Tmpfs& operator=(const Tmpfs&) = delete;
+    bool ok() const { return ok_; }
+    bool makeReadOnly() {
+        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    fs::path at_;
+    bool ok_ = false;
+};
+
+// Fills the rest of a file system with one file, so that the next write fails for want of space.
+void fillUp(const fs::path& filler) {
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+}
+
+// The largest file this process may write, lowered for as long as it lives: writing past it
+// fails with EFBIG, as a full disk fails with ENOSPC.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void lift() {
+        if (!active_) return;
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+        active_ = false;
+    }
+
+  private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+Values someProgress() {
+    Values v;
+    for (int i = 0; i < 40; ++i) v["LCoin" + std::to_string(i)] = i % 4;
+    v["TipsCount"] = 17;
+    return v;
+}
+
+void writeProgress(const fs::path& dir, const Values& values) {
+    Store store(dir);
+    ASSERT_FALSE(store.isInMemory());
+    for (const auto& [key, value] : values) store.setInt(key, value);
+    store.commit();
+    ASSERT_FALSE(store.hasPendingWrites());
+}
+
+// No space for the files an open needs: the progress must stay where it is, be read for this
+// session, and be written as soon as there is room again.
+TEST_F(StoreTest, FullDiskKeepsTheFileAndSavesWhenThereIsRoomAgain) {
+    for (const bool useTmpfs : {true, false}) {
+        SCOPED_TRACE(useTmpfs ? "full tmpfs" : "file size limit");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::optional<Tmpfs> disk;
+        if (useTmpfs) {
+            disk.emplace(dir_, "256k");
+            if (!disk->ok()) {
+                std::cerr << "no tmpfs can be mounted here; only the file size limit is tried\n";
+                continue;
+            }
+        }
+        const Values progress = someProgress();
+        writeProgress(dir_, progress);
+        const std::string before = readFile(file());
+        ASSERT_LT(before.size(), 16384u);
+
+        std::optional<FileSizeLimit> limit;
+        if (useTmpfs)
+            fillUp(dir_ / "filler");
+        else
+            limit.emplace(16384);  // below the 32 KB of shared memory an open creates
+
+        log::LogCapture capture;
+        std::optional<Store> store(std::in_place, dir_);
+        EXPECT_TRUE(badFiles().empty());
+        EXPECT_TRUE(readFile(file()) == before) << "the file is left as it was";
+        EXPECT_TRUE(capture.contains(file().string() + " cannot be used now")) << [&] {
+            std::string all;
+            for (const auto& l : capture.lines()) all += l + "\n";
+            return all;
+        }();
+        EXPECT_FALSE(capture.contains("is unusable"));
+        EXPECT_EQ(store->values(), progress) << "this session starts from the progress";
+
+        store->setInt("LCoin0", 3);
+        store->setInt("Won", 1);
+        store->commit();
+        EXPECT_TRUE(store->hasPendingWrites());
+
+        if (useTmpfs)
+            fs::remove(dir_ / "filler");
+        else
+            limit->lift();
+        store->commit();  // the file is tried again
+        EXPECT_FALSE(store->hasPendingWrites());
+        EXPECT_TRUE(capture.contains("saved to " + file().string() + " again"));
+        store.reset();
+
+        Values expected = progress;
+        expected["LCoin0"] = 3;
+        expected["Won"] = 1;
+        EXPECT_EQ(Store(dir_).values(), expected);
+        EXPECT_TRUE(badFiles().empty());
+    }
+}
+
+TEST_F(StoreTest, ReadOnlyFileIsReportedAtOpenAndItsWritesAtExit) {
+    for (const bool readOnlyDisk : {false, true}) {
+        SCOPED_TRACE(readOnlyDisk ? "read-only file system" : "read-only file");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::optional<Tmpfs> disk;
+        if (readOnlyDisk) {
+            disk.emplace(dir_, "1m");
+            if (!disk->ok()) {
+                std::cerr << "no tmpfs can be mounted here; the read-only disk is not tried\n";
+                continue;
+            }
+        } else if (::geteuid() == 0) {
+            continue;  // file modes do not stop root; the read-only disk stands in
+        }
+        const Values progress = someProgress();
+        writeProgress(dir_, progress);
+        if (readOnlyDisk) {
+            ASSERT_TRUE(disk->makeReadOnly());
+        } else {
+            fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read);
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+
+        log::LogCapture capture;
+        {
+            Store store(dir_);
+            EXPECT_TRUE(capture.contains(file().string() + " is read-only"));
+            EXPECT_EQ(store.values(), progress);
+            store.setInt("Won", 1);
+            store.setInt("LCoin2", 3);
+            EXPECT_FALSE(store.flush());
+            EXPECT_TRUE(capture.contains("2 keys not saved to " + file().string()));
+        }
+        if (!readOnlyDisk) fs::permissions(dir_, fs::perms::owner_all);
+        EXPECT_TRUE(badFiles().empty());
+        EXPECT_EQ(Store(dir_).values(), progress);
+    }
+}
+
+TEST_F(StoreTest, LockedDatabaseIsWaitedForAtExitAndReportedWhenItStaysLocked) {
+    Store store(dir_);
+    store.setInt("A", 1);
+    store.commit();
+
+    // Held for a moment only: the last commit waits for it.
+    {
+        RawDb other(file());
+        other.exec("BEGIN IMMEDIATE");
+        store.setInt("A", 2);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("ROLLBACK");
+        });
+        EXPECT_TRUE(store.flush());
+        release.join();
+    }
+    EXPECT_EQ(Store(dir_).getInt("A"), 2);
+
+    // Held for good: the keys are named as lost.
+    log::LogCapture capture;
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");
+    store.setInt("A", 3);
+    store.setInt("B", 3);
+    store.setInt("C", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(capture.contains("3 keys not saved to " + file().string()));
+    other.exec("ROLLBACK");
+}
 
 }  // namespace
 }  // namespace ts

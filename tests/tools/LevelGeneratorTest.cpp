@@ -1,4 +1,5 @@
-// The generator is reproducible: the same seed gives byte-identical files.
+// The generator is reproducible: the same seed gives byte-identical files, and the shipped
+// levels are what it draws.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,6 +59,32 @@ TEST(LevelGeneratorTest, SameSeedGivesByteIdenticalFiles) {
         EXPECT_TRUE(a == b) << path(first.str(), 1);
     }
 }
+
+// The shipped pictures are the generator's output, whichever compiler built it: a sample of
+// levels over every theme and the whole difficulty ramp is drawn again and compared by bytes.
+class RegeneratedLevelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RegeneratedLevelTest, MatchesTheShippedFilesByteForByte) {
+    const int n = GetParam();
+    bool ok = false;
+    auto lines = LevelChecker::readLevelLines(TS_CONTENT_DIR, ok);
+    ASSERT_TRUE(ok) << "no LevelInfo in " << TS_CONTENT_DIR;
+    ASSERT_LE(n, static_cast<int>(lines.size()));
+    auto level = LevelGenerator::generate(n, LevelGenerator::kDefaultSeed);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(LevelLine::format(level->areas), lines[static_cast<std::size_t>(n - 1)]);
+    TempDir dir("regen" + std::to_string(n));
+    ASSERT_TRUE(LevelGenerator::writePictures(*level, dir.str()));
+    for (auto path : {&LevelChecker::originalPath, &LevelChecker::changedPath}) {
+        std::string made = bytesOf(path(dir.str(), n)), shipped = bytesOf(path(TS_CONTENT_DIR, n));
+        ASSERT_FALSE(shipped.empty()) << path(TS_CONTENT_DIR, n);
+        EXPECT_TRUE(made == shipped) << path(TS_CONTENT_DIR, n) << " differs from a fresh draw";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, RegeneratedLevelTest,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 21, 30, 39, 40),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(LevelGeneratorTest, LevelFileHasNoFinalLineFeedAndStalePicturesGo) {
     TempDir dir("info");

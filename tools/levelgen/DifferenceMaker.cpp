@@ -127,7 +127,8 @@ std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng,
             break;
         }
         case ChangeType::Move: {
-            double step = o.size * t.width * rng.range(0.6, 0.9) * (rng.chance(0.5) ? 1 : -1);
+            double reach = rng.range(0.6, 0.9);
+            double step = o.size * t.width * reach * (rng.chance(0.5) ? 1 : -1);
             if (o.layer == 0 && rng.chance(0.4))
                 after.y = std::clamp(o.y + step * 0.7, o.size * t.height + 10.0, height - 10.0);
             else

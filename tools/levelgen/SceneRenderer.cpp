@@ -32,8 +32,10 @@ void wavyGround(cairo_t* cr, Rng& rng, double top, double amp, int w, int h, con
     double x = 0;
     while (x < w) {
         double step = rng.range(160, 260);
-        cairo_curve_to(cr, x + step / 3, top - amp * rng.range(-1, 1), x + 2 * step / 3,
-                       top - amp * rng.range(-1, 1), x + step, top);
+        double lift2 = rng.range(-1, 1);
+        double lift1 = rng.range(-1, 1);
+        cairo_curve_to(cr, x + step / 3, top - amp * lift1, x + 2 * step / 3, top - amp * lift2,
+                       x + step, top);
         x += step;
     }
     cairo_line_to(cr, x, h);
@@ -44,7 +46,9 @@ void wavyGround(cairo_t* cr, Rng& rng, double top, double amp, int w, int h, con
 void hills(cairo_t* cr, Rng& rng, double base, int w, const Rgb& c, int n, double height) {
     for (int i = 0; i < n; ++i) {
         double x = (i + rng.range(0.1, 0.9)) * w / n;
-        ellipse(cr, x, base, rng.range(180, 320), height * rng.range(0.6, 1.0));
+        double ry = height * rng.range(0.6, 1.0);
+        double rx = rng.range(180, 320);
+        ellipse(cr, x, base, rx, ry);
     }
     fillRgb(cr, c);
 }
@@ -127,8 +131,12 @@ void underSea(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
     cairo_fill(cr);
     wavyGround(cr, rng, s.horizon, 14, w, h, Rgb::hex(0xe6cf96));
-    for (int i = 0; i < 25; ++i)
-        ellipse(cr, rng.range(0, w), rng.range(s.horizon + 25, h - 5), rng.range(3, 7), 3);
+    for (int i = 0; i < 25; ++i) {
+        double rx = rng.range(3, 7);
+        double y = rng.range(s.horizon + 25, h - 5);
+        double x = rng.range(0, w);
+        ellipse(cr, x, y, rx, 3);
+    }
     fillRgb(cr, Rgb::hex(0xcdb27a));
 }
 
@@ -170,18 +178,29 @@ void kitchen(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
 void space(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillRgb(cr, Rgb::hex(0x1d2150));
-    for (int i = 0; i < 3; ++i)
-        ellipse(cr, rng.range(100, w - 100), rng.range(100, s.horizon - 100), rng.range(150, 260),
-                rng.range(60, 110));
+    for (int i = 0; i < 3; ++i) {
+        double ry = rng.range(60, 110);
+        double rx = rng.range(150, 260);
+        double y = rng.range(100, s.horizon - 100);
+        double x = rng.range(100, w - 100);
+        ellipse(cr, x, y, rx, ry);
+    }
     fillRgb(cr, Rgb::hex(0x272c64));
     for (int i = 0; i < 140; ++i) {
+        double r = rng.range(0.8, 2.0);
+        double y = rng.range(0, s.horizon);
+        double x = rng.range(0, w);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, rng.range(0, w), rng.range(0, s.horizon), rng.range(0.8, 2.0), 0, 2 * kPi);
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
     }
     fillRgb(cr, Rgb::hex(0xfdf6d8));
     wavyGround(cr, rng, s.horizon, 18, w, h, Rgb::hex(0xa7abc4));
-    for (int i = 0; i < 8; ++i)
-        ellipse(cr, rng.range(30, w - 30), rng.range(s.horizon + 30, h - 20), rng.range(18, 40), 8);
+    for (int i = 0; i < 8; ++i) {
+        double rx = rng.range(18, 40);
+        double y = rng.range(s.horizon + 30, h - 20);
+        double x = rng.range(30, w - 30);
+        ellipse(cr, x, y, rx, 8);
+    }
     fillRgb(cr, Rgb::hex(0x9094b0));
 }
 
@@ -212,12 +231,19 @@ void winter(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
     hills(cr, rng, hz + 30, w, Rgb::hex(0xdcebf7), 4, 160);
     hills(cr, rng, hz + 40, w, Rgb::hex(0xeaf3fb), 5, 90);
     wavyGround(cr, rng, hz, 8, w, h, Rgb::hex(0xf8fbff));
-    for (int i = 0; i < 7; ++i)
-        ellipse(cr, rng.range(0, w), rng.range(hz + 40, h - 20), rng.range(60, 140), 10);
+    for (int i = 0; i < 7; ++i) {
+        double rx = rng.range(60, 140);
+        double y = rng.range(hz + 40, h - 20);
+        double x = rng.range(0, w);
+        ellipse(cr, x, y, rx, 10);
+    }
     fillRgb(cr, Rgb::hex(0xe3edf7));
     for (int i = 0; i < 60; ++i) {
+        double r = rng.range(1.5, 3);
+        double y = rng.range(0, hz - 40);
+        double x = rng.range(0, w);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, rng.range(0, w), rng.range(0, hz - 40), rng.range(1.5, 3), 0, 2 * kPi);
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
     }
     fillRgb(cr, Rgb::hex(0xffffff));
 }
