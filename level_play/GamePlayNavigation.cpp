@@ -62,7 +62,8 @@ void GamePlayScript::describeNavigation(ts::Describe<GamePlayScript>& d) {
         .method("NoInternetOkBtnClick", &G::NoInternetOkBtnClick)
         .method("RatUsLaterBtnClick", &G::RatUsLaterBtnClick)
         .method("RateUsNothanksBtnclick", &G::RateUsNothanksBtnclick)
-        .method("RateusRateNowBtnClick", &G::RateusRateNowBtnClick);
+        .method("RateusRateNowBtnClick", &G::RateusRateNowBtnClick)
+        .method("ShowMissedBtnClick", &G::ShowMissedBtnClick);
 }
 
 bool GamePlayScript::onLastLevel() const {

@@ -43,6 +43,7 @@ void GamePlayScript::resetStatics() {
     ischeckshowad = true;
     isnotanyclick = false;
     isShowHintZoom = false;
+    isShowingMissed = false;
 }
 
 void GamePlayScript::start() {
@@ -50,6 +51,7 @@ void GamePlayScript::start() {
     isnotanyclick = false;
     isStop = true;
     ishitsingle = false;
+    isShowingMissed = false;
     if (!GameData::getInstance().init()) {
         abandonLevel("level " + std::to_string(levelNumber()) + " has no usable level data");
         return;
@@ -68,6 +70,7 @@ void GamePlayScript::start() {
 
 void GamePlayScript::frame() {
     if (!boardReady_) return;
+    if (isShowingMissed) missedFrame();
     if (tapGateOpen()) judgeTap();
     refreshHeader();
     if (iszoomoutstart) zoomOutStep();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Api.h"
 #include "platform/scene/Button.h"
@@ -48,12 +49,15 @@ class GamePlayScript : public ts::Controller {
     std::string isclickbtn;
 
     // --- play-state flags, shared by the whole level play and kept for the app's run
-    static inline bool ishitsingle = false;     // a single tap waits to be judged
-    static inline bool isStop = false;          // taps, pinching off; zoomed pictures snap back
-    static inline int32_t showAdCount = 0;      // wins left until the next win interstitial
-    static inline bool ischeckshowad = true;    // showAdCount not drawn yet in this run
-    static inline bool isnotanyclick = false;   // a prompt or probe is pending: taps blocked
-    static inline bool isShowHintZoom = false;  // a hint was just used: zoomed pictures snap back
+    static inline bool ishitsingle = false;      // a single tap waits to be judged
+    static inline bool isStop = false;           // taps, pinching off; zoomed pictures snap back
+    static inline int32_t showAdCount = 0;       // wins left until the next win interstitial
+    static inline bool ischeckshowad = true;     // showAdCount not drawn yet in this run
+    static inline bool isnotanyclick = false;    // a prompt or probe is pending: taps blocked
+    static inline bool isShowHintZoom = false;   // a hint was just used: zoomed pictures snap back
+    static inline bool isShowingMissed = false;  // after a loss: the missed differences show
+    // The pictures follow fingers: in play, and while the missed differences show.
+    static bool picturesMovable() { return !isStop || isShowingMissed; }
     static void resetStatics();
 
     // A marker's show image: a box marker's ring (child 0), else the marker itself.
@@ -94,6 +98,9 @@ class GamePlayScript : public ts::Controller {
     void RateUsNothanksBtnclick();
     void RateusRateNowBtnClick();
     static void describeNavigation(ts::Describe<GamePlayScript>& d);
+
+    // After a loss: the lose panel's "Show me".
+    void ShowMissedBtnClick();
     // Starts decoding the next level's two pictures, so that its board needs no PNG decoding.
     void prefetchNextLevel() const;
 
@@ -134,4 +141,11 @@ class GamePlayScript : public ts::Controller {
     ts::Task WaitWinNext();
     ts::Task WaitRetry();
     ts::Task GetRequestPlus(std::string uri);
+
+    // The missed differences after a loss.
+    std::vector<ts::Ref<ts::Object>> missedRings_;
+    ts::Ref<ts::Object> missedSheet_;
+    double missedUntil_ = 0;
+    void missedFrame();
+    void hideMissed();
 };

@@ -38,7 +38,7 @@ void PinchZoom::frame() {
     }
 
     bool oneMoving = in.touchCount() == 1 && in.touch(0).phase == ts::TouchPhase::Moved;
-    if (isMousePressed && oneMoving && isZoomed() && !G::isStop) {
+    if (isMousePressed && oneMoving && isZoomed() && G::picturesMovable()) {
         drgcount += dt;
         std::ostringstream line;
         line << "drg time " << drgcount;
@@ -48,16 +48,16 @@ void PinchZoom::frame() {
         p = withinPanLimits(p);
         ts::log::info("drag touch");
         setAnchoredPosition(p);
-    } else if (isMousePressed && oneMoving && !G::isStop) {
+    } else if (isMousePressed && oneMoving && G::picturesMovable()) {
         // An unzoomed picture never moves, but a finger that travels is no tap.
         drgcount1 += dt;
         if (drgcount1 > kDragSeconds) isdragtouch = true;
     } else if (in.touchCount() == 1 && in.touch(0).phase == ts::TouchPhase::Ended &&
-               in.touch(0).tapCount == 1 && !isdragtouch && !iszoomtouch && !G::isStop &&
+               in.touch(0).tapCount == 1 && !isdragtouch && !iszoomtouch && G::picturesMovable() &&
                !G::isnotanyclick && !ts::Engine::current().pressStartedOnButton()) {
         G::ishitsingle = true;
         ts::log::info("single tap");
-    } else if (isZoomed() && !G::isnotanyclick && (G::isStop || G::isShowHintZoom)) {
+    } else if (isZoomed() && !G::isnotanyclick && (!G::picturesMovable() || G::isShowHintZoom)) {
         snapBack();
     }
     checkForMultiTouch();
@@ -66,7 +66,7 @@ void PinchZoom::frame() {
 void PinchZoom::checkForMultiTouch() {
     using G = GamePlayScript;
     ts::Input& in = ts::input();
-    if (in.touchCount() != 2 || G::isStop || G::isnotanyclick) return;
+    if (in.touchCount() != 2 || !G::picturesMovable() || G::isnotanyclick) return;
     const ts::Touch& t0 = in.touch(0);
     const ts::Touch& t1 = in.touch(1);
     ts::Object& o = *parentObject;

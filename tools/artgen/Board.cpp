@@ -123,6 +123,26 @@ void ringMarker(Canvas& c) {
     cairo_stroke(cr);
 }
 
+void ringMissed(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
+    const double outer = c.width() * 0.42, inner = c.width() * 0.32;
+    const double band = c.width() * 0.05;
+    // Dashes on the outer ring and a solid inner one: the pair reads as "not the found ring"
+    // by shape alone, whatever colours the player can tell apart.
+    const double dash[] = {c.width() * 0.13, c.width() * 0.07};
+    auto stroke = [&](double r, double width, Rgba colour, bool dashed) {
+        circlePath(cr, cx, cy, r);
+        cairo_set_dash(cr, dashed ? dash : nullptr, dashed ? 2 : 0, 0);
+        cairo_set_line_width(cr, width);
+        setSource(cr, colour);
+        cairo_stroke(cr);
+    };
+    for (double r : {outer, inner}) stroke(r, band + 6, hex(0x2a0a26), r == outer);
+    for (double r : {outer, inner}) stroke(r, band, hex(0xff4fd8), r == outer);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void wrongCross(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0 - 2;

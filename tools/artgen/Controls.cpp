@@ -78,6 +78,8 @@ IconLook lookOf(Icon icon) {
             return {candy::kOrange, retry};
         case Icon::kNext:
             return {candy::kGreen, next};
+        case Icon::kShow:
+            return {candy::kPurple, magnifier};
     }
     return {candy::kGrey, plus};
 }

@@ -315,4 +315,17 @@ void slash(cairo_t* cr, double cx, double cy, double s) {
     line(cr, cx - d, cy - d, cx + d, cy + d, 0.085 * s);
 }
 
+void magnifier(cairo_t* cr, double cx, double cy, double s) {
+    // The lens sits up and left so lens and handle together centre on the button.
+    const double lx = cx - 0.07 * s, ly = cy - 0.07 * s, r = 0.22 * s;
+    cairo_set_line_width(cr, 0.11 * s);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, lx, ly, r, 0, 2 * kPi);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double d = r * 0.7071 + 0.06 * s;
+    line(cr, lx + d, ly + d, cx + 0.33 * s, cy + 0.33 * s, 0.15 * s);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 }  // namespace ts::artgen::glyph

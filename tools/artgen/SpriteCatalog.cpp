@@ -48,6 +48,7 @@ std::vector<SpriteEntry> buildCatalog() {
         icon("btn_home", 160, Icon::kHome, "back to the home screen (win and lose panels)"),
         icon("btn_retry", 160, Icon::kRetry, "play the level again"),
         icon("btn_next", 160, Icon::kNext, "next level"),
+        icon("btn_show", 160, Icon::kShow, "shows the differences missed (lose panel)"),
         icon("icon_plus", 80, Icon::kPlus, "small \"+\" next to the hint counter, opens the shop"),
         // Level play.
         {"heart_red", 90, 90, "a heart still left (HeartRed)", [](Canvas& c) { heart(c, true); }},
@@ -63,6 +64,10 @@ std::vector<SpriteEntry> buildCatalog() {
         {"ring_marker", 120, 120,
          "difference marker shown on a find; bright ring with a dark edge for any picture",
          [](Canvas& c) { ringMarker(c); }},
+        {"ring_missed", 120, 120,
+         "a difference that was not found, shown after a loss; dashed double ring in magenta, "
+         "told from the found ring by its shape as well as its colour",
+         [](Canvas& c) { ringMissed(c); }},
         {"wrong_cross", 120, 120, "flashes where a tap missed", [](Canvas& c) { wrongCross(c); }},
         {"spark", 32, 32, "particle for explosions and fireworks; white, tint at run time",
          [](Canvas& c) { spark(c); }},

@@ -32,7 +32,8 @@ enum class Icon {
     kVideo,
     kHome,
     kRetry,
-    kNext
+    kNext,
+    kShow
 };
 void iconButton(Canvas& c, Icon icon);
 
@@ -41,6 +42,7 @@ void heart(Canvas& c, bool full);
 void dot(Canvas& c, bool filled);
 void star(Canvas& c, bool earned);
 void ringMarker(Canvas& c);
+void ringMissed(Canvas& c);
 void wrongCross(Canvas& c);
 void spark(Canvas& c);
 void lock(Canvas& c);

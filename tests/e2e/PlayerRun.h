@@ -1,0 +1,118 @@
+// Runs the desktop player as a child process (no shell), headless and at a fixed step, and
+// reads the JSON dumps its scripts write.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+struct PlayerRun {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs `exe` with `args`, its output into `outFile`, for at most `limit`.
+inline PlayerRun runProgram(const std::string& exe, const std::vector<std::string>& args,
+                            const std::filesystem::path& outFile,
+                            std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    PlayerRun run;
+    if (rc != 0) return run;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    run.output = s.str();
+    return run;
+}
+
+inline nlohmann::json readJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return nlohmann::json();
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+inline bool isActive(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& p : dump["active"])
+        if (p == path) return true;
+    return false;
+}
+
+// The names of the active children of `parent` (a path) whose names start with `prefix`.
+inline std::vector<std::string> activeChildren(const nlohmann::json& dump,
+                                               const std::string& parent,
+                                               const std::string& prefix) {
+    std::vector<std::string> names;
+    std::string head = parent + "/" + prefix;
+    for (const auto& p : dump["active"]) {
+        std::string s = p.get<std::string>();
+        if (s.starts_with(head) && s.find('/', parent.size() + 1) == std::string::npos)
+            names.push_back(s.substr(parent.size() + 1));
+    }
+    return names;
+}
+
+// The first line of a content folder's level file: where level 1's differences are.
+struct Area {
+    int x, y, w, h;
+};
+inline std::vector<Area> levelAreas(const std::filesystem::path& content, int level) {
+    std::ifstream in(content / "LevelInfo");
+    std::string line;
+    for (int i = 0; i < level && std::getline(in, line); ++i) {
+    }
+    std::vector<Area> out;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return out;
+    for (const auto& e : j["pos"])
+        out.push_back({e.value("x", 0), e.value("y", 0), e.value("w", 0), e.value("h", 0)});
+    return out;
+}
+
+// A point of a 1042 x 763 picture that lies well away from every area.
+inline bool clearOf(const std::vector<Area>& areas, int x, int y) {
+    for (const Area& a : areas) {
+        int hw = std::max(a.w, 120) / 2 + 30, hh = std::max(a.h, 120) / 2 + 30;
+        if (std::abs(x - a.x) < hw && std::abs(y - a.y) < hh) return false;
+    }
+    return true;
+}
+
+}  // namespace e2e
