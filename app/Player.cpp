@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include <variant>
 
 #include "app/Autoplay.h"
+#include "app/KeyGate.h"
+#include "app/MenuKeys.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
@@ -149,6 +152,47 @@ class ScreenshotPlan {
     size_t next_ = 0;
 };
 
+// Scripted keys and wheel notches go through SDL's event queue, the way a keyboard and a mouse
+// reach the game.
+void pushKey(int code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&e);
+}
+
+void pushWheel(ts::Vec2 window, float notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.preciseY = notches;
+    e.wheel.y = static_cast<Sint32>(std::lround(notches));
+    e.wheel.mouseX = static_cast<Sint32>(std::lround(window.x));
+    e.wheel.mouseY = static_cast<Sint32>(std::lround(window.y));
+    SDL_PushEvent(&e);
+}
+
+// Draws the frame with the keyboard's focus ring on top, when there is one.
+class RingRenderer : public ts::Renderer {
+  public:
+    RingRenderer(ts::Renderer& inner, const MenuKeys& keys) : inner_(inner), keys_(keys) {}
+    void render(const std::vector<ts::DrawItem>& items, const ts::Camera& camera) override {
+        std::vector<ts::DrawItem> ring = keys_.ring();
+        if (ring.empty()) return inner_.render(items, camera);
+        std::vector<ts::DrawItem> all;
+        all.reserve(items.size() + ring.size());
+        all.insert(all.end(), items.begin(), items.end());
+        all.insert(all.end(), ring.begin(), ring.end());
+        inner_.render(all, camera);
+    }
+
+  private:
+    ts::Renderer& inner_;
+    const MenuKeys& keys_;
+};
+
 }  // namespace
 
 Player::Player(Settings settings, Clock::time_point started)
@@ -166,6 +210,7 @@ int Player::run() {
         return kCannotStart;
     }
     if (displayMissing(s.headless)) return kCannotStart;
+    ts::log::setMinLevel(s.verbose ? ts::LogLevel::Debug : ts::LogLevel::Info);
 
     // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
     // first, SDL itself last.
@@ -178,6 +223,7 @@ int Player::run() {
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
+    window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
     fs::path dataDir = s.dataDir.empty() ? Settings::defaultDataDir(std::getenv("XDG_DATA_HOME"),
                                                                     std::getenv("HOME"))
                                          : s.dataDir;
@@ -188,6 +234,7 @@ int Player::run() {
     ts::SdlFonts fonts(ts::SdlFonts::locate(s.font));
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
+    KeyGate keys(input, s.debugKeys);
     ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
     // The sound device opens beside the first frames; the splash sound starts when it is there.
@@ -195,20 +242,26 @@ int Player::run() {
     ts::DeferredAudio& audio = *deferredAudio;
     engine.setAudio(std::move(deferredAudio));
     engine.setDevice(std::make_unique<ts::SdlDevice>(s.productName, !s.headless));
-    engine.setRenderer(&renderer);
-    engine.input().setSource(&input);
+    MenuKeys menuKeys(engine);
+    RingRenderer ringRenderer(renderer, menuKeys);
+    engine.setRenderer(&ringRenderer);
+    engine.input().setSource(&keys);
 
     std::optional<ScriptRunner> runner;
     if (!s.script.empty())
         runner.emplace(
             std::get<std::vector<script::Command>>(std::move(script)),
-            ScriptRunner::Hooks{[&](const ts::PointerEvent& e) { input.inject(e); },
-                                [&](int code, bool held) { input.setInjectedKey(code, held); },
-                                [&](const fs::path& f) { renderer.requestScreenshot(f); }});
+            ScriptRunner::Hooks{
+                [&](const ts::PointerEvent& e) { input.inject(e); },
+                [&](int code, bool held) { pushKey(code, held); },
+                [&](const fs::path& f) { renderer.requestScreenshot(f); },
+                [&](ts::Vec2 at, float notches) { pushWheel(input.toWindow(at), notches); }});
     std::optional<Autoplay> autoplay;
     if (s.autoplay > 0)
         autoplay.emplace(s.autoplay, [&](const ts::PointerEvent& e) { input.inject(e); });
     WindowEvents session(window, renderer, input, engine);
+    session.setMenuKeys(&menuKeys);
+    session.setKeepRunningInBackground(runner.has_value() || autoplay.has_value());
     session.updateSizes();
     ScreenshotPlan shots(s.screenshots);
     FramePacer pacer(s, window.refreshRate());

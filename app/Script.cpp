@@ -95,6 +95,14 @@ Action action(const std::vector<std::string_view>& t) {
         if (!code) throw LineError{"key: unknown key name \"" + std::string(t[2]) + "\""};
         return Key{std::string(t[2]), *code, duration(t[3])};
     }
+    if (cmd == "wheel") {
+        expectArgs(t, 3, 3, "wheel X Y NOTCHES");
+        double notches = number(t[4], "the notches");
+        if (notches == 0 || std::abs(notches) > 100)
+            throw LineError{"wheel: the notches must be between -100 and 100, not 0: " +
+                            std::string(t[4])};
+        return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
+    }
     if (cmd == "screenshot") {
         expectArgs(t, 1, 1, "screenshot FILE");
         return Screenshot{std::string(t[2])};
@@ -121,6 +129,11 @@ std::optional<int> keyCode(std::string_view name) {
     // SDL's names are case-insensitive ("delete", "F11"); single letters give lower case codes.
     std::string n(name);
     SDL_Keycode code = SDL_GetKeyFromName(n.c_str());
+    if (code == SDLK_UNKNOWN) {
+        // Names with spaces may be written with underscores: "AC_BACK" for "AC Back".
+        std::replace(n.begin(), n.end(), '_', ' ');
+        code = SDL_GetKeyFromName(n.c_str());
+    }
     if (code == SDLK_UNKNOWN) return std::nullopt;
     return static_cast<int>(code);
 }

@@ -41,6 +41,11 @@ struct Key {
     int code = 0;  // SDL key code
     double seconds = 0;
 };
+// Wheel notches at a layout point (positive: away from the user).
+struct Wheel {
+    ts::Vec2 point;
+    float notches = 0;
+};
 struct Screenshot {
     std::string file;
 };
@@ -49,7 +54,7 @@ struct Dump {
 };
 struct Quit {};
 
-using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Screenshot, Dump, Quit>;
+using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Screenshot, Dump, Quit>;
 
 struct Command {
     double time = 0;
@@ -71,7 +76,7 @@ struct Parsed {
 
 Parsed parse(std::string_view text);
 
-// The SDL key code for a key name ("Delete", "Escape", "F11", "a"), or nullopt.
+// The SDL key code for a key name ("Delete", "Escape", "F11", "a", "AC_BACK"), or nullopt.
 std::optional<int> keyCode(std::string_view name);
 
 }  // namespace script

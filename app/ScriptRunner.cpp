@@ -105,6 +105,9 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
                 Gesture g{c.line, c.time, a.seconds, {}, {}, {}};
                 g.keyCode = a.code;
                 gestures_.push_back(std::move(g));
+            } else if constexpr (std::is_same_v<A, script::Wheel>) {
+                if (!hooks_.wheel) return fail(c.line, "no wheel here");
+                hooks_.wheel(layoutToScreen(engine, a.point), a.notches);
             } else if constexpr (std::is_same_v<A, script::Screenshot>) {
                 hooks_.screenshot(a.file);
             } else if constexpr (std::is_same_v<A, script::Dump>) {

@@ -20,6 +20,8 @@ class ScriptRunner {
         std::function<void(const ts::PointerEvent&)> pointer;
         std::function<void(int code, bool held)> key;
         std::function<void(const std::filesystem::path&)> screenshot;
+        // Wheel notches at a screen point; a runner without it fails wheel commands.
+        std::function<void(ts::Vec2 screen, float notches)> wheel = {};
     };
 
     ScriptRunner(std::vector<script::Command> commands, Hooks hooks);

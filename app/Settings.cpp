@@ -1,5 +1,8 @@
 #include "app/Settings.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -7,6 +10,10 @@
 
 #include "platform/net/Reachability.h"
 #include "state/GameSettings.h"
+
+#ifndef TS_VERSION
+#define TS_VERSION "0.0.0"
+#endif
 
 #ifndef TS_DEFAULT_CONTENT_DIR
 #define TS_DEFAULT_CONTENT_DIR "content"
@@ -34,8 +41,25 @@ bool toSize(const std::string& s, int& w, int& h) {
 
 }  // namespace
 
+fs::path Settings::findContentDir(const fs::path& executableDir, const fs::path& sourceTree) {
+    if (!executableDir.empty()) {
+        fs::path installed = executableDir / ".." / "share" / "twinsight" / "content";
+        std::error_code ec;
+        if (fs::is_directory(installed / "scenes", ec)) {
+            fs::path tidy = fs::weakly_canonical(installed, ec);
+            return ec ? installed : tidy;
+        }
+    }
+    return sourceTree;
+}
+
 fs::path Settings::defaultContentDir() {
-    return TS_DEFAULT_CONTENT_DIR;
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = base;
+        SDL_free(base);
+    }
+    return findContentDir(exeDir, TS_DEFAULT_CONTENT_DIR);
 }
 
 fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -48,7 +72,8 @@ fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
 
 std::string Settings::usage() {
     return "usage: twinsight [options]\n"
-           "  --content DIR        content folder (default: the source tree's content/)\n"
+           "  --content DIR        content folder (default: the installed one, else the\n"
+           "                       source tree's content/)\n"
            "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"
@@ -64,7 +89,14 @@ std::string Settings::usage() {
            "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
            "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
+           "  --debug-keys         holding Delete on the home screen clears all progress\n"
+           "  --verbose            the log keeps debug lines too (every frame of a gesture)\n"
+           "  --version            print the version and quit\n"
            "  --help               this text\n";
+}
+
+std::string Settings::versionLine() {
+    return std::string("twinsight ") + TS_VERSION;
 }
 
 Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
@@ -126,6 +158,7 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
     std::map<std::string, bool*> flags = {
         {"--offline", &s.offline}, {"--headless", &s.headless},     {"--fast", &s.fast},
         {"--help", &s.help},       {"--fullscreen", &s.fullscreen}, {"-h", &s.help},
+        {"--version", &s.version}, {"--debug-keys", &s.debugKeys},  {"--verbose", &s.verbose},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

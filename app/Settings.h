@@ -38,15 +38,26 @@ struct Settings {
     int height = 960;
     bool fullscreen = false;
     bool help = false;
+    bool version = false;
+    // Debug keys of the game (holding Delete on the home screen clears all progress).
+    bool debugKeys = false;
+    // The log also keeps its debug lines (every frame of a pinch or a drag).
+    bool verbose = false;
 
-    // The source tree's content folder, as built in.
+    // Where the content is without --content: next to the executable's install prefix
+    // (BIN/../share/twinsight/content), else the source tree the program was built from.
     static std::filesystem::path defaultContentDir();
+    // The same choice from a given executable folder (empty: unknown) and source tree.
+    static std::filesystem::path findContentDir(const std::filesystem::path& executableDir,
+                                                const std::filesystem::path& sourceTree);
     // $XDG_DATA_HOME/twinsight, else $HOME/.local/share/twinsight, else ./twinsight-data.
     static std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home);
 
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& args);
     static std::string usage();
+    // "twinsight X.Y.Z".
+    static std::string versionLine();
 
     // Copies the deployment values into GameSettings and the offline flag into Reachability.
     void apply() const;

@@ -1,7 +1,9 @@
 #include "app/WindowEvents.h"
 
+#include "app/MenuKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -20,6 +22,10 @@ void WindowEvents::updateSizes() {
 
 void WindowEvents::setPaused(bool paused) {
     if (paused == paused_) return;
+    if (paused && keepRunning_) {
+        ts::log::info("player: in the background, the automated run goes on");
+        return;
+    }
     paused_ = paused;
     // A finger or key held when the window went away would otherwise stay down for ever.
     if (paused) input_.releaseAll();
@@ -50,6 +56,16 @@ void WindowEvents::windowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+bool WindowEvents::scrollWheel(const SDL_MouseWheelEvent& e) {
+    ts::Vec2 at = input_.toScreen(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY));
+    ts::Object* view = engine_.scrollViewAt(at);
+    auto* sv = view != nullptr ? view->get<ts::ScrollView>() : nullptr;
+    if (sv == nullptr || sv->maxOffset() <= 0.0f) return false;
+    // A notch away from the user shows the rows above, as in every list.
+    sv->scrollRows(-ts::SdlInput::wheelNotches(e));
+    return true;
+}
+
 void WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -58,14 +74,25 @@ void WindowEvents::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             windowEvent(e.window);
             return;
-        case SDL_KEYDOWN:
-            if (e.key.repeat == 0 &&
-                (e.key.keysym.sym == SDLK_F11 ||
-                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
+        case SDL_MOUSEWHEEL:
+            // Over a list that scrolls, the wheel scrolls it; anywhere else it pinches.
+            if (scrollWheel(e.wheel)) return;
+            break;
+        case SDL_KEYDOWN: {
+            SDL_Keycode sym = e.key.keysym.sym;
+            bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (e.key.repeat == 0 && (sym == SDLK_F11 || (sym == SDLK_RETURN && alt))) {
                 window_.toggleFullscreen();
                 updateSizes();
+            } else if (menuKeys_ != nullptr && !alt && (e.key.keysym.mod & KMOD_CTRL) == 0) {
+                // A key held down repeats the ring's moves, never a press or a back.
+                bool moves = sym == SDLK_TAB || sym == SDLK_UP || sym == SDLK_DOWN ||
+                             sym == SDLK_LEFT || sym == SDLK_RIGHT;
+                if (e.key.repeat == 0 || moves)
+                    menuKeys_->keyDown(sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             break;
+        }
         default:
             break;
     }

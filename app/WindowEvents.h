@@ -11,6 +11,8 @@ class SdlRenderer;
 class SdlWindow;
 }  // namespace ts
 
+class MenuKeys;
+
 class WindowEvents {
   public:
     WindowEvents(ts::SdlWindow& window, ts::SdlRenderer& renderer, ts::SdlInput& input,
@@ -20,17 +22,27 @@ class WindowEvents {
     // Reads the window and drawable sizes again (at start, after a resize or fullscreen).
     void updateSizes();
 
+    // Automation (scripts, autoplay) keeps running when another window takes the focus or
+    // this one is minimised: nobody is watching it, and a paused run never ends.
+    void setKeepRunningInBackground(bool keep) { keepRunning_ = keep; }
+
+    // Menu keys (back, focus ring) go here before the game sees them as held keys.
+    void setMenuKeys(MenuKeys* keys) { menuKeys_ = keys; }
+
     bool paused() const { return paused_; }
     bool quit() const { return quit_; }
 
   private:
     void setPaused(bool paused);
     void windowEvent(const SDL_WindowEvent& e);
+    bool scrollWheel(const SDL_MouseWheelEvent& e);
 
     ts::SdlWindow& window_;
     ts::SdlRenderer& renderer_;
     ts::SdlInput& input_;
     ts::Engine& engine_;
     bool paused_ = false;
+    bool keepRunning_ = false;
+    MenuKeys* menuKeys_ = nullptr;
     bool quit_ = false;
 };

@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
         std::fputs(Settings::usage().c_str(), stdout);
         return Player::kOk;
     }
+    if (parsed.settings->version) {
+        std::puts(Settings::versionLine().c_str());
+        return Player::kOk;
+    }
     return Player(std::move(*parsed.settings), started).run();
 }

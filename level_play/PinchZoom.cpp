@@ -1,5 +1,6 @@
 #include "level_play/PinchZoom.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
@@ -42,11 +43,11 @@ void PinchZoom::frame() {
         drgcount += dt;
         std::ostringstream line;
         line << "drg time " << drgcount;
-        ts::log::info(line.str());
+        ts::log::debug(line.str());
         if (drgcount > kDragSeconds) isdragtouch = true;
         ts::Vec2 p = anchoredPosition() + in.touch(0).deltaPosition * kPanFollow;
         p = withinPanLimits(p);
-        ts::log::info("drag touch");
+        ts::log::debug("drag touch");
         setAnchoredPosition(p);
     } else if (isMousePressed && oneMoving && G::picturesMovable()) {
         // An unzoomed picture never moves, but a finger that travels is no tap.
@@ -73,12 +74,16 @@ void PinchZoom::checkForMultiTouch() {
 
     if (t0.phase == ts::TouchPhase::Moved && t1.phase == ts::TouchPhase::Moved) {
         iszoomtouch = true;
-        ts::log::info("zoom inout");
+        ts::log::debug("zoom inout");
+        // The pivot is kept in the picture's own anchored-position space (its parent's layout
+        // units), so the picture point under the fingers stays under them while it scales.
+        // Only the original picture reads the fingers; the other follows with the same pivot,
+        // which lands on the same spot of its own picture.
         if (o.name() == "MainOriginalImg1")
-            midPoint = {(t0.position.x + t1.position.x) * 0.5f,
-                        (t0.position.y + t1.position.y) * 0.5f};
-        // Every other instance converts the pivot it kept from its last pinch frame.
-        midPoint = ts::mainCamera().screenToWorld(midPoint).xy();
+            midPoint = pivotUnder(
+                {(t0.position.x + t1.position.x) * 0.5f, (t0.position.y + t1.position.y) * 0.5f});
+        else
+            midPoint = prevPos.xy();
         curDist = t0.position - t1.position;
         prevDist = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
         float d = curDist.length() - prevDist.length();
@@ -113,15 +118,37 @@ void PinchZoom::checkForMultiTouch() {
 
 void PinchZoom::scaleFromPosition(ts::Vec3 scale, ts::Vec3 fromPos) {
     ts::Object& o = *parentObject;
-    if (!(fromPos == prevPos)) {
-        ts::Vec2 a = anchoredPosition();
-        ts::Vec2 f = fromPos.xy();
-        ts::Vec3 s = o.localScale;
-        // The pivot is in world units and is used as it stands, as an anchored position.
-        setAnchoredPosition({f.x - (f.x - a.x) / s.x, f.y - (f.y - a.y) / s.y});
-    }
+    // A new pivot only moves the point the picture scales about; nothing moves yet.
+    if (!(fromPos == prevPos)) prevPos = fromPos;
+    // Scaling about the pivot: the picture point at the pivot, (F - A) / s in the picture's own
+    // units, stays at F.
+    ts::Vec2 a = anchoredPosition();
+    ts::Vec2 f = prevPos.xy();
+    ts::Vec3 s = o.localScale;
+    setAnchoredPosition({f.x - (f.x - a.x) * scale.x / s.x, f.y - (f.y - a.y) * scale.y / s.y});
     o.localScale = scale;
-    prevPos = fromPos;
+}
+
+ts::Vec2 PinchZoom::pivotUnder(ts::Vec2 screen) const {
+    ts::Vec2 world = ts::mainCamera().screenToWorld(screen).xy();
+    // Fingers over the other picture pinch that one: the pivot is taken in the space of the
+    // zoomed picture they are over, and the same pivot then means the same spot on both.
+    const ts::Object* space = parentObject->parent();
+    ts::Engine::current().walk(
+        [&](ts::Object& other) {
+            const ts::Object* view = other.parent();
+            if (view == nullptr || other.get<PinchZoom>() == nullptr) return;
+            ts::Vec3 c = view->worldPosition();
+            ts::Vec3 k = view->worldScale();
+            if (std::abs(world.x - c.x) <= std::abs(view->size.x * k.x) * 0.5f &&
+                std::abs(world.y - c.y) <= std::abs(view->size.y * k.y) * 0.5f)
+                space = view;
+        },
+        true);
+    if (space == nullptr) return world;
+    ts::Vec3 c = space->worldPosition();
+    ts::Vec3 k = space->worldScale();
+    return {(world.x - c.x) / k.x, (world.y - c.y) / k.y};
 }
 
 bool PinchZoom::isZoomed() const {

@@ -9,7 +9,8 @@ class PinchZoom : public ts::Controller {
   public:
     static void describe(ts::Describe<PinchZoom>& d);
 
-    // The last pivot handed to scaleFromPosition, shared by every instance.
+    // The pivot pictures scale about: the last one handed to scaleFromPosition, in a picture's
+    // anchored-position space, shared by every instance.
     static inline ts::Vec3 prevPos{};
 
     bool isdragtouch = false;  // this press has panned, or moved for more than 0.1 s
@@ -38,5 +39,7 @@ class PinchZoom : public ts::Controller {
     ts::Vec2 anchoredPosition() const;
     void setAnchoredPosition(ts::Vec2 p);
     ts::Vec2 withinPanLimits(ts::Vec2 p) const;
+    // A screen point as a pivot in the anchored-position space of the picture under it.
+    ts::Vec2 pivotUnder(ts::Vec2 screen) const;
     void snapBack();
 };

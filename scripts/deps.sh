@@ -8,7 +8,7 @@ ts_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless openjdk-17-jdk-headless
   fonts-droid-fallback fonts-dejavu-core time python3 openssl ca-certificates
-  xvfb xauth
+  xvfb xauth desktop-file-utils appstream
 )
 
 ts_install_deps() {

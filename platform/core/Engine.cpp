@@ -283,6 +283,7 @@ void Engine::performSceneLoad() {
 
     sceneIndex_ = index;
     sceneName_.clear();
+    sceneBack_.clear();
     std::string error;
     std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
     if (file == nullptr) {
@@ -290,6 +291,7 @@ void Engine::performSceneLoad() {
         return;
     }
     sceneName_ = file->name;
+    sceneBack_ = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);
@@ -699,28 +701,33 @@ void Engine::advanceEffects() {
     for (ScrollView* v : scrolls) v->advance(dt);
 }
 
+Object* Engine::scrollViewAt(Vec2 screen) const {
+    Vec3 p = camera_.screenToWorld(screen);
+    Object* found = nullptr;
+    walkClipped([&](Object& o, const Clip* clip) {
+        auto* sv = o.get<ScrollView>();
+        if (sv == nullptr || !sv->enabled) return;
+        Vec2 min, max;
+        worldRect(o, min, max);
+        if (clip != nullptr) {
+            min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
+            max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
+        }
+        if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) found = &o;
+    });
+    return found;
+}
+
 void Engine::dragScrollViews() {
     // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
     // press no longer clicks what it started on.
     constexpr float kDragThreshold = 12.0f;
     Vec2 pos = input_.pointerPosition();
     if (input_.pointerDown()) {
-        scrolling_ = {};
         dragging_ = false;
         pressAt_ = lastPointer_ = pos;
-        Vec3 p = camera_.screenToWorld(pos);
-        walkClipped([&](Object& o, const Clip* clip) {
-            auto* sv = o.get<ScrollView>();
-            if (sv == nullptr || !sv->enabled) return;
-            Vec2 min, max;
-            worldRect(o, min, max);
-            if (clip != nullptr) {
-                min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
-                max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
-            }
-            if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y)
-                scrolling_ = o.handle();
-        });
+        Object* view = scrollViewAt(pos);
+        scrolling_ = view != nullptr ? view->handle() : ObjectHandle{};
         if (isAlive(scrolling_)) slots_[scrolling_.index].object->get<ScrollView>()->fling(0.0f);
         return;
     }

@@ -90,6 +90,8 @@ class Engine {
     void loadSceneFile(std::string path);
     int sceneIndex() const { return sceneIndex_; }
     const std::string& sceneName() const { return sceneName_; }
+    // The buttons the current scene names for the back key (object paths).
+    const std::vector<std::string>& sceneBackButtons() const { return sceneBack_; }
     int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -128,6 +130,10 @@ class Engine {
     // press belongs to the UI, and its release is no tap on what lies under the button.
     bool pressStartedOnButton() const { return pressOnButton_; }
     void setCurrentSelected(Object* o);
+    // The enabled button a press at this screen point would land on, or null.
+    Button* buttonAt(Vec2 screen) const;
+    // The topmost enabled scrolling viewport under this screen point, or null.
+    Object* scrollViewAt(Vec2 screen) const;
 
     // --- services
     Store& store() { return *store_; }
@@ -178,7 +184,6 @@ class Engine {
     void deliverJavaMessages();
     void processUiEvents();
     void advanceEffects();
-    Button* buttonAt(Vec2 screen) const;
     void dragScrollViews();
     void finishTask(TaskState& t);
 
@@ -196,6 +201,7 @@ class Engine {
 
     int sceneIndex_ = -1;
     std::string sceneName_;
+    std::vector<std::string> sceneBack_;
     std::optional<std::string> pendingScene_;
     int pendingIndex_ = -1;
     bool quitRequested_ = false;

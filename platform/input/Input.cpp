@@ -44,7 +44,8 @@ void Input::sample(double time) {
         switch (e.type) {
             case PointerEvent::Type::Down:
                 if (it == fingers_.end()) {
-                    fingers_.push_back({e.finger, e.position, e.position, e.tapCount, true, false});
+                    fingers_.push_back(
+                        {e.finger, e.position, e.position, e.tapCount, true, false, e.fromWheel});
                     changed.push_back(e.finger);
                 }
                 break;
@@ -80,9 +81,11 @@ void Input::sample(double time) {
         touches_.push_back(t);
     }
 
-    // The primary pointer is the first finger down.
-    if (!fingers_.empty()) {
-        const Finger& p = fingers_.front();
+    // The primary pointer is the first finger down that is not the wheel's.
+    auto primary = std::find_if(fingers_.begin(), fingers_.end(),
+                                [](const Finger& f) { return !f.fromWheel; });
+    if (primary != fingers_.end()) {
+        const Finger& p = *primary;
         pointerPosition_ = p.position;
         pointerDown_ = p.began;
         pointerUp_ = p.ended;

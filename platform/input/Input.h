@@ -25,6 +25,9 @@ struct PointerEvent {
     int finger = 0;
     Vec2 position;
     int tapCount = 1;
+    // A finger the mouse wheel makes up for a pinch: it is a touch, but never the primary
+    // pointer, so it presses no button and drags no list.
+    bool fromWheel = false;
 };
 
 // Something that produces raw input: the platform's events or a scripted source.
@@ -61,6 +64,7 @@ class Input {
         int tapCount;
         bool began;
         bool ended;
+        bool fromWheel;
     };
     InputSource* source_ = nullptr;
     std::vector<PointerEvent> pending_;

@@ -191,13 +191,24 @@ class Validator {
     void run() {
         if (!doc_.is_object()) fail("", "the file must hold a JSON object");
         for (const auto& [k, v] : doc_.items())
-            if (k != "format" && k != "name" && k != "objects") fail("/" + k, "unknown member");
+            if (k != "format" && k != "name" && k != "objects" && k != "back")
+                fail("/" + k, "unknown member");
         if (!doc_.contains("format") || doc_["format"] != 1) fail("/format", "must be 1");
         if (doc_.contains("name") && !doc_["name"].is_string()) fail("/name", "must be a string");
         if (!doc_.contains("objects") || !doc_["objects"].is_array())
             fail("/objects", "must be an array");
         if (isTemplate_ && doc_["objects"].size() != 1)
             fail("/objects", "a template holds exactly one root object");
+        if (auto it = doc_.find("back"); it != doc_.end()) {
+            if (isTemplate_ || !it->is_array()) fail("/back", "must be an array of object paths");
+            for (size_t i = 0; i < it->size(); ++i) {
+                std::string at = "/back/" + std::to_string(i);
+                const Json& p = (*it)[i];
+                if (!p.is_string()) fail(at, "must be an object path");
+                if (!index_.contains(normalisePath(p.get<std::string>())))
+                    fail(at, "no object at path '" + p.get<std::string>() + "'");
+            }
+        }
         for (size_t i = 0; i < doc_["objects"].size(); ++i)
             object(doc_["objects"][i], "/objects/" + std::to_string(i));
     }
@@ -584,6 +595,8 @@ std::shared_ptr<const SceneFile> SceneLoader::parse(Resources& resources, std::s
     }
     for (const auto& w : v.warnings_) log::warning(file->displayName + ": " + w);
     file->name = file->doc.value("name", std::string());
+    if (auto it = file->doc.find("back"); it != file->doc.end())
+        for (const auto& p : *it) file->back.push_back(normalisePath(p.get<std::string>()));
     return file;
 }
 

@@ -19,6 +19,9 @@ struct SceneFile {
     std::string displayName;  // the file name used in messages
     std::string name;         // the scene's name ("GamePlayScene"); empty for templates
     bool isTemplate = false;
+    // Buttons the back key may press, by object path; of those a player can reach, the one
+    // drawn on top is pressed (so an open panel's close button comes before the screen's own).
+    std::vector<std::string> back;
     nlohmann::ordered_json doc;
 };
 

@@ -2,6 +2,8 @@
 // subtree, and a drag inside it moves its first child (the content) up and down within bounds.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -22,12 +24,22 @@ class ScrollView : public Component {
     void place();
     // Moves the content by a drag of `dy` layout units (positive: finger moved up).
     void dragBy(float dy);
-    void fling(float velocity) { velocity_ = velocity; }
+    void fling(float velocity) {
+        velocity_ = velocity;
+        target_.reset();
+    }
+    // Glides by whole rows of the content's grid (positive: further down the list), one wheel
+    // notch a row; more notches before it arrives go on from where it is heading.
+    void scrollRows(float rows);
+    // The height of one row of the content's grid, spacing included, in layout units.
+    float rowHeight() const;
+    bool gliding() const { return target_.has_value(); }
     void advance(float dt);
 
   private:
     float offset_ = 0.0f;
     float velocity_ = 0.0f;
+    std::optional<float> target_;
 };
 
 }  // namespace ts

@@ -16,6 +16,10 @@ Vec2 SdlInput::toScreen(float windowX, float windowY) const {
     return {windowX * scaleX_, static_cast<float>(drawableHeight_) - windowY * scaleY_};
 }
 
+Vec2 SdlInput::toWindow(Vec2 screen) const {
+    return {screen.x / scaleX_, (static_cast<float>(drawableHeight_) - screen.y) / scaleY_};
+}
+
 int SdlInput::touchFinger(SDL_FingerID id) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     // The lowest id no other finger (the mouse included) holds, as a phone numbers touches.
@@ -80,22 +84,24 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlInput::wheel(const SDL_MouseWheelEvent& e) {
+float SdlInput::wheelNotches(const SDL_MouseWheelEvent& e) {
     float notches = e.preciseY != 0.0f ? e.preciseY : static_cast<float>(e.y);
-    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    return e.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+}
+
+void SdlInput::wheel(const SDL_MouseWheelEvent& e) {
+    float notches = wheelNotches(e);
     if (notches == 0.0f) return;
+    wheelAt_ = toScreen(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY));
     pendingWheel_ *= std::pow(kWheelStep, notches);
 }
 
 void SdlInput::advancePinch() {
     if (!pinch_.active) {
         if (pendingWheel_ == 1.0f) return;
-        int mx = 0;
-        int my = 0;
-        SDL_GetMouseState(&mx, &my);
         pinch_ = Pinch{};
         pinch_.active = true;
-        pinch_.center = toScreen(static_cast<float>(mx), static_cast<float>(my));
+        pinch_.center = wheelAt_;
         pinch_.toHalf = kPinchStartHalfGap * pendingWheel_;
         pendingWheel_ = 1.0f;
     } else if (pendingWheel_ != 1.0f) {
@@ -109,8 +115,8 @@ void SdlInput::advancePinch() {
     };
     if (!pinch_.started) {
         pinch_.started = true;
-        push({PointerEvent::Type::Down, kPinchFingerA, at(pinch_.fromHalf, -1), 1});
-        push({PointerEvent::Type::Down, kPinchFingerB, at(pinch_.fromHalf, 1), 1});
+        push({PointerEvent::Type::Down, kPinchFingerA, at(pinch_.fromHalf, -1), 1, true});
+        push({PointerEvent::Type::Down, kPinchFingerB, at(pinch_.fromHalf, 1), 1, true});
         return;
     }
     ++pinch_.frame;
@@ -118,8 +124,8 @@ void SdlInput::advancePinch() {
     float half = pinch_.fromHalf + (pinch_.toHalf - pinch_.fromHalf) * t;
     bool last = pinch_.frame > pinch_.frames;
     auto type = last ? PointerEvent::Type::Up : PointerEvent::Type::Move;
-    push({type, kPinchFingerA, at(half, -1), 1});
-    push({type, kPinchFingerB, at(half, 1), 1});
+    push({type, kPinchFingerA, at(half, -1), 1, true});
+    push({type, kPinchFingerB, at(half, 1), 1, true});
     if (last) pinch_.active = false;
 }
 

@@ -36,8 +36,12 @@ class SdlInput : public InputSource {
 
     void poll(double time, std::vector<PointerEvent>& events, std::set<int>& keys) override;
 
-    // Window point to engine screen pixel.
+    // Notches of a wheel event, positive away from the user, whatever the scrolling direction.
+    static float wheelNotches(const SDL_MouseWheelEvent& e);
+
+    // Window point to engine screen pixel, and back.
     Vec2 toScreen(float windowX, float windowY) const;
+    Vec2 toWindow(Vec2 screen) const;
     bool pinching() const { return pinch_.active; }
 
   private:
@@ -67,6 +71,7 @@ class SdlInput : public InputSource {
     std::set<int> injected_;
     Pinch pinch_;
     float pendingWheel_ = 1.0f;
+    Vec2 wheelAt_;  // the pointer at the last notch
 };
 
 }  // namespace ts

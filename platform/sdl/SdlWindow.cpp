@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL_image.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -106,6 +108,16 @@ void SdlWindow::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
         0)
         log::warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+}
+
+bool SdlWindow::setIcon(const std::string& pngFile) {
+    SurfacePtr icon(IMG_Load(pngFile.c_str()));
+    if (icon == nullptr) {
+        log::warning("window: no icon from " + pngFile + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_.get(), icon.get());
+    return true;
 }
 
 int SdlWindow::refreshRate() const {

@@ -32,6 +32,8 @@ class SdlWindow {
     SDL_Point drawableSize() const;
     void toggleFullscreen();
     bool fullscreen() const;
+    // The window's icon from a PNG file; false (logged) when it cannot be read.
+    bool setIcon(const std::string& pngFile);
     // The display's refresh rate, 60 when unknown.
     int refreshRate() const;
 

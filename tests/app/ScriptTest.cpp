@@ -52,6 +52,14 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_TRUE(std::holds_alternative<script::Quit>(p.commands[9].action));
 }
 
+TEST(ScriptParse, WheelTakesAPointAndNotches) {
+    auto p = script::parse("1 wheel -440 690 -2.5\n");
+    ASSERT_FALSE(p.error) << p.error->text();
+    auto w = std::get<script::Wheel>(p.commands.at(0).action);
+    EXPECT_EQ(w.point, (ts::Vec2{-440, 690}));
+    EXPECT_FLOAT_EQ(w.notches, -2.5f);
+}
+
 TEST(ScriptParse, OrdersByTimeKeepingFileOrderForEqualTimes) {
     auto p = script::parse("2 dump b\n1 dump a\n2 dump c\n0 quit\n");
     ASSERT_FALSE(p.error);
@@ -66,7 +74,11 @@ TEST(ScriptParse, KeyNamesAreSdlKeyCodes) {
     EXPECT_EQ(script::keyCode("F11"), SDLK_F11);
     EXPECT_EQ(script::keyCode("a"), SDLK_a);
     EXPECT_EQ(script::keyCode("Return"), SDLK_RETURN);
+    // The phone's back key, with SDL's space written as an underscore or not.
+    EXPECT_EQ(script::keyCode("AC_BACK"), SDLK_AC_BACK);
+    EXPECT_EQ(script::keyCode("AC Back"), SDLK_AC_BACK);
     EXPECT_FALSE(script::keyCode("NoSuchKey"));
+    EXPECT_FALSE(script::keyCode("No_Such_Key"));
     EXPECT_FALSE(script::keyCode(""));
 }
 
@@ -98,6 +110,9 @@ TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
         {"1 screenshot"sv, 1, "usage: TIME screenshot FILE"},
         {"1 dump a b"sv, 1, "usage: TIME dump FILE"},
         {"1 quit now"sv, 1, "usage: TIME quit"},
+        {"1 wheel 0 0"sv, 1, "usage: TIME wheel X Y NOTCHES"},
+        {"1 wheel 0 0 0"sv, 1, "notches must be between"},
+        {"1 wheel 0 0 1000"sv, 1, "notches must be between"},
         {"1 quit\n\n\n2 jump"sv, 4, "unknown command"},
         {"0x10 quit"sv, 1, "the time is not a number"},
         {"1 qu\0it"sv, 1, "NUL character"},

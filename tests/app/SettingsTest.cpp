@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/Reachability.h"
+#include "platform/testing/Harness.h"
 #include "state/GameSettings.h"
 
 namespace {
@@ -22,6 +23,24 @@ TEST(Settings, DefaultsNeedNoOptions) {
     EXPECT_FALSE(s.headless);
     EXPECT_FALSE(s.offline);
     EXPECT_EQ(s.probeUrl.rfind("https://", 0), 0u);
+}
+
+// Installed, the content is found from the executable's folder; elsewhere the source tree's.
+TEST(Settings, ContentIsFoundNextToTheInstallPrefixFirst) {
+    ts::TempDir dir;
+    std::filesystem::path prefix = dir.path() / "usr";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/twinsight/content/scenes");
+    std::filesystem::create_directories(dir.path() / "bare/bin");
+    const std::filesystem::path source = "/src/content";
+    EXPECT_EQ(Settings::findContentDir(prefix / "bin/", source),
+              prefix / "share/twinsight/content");
+    EXPECT_EQ(Settings::findContentDir(dir.path() / "bare/bin", source), source);
+    EXPECT_EQ(Settings::findContentDir({}, source), source);
+    // A folder without scenes is no content folder.
+    std::filesystem::create_directories(dir.path() / "half/bin");
+    std::filesystem::create_directories(dir.path() / "half/share/twinsight/content");
+    EXPECT_EQ(Settings::findContentDir(dir.path() / "half/bin", source), source);
 }
 
 TEST(Settings, ReadsEveryOption) {
@@ -71,6 +90,11 @@ TEST(Settings, ReadsEveryOption) {
     EXPECT_EQ(s.storePageUrl, "u");
     EXPECT_EQ(s.supportEmail, "e");
     EXPECT_EQ(s.autoplay, 3);
+    Settings more = parseOk({"--debug-keys", "--verbose", "--version"});
+    EXPECT_TRUE(more.debugKeys);
+    EXPECT_TRUE(more.verbose);
+    EXPECT_TRUE(more.version);
+    EXPECT_FALSE(s.debugKeys || s.verbose || s.version);
 }
 
 TEST(Settings, RejectsBadCommandLines) {

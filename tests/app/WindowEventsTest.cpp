@@ -1,6 +1,7 @@
 #include "app/WindowEvents.h"
 
 #include "SdlTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -72,6 +73,21 @@ TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
     }
 }
 
+// An automated run goes on when another window takes the focus or this one is minimised, and
+// what its script holds down stays down.
+TEST_F(WindowEventsTest, AutomationKeepsRunningWithoutTheFocus) {
+    events_->setKeepRunningInBackground(true);
+    input_.inject({ts::PointerEvent::Type::Down, 3, {100, 100}, 1});
+    h_->step();
+    for (auto away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        send(away);
+        EXPECT_FALSE(events_->paused());
+        EXPECT_FALSE(h_->engine().paused());
+        h_->step();
+        EXPECT_TRUE(h_->engine().input().pointerHeld());
+    }
+}
+
 TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
@@ -87,6 +103,13 @@ TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     EXPECT_TRUE(h_->engine().input().pointerUp());
     h_->step();
     EXPECT_EQ(h_->engine().input().touchCount(), 0);
+}
+
+TEST_F(WindowEventsTest, TheWindowTakesTheGamesIcon) {
+    EXPECT_TRUE(window_->setIcon(std::string(TS_CONTENT_DIR) + "/resources/ui/app_icon.png"));
+    ts::log::LogCapture log;
+    EXPECT_FALSE(window_->setIcon((data_.path() / "none.png").string()));
+    EXPECT_TRUE(log.contains("window: no icon from"));
 }
 
 TEST_F(WindowEventsTest, ResizingReachesTheCameraAndTheInputMapping) {

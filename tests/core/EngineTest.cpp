@@ -332,6 +332,10 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
          "scenes/a.json: /objects/0/components/0/onClick/0/target: object 'X' has no Recorder"},
         {R"({"format":1,"objects":[{"name":"X","children":[{"nom":"Y"}]}]})",
          "scenes/a.json: /objects/0/children/0/nom: unknown member of an object"},
+        {R"({"format":1,"back":["X/Gone"],"objects":[{"name":"X"}]})",
+         "scenes/a.json: /back/0: no object at path 'X/Gone'"},
+        {R"({"format":1,"back":"X","objects":[{"name":"X"}]})",
+         "scenes/a.json: /back: must be an array of object paths"},
     };
     for (const Case& c : cases) {
         write("scenes/a.json", c.json);
@@ -351,6 +355,19 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
     EXPECT_TRUE(capture.contains("/objects/0/components/0/sprite: missing sprite 'ui/none'"));
     ASSERT_NE(h->find("X"), nullptr);
     EXPECT_EQ(h->find("X")->get<Image>()->sprite, nullptr);
+}
+
+TEST_F(EngineTest, TheSceneNamesItsBackButtons) {
+    write("scenes/a.json",
+          R"({"format":1,"back":["/Canvas/Btn/","Canvas/Panel"],"objects":[{"name":"Canvas",
+          "children":[{"name":"Btn"},{"name":"Panel"}]}]})");
+    write("scenes/b.json", R"({"format":1,"objects":[{"name":"Other"}]})");
+    auto h = harness();
+    h->loadScene(0);
+    EXPECT_EQ(h->engine().sceneBackButtons(),
+              (std::vector<std::string>{"Canvas/Btn", "Canvas/Panel"}));
+    h->loadScene(1);
+    EXPECT_TRUE(h->engine().sceneBackButtons().empty());
 }
 
 TEST_F(EngineTest, FieldsAndListenersAreBoundByNameAndButtonsClickOnPressAndRelease) {

@@ -140,22 +140,49 @@ TEST_F(ZoomTest, ScaleJustUnderTheLimitSpreadsOnceToIt) {
     EXPECT_EQ(zoom(0).localScale, (ts::Vec3{2, 2, 1}));
 }
 
-// Only the original picture's controller takes the pivot from the fingers; the other one
-// converts the pivot it kept, and both move only when the pivot changes.
-TEST_F(ZoomTest, PivotOfThePinch) {
-    twoDown(100);
-    pinchFrame(20);  // from scale 1 the pivot leaves the position as it is
-    EXPECT_EQ(zoom(0).localPosition, (ts::Vec3{}));
-    EXPECT_EQ(zoom(1).localPosition, (ts::Vec3{}));
-    ts::Vec2 staleScreen = ts::mainCamera().screenToWorld({0, 0}).xy();
-    pinchFrame(20, {30, 10});
-    ts::Vec2 f0 = ts::mainCamera().screenToWorld((a + b) * 0.5f).xy();
-    ts::Vec2 f1 = ts::mainCamera().screenToWorld(staleScreen).xy();
-    EXPECT_NEAR(zoom(0).localPosition.x, f0.x - f0.x / 1.07f, 1e-4);
-    EXPECT_NEAR(zoom(0).localPosition.y, f0.y - f0.y / 1.07f, 1e-4);
-    EXPECT_NEAR(zoom(1).localPosition.x, f1.x - f1.x / 1.07f, 1e-4);
-    EXPECT_NEAR(zoom(1).localPosition.y, f1.y - f1.y / 1.07f, 1e-4);
-    EXPECT_EQ(PinchZoom::prevPos, (ts::Vec3{f1.x, f1.y, 0}));
+// Where a point of a picture (in its own layout units, from its centre) is on the screen.
+ts::Vec2 onScreen(ts::Harness& h, const ts::Object& picture, ts::Vec2 point) {
+    ts::Vec3 c = picture.worldPosition();
+    ts::Vec3 k = picture.worldScale();
+    return h.worldToScreen({c.x + point.x * k.x, c.y + point.y * k.y});
+}
+
+struct PivotCase {
+    const char* what;
+    int picture;     // the picture the fingers are over
+    ts::Vec2 point;  // where, in that picture's layout units from its centre
+};
+
+const PivotCase kPivots[] = {
+    {"near the top left corner of the original", 0, {-480, 340}},
+    {"near the bottom right corner of the original", 0, {490, -350}},
+    {"near the top right corner of the other picture", 1, {470, 330}},
+    {"at the centre of the original", 0, {0, 0}},
+};
+
+// The picture point under the fingers stays under them while the scale goes from 1 to 2, and
+// the other picture zooms about the same spot of its own.
+TEST_F(ZoomTest, PinchKeepsThePointUnderTheFingers) {
+    for (const PivotCase& c : kPivots) {
+        SCOPED_TRACE(c.what);
+        setZoom(1.0f);
+        ts::Object& pinched = zoom(c.picture);
+        centre = onScreen(h, pinched, c.point);
+        float width = onScreen(h, pinched, {521, 0}).x - onScreen(h, pinched, {-521, 0}).x;
+        twoDown(60);
+        for (int i = 0; i < 20; ++i) {
+            pinchFrame(8);
+            ts::Vec2 seen = onScreen(h, pinched, c.point);
+            EXPECT_NEAR(seen.x, (a.x + b.x) * 0.5f, 0.02f * width) << i;
+            EXPECT_NEAR(seen.y, (a.y + b.y) * 0.5f, 0.02f * width) << i;
+        }
+        EXPECT_EQ(pinched.localScale, (ts::Vec3{2, 2, 1}));
+        // Both pictures show the same part.
+        EXPECT_NEAR(zoom(0).localPosition.x, zoom(1).localPosition.x, 1e-3);
+        EXPECT_NEAR(zoom(0).localPosition.y, zoom(1).localPosition.y, 1e-3);
+        liftBoth();
+        h.step();
+    }
 }
 
 struct PanCase {

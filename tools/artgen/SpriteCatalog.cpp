@@ -112,6 +112,8 @@ std::vector<SpriteEntry> buildCatalog() {
         {"menu_bg", 1080, 1920, "background of home and level selection",
          [](Canvas& c) { menuBackground(c); }},
         {"splash", 1080, 1920, "splash screen with the logo", [](Canvas& c) { splash(c); }},
+        {"app_icon", 256, 256, "the application's icon (the window's icon)",
+         [](Canvas& c) { appIcon(c); }},
     };
     return all;
 }
@@ -133,6 +135,12 @@ const SpriteEntry* findSprite(const std::string& name) {
 std::vector<unsigned char> renderSprite(const SpriteEntry& entry) {
     Canvas canvas(entry.width, entry.height);
     entry.draw(canvas);
+    return canvas.pngBytes();
+}
+
+std::vector<unsigned char> renderAppIcon(int size) {
+    Canvas canvas(size, size);
+    sprites::appIcon(canvas);
     return canvas.pngBytes();
 }
 

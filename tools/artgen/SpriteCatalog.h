@@ -22,5 +22,7 @@ const std::vector<SpriteEntry>& spriteCatalog();
 const SpriteEntry* findSprite(const std::string& name);
 std::vector<unsigned char> renderSprite(const SpriteEntry& entry);
 std::string spriteReadme();
+// The application icon as a square PNG of this many pixels.
+std::vector<unsigned char> renderAppIcon(int size);
 
 }  // namespace ts::artgen

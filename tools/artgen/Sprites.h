@@ -65,5 +65,7 @@ enum class Title { kEnglish, kChinese };
 void title(Canvas& c, Title which);
 // The title drawn into a 900 x 360 box whose top-left corner is at (x, y).
 void titleAt(Canvas& c, Title which, double x, double y);
+// The application's icon (two photos, one spot circled), filling a square canvas of any size.
+void appIcon(Canvas& c);
 
 }  // namespace ts::artgen::sprites

@@ -216,4 +216,31 @@ void title(Canvas& c, Title which) {
     titleAt(c, which, 0, 0);
 }
 
+void appIcon(Canvas& c) {
+    // Drawn once at 384 px, where the photos have their own size, then scaled to the canvas.
+    constexpr int kBase = 384;
+    Canvas base(kBase, kBase);
+    cairo_t* b = base.cr();
+    roundedRectPath(b, 12, 12, kBase - 24, kBase - 24, 78);
+    setVerticalGradient(b, 12, kBase - 12, hex(0xffd9b3), hex(0xff9f6b));
+    cairo_fill_preserve(b);
+    cairo_set_line_width(b, 10);
+    setSource(b, palette::kWhite);
+    cairo_stroke_preserve(b);
+    cairo_set_line_width(b, 3);
+    setSource(b, withAlpha(palette::kInk, 0.6));
+    cairo_stroke(b);
+    snapshot(base, 150, 158, -0.16, false);
+    snapshot(base, 236, 232, 0.12, true);
+
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_scale(cr, c.width() / static_cast<double>(kBase),
+                c.height() / static_cast<double>(kBase));
+    cairo_set_source_surface(cr, base.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace ts::artgen::sprites

@@ -1,5 +1,6 @@
 // artgen: draws the game's UI sprites into a folder, one PNG per catalog entry, plus README.md.
 // Usage: artgen OUT_DIR [NAME...]   (no names: every sprite)
+//        artgen --icons OUT_DIR       (the application icon in the hicolor theme's sizes)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,6 +26,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (std::string(argv[1]) == "--icons") {
+            if (argc != 3) {
+                std::fprintf(stderr, "usage: %s --icons OUT_DIR\n", argv[0]);
+                return 2;
+            }
+            for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+                std::string px = std::to_string(size);
+                const std::filesystem::path dir =
+                    std::filesystem::path(argv[2]) / "hicolor" / (px + "x" + px) / "apps";
+                std::filesystem::create_directories(dir);
+                const auto png = ts::artgen::renderAppIcon(size);
+                writeFile(dir / "twinsight.png", png.data(), png.size());
+            }
+            std::printf("artgen: wrote the icons to %s\n", argv[2]);
+            return 0;
+        }
         const std::filesystem::path outDir = argv[1];
         std::filesystem::create_directories(outDir);
         std::vector<const ts::artgen::SpriteEntry*> chosen;

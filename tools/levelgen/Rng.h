@@ -1,24 +1,22 @@
-// The generator's own random source (splitmix64), so a seed draws the same level everywhere.
+// The level generator's view of the tools' seeded generator, so a seed draws the same level
+// everywhere and every tool shares one source of randomness.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/common/SplitMix64.h"
+
 namespace ts::levelgen {
 
 class Rng {
   public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    explicit Rng(std::uint64_t seed) : source_(seed) {}
 
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return source_.next(); }
     // Uniform in [0, 1) from the top 53 bits.
-    double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-    double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    double uniform() { return source_.uniform(0.0, 1.0); }
+    double range(double lo, double hi) { return source_.uniform(lo, hi); }
     // Uniform integer in [lo, hi]; the modulo bias is far below anything visible.
     int between(int lo, int hi) {
         return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1));
@@ -32,7 +30,7 @@ class Rng {
     Rng fork(std::uint64_t salt) { return Rng(next() ^ (salt * 0xd1b54a32d192ed03ULL)); }
 
   private:
-    std::uint64_t state_;
+    ts::tools::SplitMix64 source_;
 };
 
 }  // namespace ts::levelgen

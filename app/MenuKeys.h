@@ -1,0 +1,47 @@
+// The keyboard in the menus: one back action for Escape, Backspace and the phone's back key
+// (the button each scene names for it), and a focus ring that Tab, Shift+Tab and the arrows move
+// over the buttons a player can reach, with Enter or Space pressing the focused one.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Renderer.h"
+
+namespace ts {
+class Button;
+class Engine;
+}  // namespace ts
+
+class MenuKeys {
+  public:
+    enum class Move { Next, Previous, Up, Down, Left, Right };
+
+    explicit MenuKeys(ts::Engine& engine) : engine_(engine) {}
+
+    // An SDL key going down; true when it was one of the menu keys and was taken.
+    bool keyDown(int code, bool shift);
+
+    // Presses the back button of the topmost open panel, else the screen's own; false when the
+    // scene names none that a player could press now.
+    bool back();
+    void move(Move m);
+    // Presses the focused button; false when nothing is focused.
+    bool press();
+
+    // The focused button's object while the ring shows, else null.
+    ts::Object* focused() const;
+    // The ring around the focused button, in world units, to draw on top of the frame.
+    std::vector<ts::DrawItem> ring() const;
+
+  private:
+    // Interactable buttons on screen that a press at their centre would reach, in reading
+    // order (top row first, left to right).
+    std::vector<ts::Button*> reachable() const;
+    bool canReach(const ts::Button& b) const;
+    void click(ts::Button& b);
+
+    ts::Engine& engine_;
+    ts::Ref<ts::Object> focus_;
+};

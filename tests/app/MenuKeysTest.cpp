@@ -1,0 +1,282 @@
+// The desktop's keys and wheel on the shipped screens, as SDL events through the player's window
+// events: the back keys, the focus ring, and a wheel that scrolls lists and pinches pictures but
+// never presses a button.
+#include "app/MenuKeys.h"
+
+#include "SdlTestSupport.h"
+#include "app/WindowEvents.h"
+#include "level_play/GamePlayScript.h"
+#include "platform/net/Reachability.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ScrollView.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/testing/Harness.h"
+#include "screens/GameControllers.h"
+#include "screens/LevelSelectionManager.h"
+#include "screens/SceneTable.h"
+
+namespace {
+
+class MenuKeysTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        registerGameControllers();
+        ts::Reachability::setForceUnreachable(true);
+        window_ = std::make_unique<ts::SdlWindow>(ts::SdlWindow::Options{"test", 540, 960, true});
+        ASSERT_TRUE(window_->ok()) << window_->error();
+        renderer_ = std::make_unique<ts::SdlRenderer>(window_->renderer(), fonts_);
+        h_ = std::make_unique<ts::Harness>(
+            ts::HarnessOptions{TS_CONTENT_DIR, data_.path(), SceneTable::files()});
+        h_->engine().input().setSource(&input_);
+        events_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, h_->engine());
+        keys_ = std::make_unique<MenuKeys>(h_->engine());
+        events_->setMenuKeys(keys_.get());
+        events_->updateSizes();
+    }
+    void TearDown() override {
+        keys_.reset();
+        events_.reset();
+        h_.reset();
+        renderer_.reset();
+        window_.reset();
+        ts::Reachability::setForceUnreachable(false);
+        SdlTest::TearDown();
+    }
+
+    ts::Harness& h() { return *h_; }
+    void open(int scene) {
+        h().loadScene(scene);
+        h().runFor(1.0);  // level selection lists its levels over a few frames
+    }
+    // A key pressed and released, then one frame.
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        events_->handle(e);
+        e.type = SDL_KEYUP;
+        events_->handle(e);
+        h().step();
+    }
+    void wheel(ts::Vec2 layout, float notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        ts::Vec2 at = input_.toWindow(h().layoutToScreen(layout));
+        e.wheel.mouseX = static_cast<Sint32>(at.x);
+        e.wheel.mouseY = static_cast<Sint32>(at.y);
+        events_->handle(e);
+    }
+    // The layout point of an object's centre.
+    ts::Vec2 layoutOf(const std::string& path) {
+        ts::Object* o = h().find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o != nullptr ? o->worldPosition().xy() * 100.0f : ts::Vec2{};
+    }
+    bool shown(const std::string& path) {
+        ts::Object* o = h().find(path);
+        return o != nullptr && o->activeInHierarchy();
+    }
+    std::string focusedName() {
+        ts::Object* o = keys_->focused();
+        return o != nullptr ? o->name() : "";
+    }
+
+    ts::TempDir data_;
+    ts::SdlFonts fonts_{{}};
+    std::unique_ptr<ts::SdlWindow> window_;
+    std::unique_ptr<ts::SdlRenderer> renderer_;
+    ts::SdlInput input_;
+    std::unique_ptr<ts::Harness> h_;
+    std::unique_ptr<WindowEvents> events_;
+    std::unique_ptr<MenuKeys> keys_;
+};
+
+// A notch over a button is no press: the screen stays, whatever button is under the pointer.
+TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "Canvas/PlayButton"},
+        {1, "Canvas/ExitButton"},
+        {2, "Canvas/LevelScroll/Content/Lvl0"},
+        {2, "Canvas/Header/BackButton"},
+    };
+    for (auto [scene, button] : cases) {
+        SCOPED_TRACE(button);
+        open(scene);
+        for (float notches : {1.0f, -1.0f, 2.0f}) {
+            wheel(layoutOf(button), notches);
+            h().runFor(0.5);
+        }
+        EXPECT_EQ(h().engine().sceneIndex(), scene);
+        EXPECT_FALSE(shown("Canvas/ExitCan"));
+        EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
+    }
+}
+
+// One notch is one row of cards, reached in a glide over a few frames, never past the ends.
+TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
+    open(2);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    float row = list->rowHeight();
+    ASSERT_GT(list->maxOffset(), 2 * row);
+    ts::Vec2 over = layoutOf("Canvas/LevelScroll/Content/Lvl4");
+    const struct {
+        float notches;
+        float rows;  // where the list ends up, in rows from the top
+    } steps[] = {{-1, 1}, {-1, 2}, {1, 1}, {10, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.notches);
+        float from = list->offset();
+        wheel(over, s.notches);
+        h().step();
+        float first = list->offset();
+        // Part of the way after one frame: a glide, not a jump.
+        EXPECT_GT(std::abs(first - from), 0.0f);
+        EXPECT_LT(std::abs(first - from), std::abs(s.rows * row - from));
+        h().runFor(0.5);
+        EXPECT_NEAR(list->offset(), s.rows * row, 0.01f);
+    }
+    // Notches that come before the glide ends add up.
+    wheel(over, -1);
+    h().step();
+    wheel(over, -1);
+    h().runFor(0.5);
+    EXPECT_NEAR(list->offset(), 2 * row, 0.01f);
+    // A wheel far past the end stops at the last row.
+    wheel(over, -1000);
+    h().runFor(1.0);
+    EXPECT_NEAR(list->offset(), list->maxOffset(), 0.01f);
+    EXPECT_EQ(h().engine().sceneIndex(), 2);
+}
+
+// Over a picture in level play the wheel pinches about the pointer.
+TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
+    open(3);
+    ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
+    ts::Object& picture = *h().find("Canvas/Board/OriginalView/MainOriginalImg1");
+    ts::Vec2 point{-440, 300};  // layout units from the picture's centre: near its top left
+    ts::Vec2 at = layoutOf("Canvas/Board/OriginalView/MainOriginalImg1") + point;
+    wheel(at, 3);
+    h().runFor(0.5);
+    EXPECT_GT(picture.localScale.x, 1.2f);
+    ts::Vec3 c = picture.worldPosition();
+    ts::Vec3 k = picture.worldScale();
+    ts::Vec2 now{c.x * 100 + point.x * k.x * 100, c.y * 100 + point.y * k.y * 100};
+    EXPECT_NEAR(now.x, at.x, 0.02f * 1042);
+    EXPECT_NEAR(now.y, at.y, 0.02f * 1042);
+    EXPECT_EQ(h().engine().sceneIndex(), 3);
+}
+
+struct BackCase {
+    const char* what;
+    int scene;
+    const char* openPanel;  // shown before the key, or null
+    SDL_Keycode key;
+    int sceneAfter;
+    const char* shownAfter;   // or null
+    const char* hiddenAfter;  // or null
+};
+
+const BackCase kBacks[] = {
+    {"Escape on home asks before leaving", 1, nullptr, SDLK_ESCAPE, 1, "Canvas/ExitCan", nullptr},
+    {"back again closes the question", 1, "Canvas/ExitCan", SDLK_AC_BACK, 1, nullptr,
+     "Canvas/ExitCan"},
+    {"an open panel closes first", 1, "Canvas/SettingCan", SDLK_BACKSPACE, 1, nullptr,
+     "Canvas/SettingCan"},
+    {"level selection goes home", 2, nullptr, SDLK_ESCAPE, 1, nullptr, nullptr},
+    {"a panel over level selection closes", 2, "Canvas/NotInternetCan", SDLK_AC_BACK, 2, nullptr,
+     "Canvas/NotInternetCan"},
+    {"level play goes back to the list", 3, nullptr, SDLK_AC_BACK, 2, nullptr, nullptr},
+    {"the no-internet message in level play closes", 3, "Canvas/ShopNotInternet", SDLK_ESCAPE, 3,
+     nullptr, "Canvas/ShopNotInternet"},
+    {"the video offer in level play closes", 3, "Canvas/VideoHintCanForChina", SDLK_BACKSPACE, 3,
+     nullptr, "Canvas/VideoHintCanForChina"},
+};
+
+TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
+    for (const BackCase& c : kBacks) {
+        SCOPED_TRACE(c.what);
+        open(c.scene);
+        if (c.scene == 3) {
+            ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
+        }
+        if (c.openPanel != nullptr) {
+            h().find(c.openPanel)->setActive(true);
+            h().step();
+        }
+        key(c.key);
+        h().runFor(0.3);
+        EXPECT_EQ(h().engine().sceneIndex(), c.sceneAfter);
+        if (c.shownAfter != nullptr) {
+            EXPECT_TRUE(shown(c.shownAfter));
+        }
+        if (c.hiddenAfter != nullptr) {
+            EXPECT_FALSE(shown(c.hiddenAfter));
+        }
+    }
+}
+
+// Tab and Shift+Tab go round the buttons in reading order, arrows go to the nearest one that
+// way, and Enter presses; buttons under an open panel are out of reach.
+TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
+    open(1);
+    EXPECT_EQ(keys_->focused(), nullptr);
+    EXPECT_TRUE(keys_->ring().empty());
+    std::vector<std::string> order;
+    for (int i = 0; i < 6; ++i) {
+        key(SDLK_TAB);
+        order.push_back(focusedName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"PlayButton", "SettingButton", "RateButton",
+                                               "ShopButton", "ExitButton", "PlayButton"}));
+    key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(focusedName(), "ExitButton");
+
+    const std::pair<SDL_Keycode, const char*> moves[] = {
+        {SDLK_UP, "RateButton"},    {SDLK_LEFT, "SettingButton"}, {SDLK_LEFT, "SettingButton"},
+        {SDLK_RIGHT, "RateButton"}, {SDLK_RIGHT, "ShopButton"},   {SDLK_UP, "PlayButton"},
+        {SDLK_DOWN, "RateButton"},  {SDLK_LEFT, "SettingButton"},
+    };
+    for (auto [k, expected] : moves) {
+        key(k);
+        EXPECT_EQ(focusedName(), expected) << SDL_GetKeyName(k);
+    }
+    // The ring surrounds the focused button, outside its edges.
+    std::vector<ts::DrawItem> ring = keys_->ring();
+    ASSERT_FALSE(ring.empty());
+    ts::Object& focused = *keys_->focused();
+    ts::Vec2 c = focused.worldPosition().xy();
+    ts::Vec3 k = focused.worldScale();
+    for (const ts::DrawItem& d : ring) {
+        bool outside = std::abs(d.center.x - c.x) - d.halfSize.x >= focused.size.x * k.x * 0.5f ||
+                       std::abs(d.center.y - c.y) - d.halfSize.y >= focused.size.y * k.y * 0.5f;
+        EXPECT_TRUE(outside);
+    }
+
+    key(SDLK_RETURN);  // presses Settings
+    EXPECT_TRUE(shown("Canvas/SettingCan"));
+    EXPECT_EQ(keys_->focused(), nullptr);  // its button is under the panel now
+    std::set<std::string> inPanel;
+    for (int i = 0; i < 8; ++i) {
+        key(SDLK_TAB);
+        ts::Object* o = keys_->focused();
+        ASSERT_NE(o, nullptr);
+        bool below = false;
+        for (ts::Object* p = o; p != nullptr; p = p->parent())
+            if (p->name() == "SettingCan") below = true;
+        EXPECT_TRUE(below) << o->name();
+        inPanel.insert(o->name());
+    }
+    EXPECT_GE(inPanel.size(), 4u);
+    // Space presses too: on the close button, the panel goes.
+    while (focusedName() != "CloseButton") key(SDLK_TAB);
+    key(SDLK_SPACE);
+    EXPECT_FALSE(shown("Canvas/SettingCan"));
+}
+
+}  // namespace
