@@ -14,9 +14,12 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
 #if defined(__GLIBC__)
     // Pictures are megabytes each. glibc raises its mmap threshold past the size of the first
-    // one freed, so later ones come from the heap, which keeps its peak for good; a fixed
-    // threshold maps each picture on its own and gives it back to the system when it goes.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // one freed, so later ones come from the heap, which keeps its peak for good: a fixed
+    // threshold maps each picture on its own and gives it back when it goes. The software
+    // renderer's scratch copies, made and freed every frame, stay in a heap that is not
+    // trimmed back each time (that cost a page fault per page per frame).
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     Settings::Parsed parsed = Settings::parse(args);

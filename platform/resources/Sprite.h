@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,12 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
     SDL_Surface* surface() const;
     bool isDecoded() const;
+    // The file has no alpha channel (known once decoded): drawn as a plain copy, unblended.
+    bool opaque() const;
     void releasePixels();
+    // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
+    // drawing them needs no conversion); pictures with alpha always into RGBA.
+    static void setOpaqueFormat(uint32_t sdlPixelFormat);
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
@@ -43,6 +49,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable std::mutex mutex_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
+    mutable bool opaque_ = false;
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;

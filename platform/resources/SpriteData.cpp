@@ -57,6 +57,19 @@ fs::path cacheFileFor(const fs::path& file, int width) {
     return gThumbnailFolder / name;
 }
 
+std::atomic<uint32_t> gOpaqueFormat{SDL_PIXELFORMAT_ABGR8888};
+
+// Pixels as the renderer wants them; `opaque` says whether the file had no transparency.
+SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
+    if (raw == nullptr) return nullptr;
+    opaque = raw->format->Amask == 0 && raw->format->palette == nullptr &&
+             SDL_HasColorKey(raw) == SDL_FALSE;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(
+        raw, opaque ? gOpaqueFormat.load() : uint32_t{SDL_PIXELFORMAT_ABGR8888}, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
 SDL_Surface* toAbgr(SDL_Surface* raw) {
     if (raw == nullptr) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -82,7 +95,7 @@ void SpriteData::setThumbnailFolder(fs::path folder) {
 SDL_Surface* SpriteData::surface() const {
     std::lock_guard lock(mutex_);
     if (surface_ == nullptr && !failed_) {
-        surface_ = toAbgr(IMG_Load(file_.string().c_str()));
+        surface_ = toDrawable(IMG_Load(file_.string().c_str()), opaque_);
         if (surface_ == nullptr) {
             failed_ = true;
             log::error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
@@ -94,6 +107,15 @@ SDL_Surface* SpriteData::surface() const {
 bool SpriteData::isDecoded() const {
     std::lock_guard lock(mutex_);
     return surface_ != nullptr;
+}
+
+bool SpriteData::opaque() const {
+    std::lock_guard lock(mutex_);
+    return opaque_;
+}
+
+void SpriteData::setOpaqueFormat(uint32_t sdlPixelFormat) {
+    gOpaqueFormat = sdlPixelFormat;
 }
 
 void SpriteData::releasePixels() {
