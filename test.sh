@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test twice: in a normal build and under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# Sets up what is missing, checks the formatting, and builds and tests three ways: every target
+# in Release with GCC running every test, the tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and every target with clang, whose libFuzzer targets then run.
+# Warnings are errors in all three.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ts_install_deps
 jobs=$(nproc)
+strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$strict" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900
 }
 
-echo "== normal build =="
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== formatting (clang-format) =="
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' '*.java' | xargs -0 clang-format --dry-run -Werror
+else
+  find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.java' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+fi
+echo "== GCC, Release: every target, every test =="
+run_suite build/test -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF
-echo "== fuzzing (clang, libFuzzer, ${TS_FUZZ_SECONDS:-30} s a target) =="
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_FUZZ=ON \
-  -DTS_BUILD_BENCH=OFF -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" >/dev/null
-fuzz_targets=$(cmake --build build/fuzz --target help | sed -n 's/^\(fuzz_[a-z_]*\):.*/\1/p' | tr '\n' ' ')
-cmake --build build/fuzz -j "$jobs" --target $fuzz_targets
-ctest --test-dir build/fuzz -R '^fuzz_' -j "$jobs" --output-on-failure
-echo "All tests passed in both builds, and the fuzzers found nothing."
+echo "== clang, Release: every target; fuzzing (libFuzzer, ${TS_FUZZ_SECONDS:-30} s a target) =="
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja "$strict" -DCMAKE_BUILD_TYPE=Release \
+  -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" >/dev/null
+cmake --build build/clang -j "$jobs"
+ctest --test-dir build/clang -R '^fuzz_' -j "$jobs" --output-on-failure
+echo "All tests passed in both builds, clang built every target, and the fuzzers found nothing."

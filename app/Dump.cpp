@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/core/Api.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Label.h"
 
 namespace dump {

@@ -30,6 +30,8 @@ class MenuKeys {
     // Presses the focused button; false when nothing is focused.
     bool press();
 
+    // A finger or the mouse went down: the ring goes until the next key moves it.
+    void clearFocus() { focus_ = {}; }
     // The focused button's object while the ring shows, else null.
     ts::Object* focused() const;
     // The ring around the focused button, in world units, to draw on top of the frame.

@@ -17,6 +17,7 @@
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Sprite.h"
 #include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
@@ -224,6 +225,7 @@ int Player::run() {
         return kCannotStart;
     }
     window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
+    ts::SpriteData::setOpaqueFormat(window.opaquePixelFormat());
     fs::path dataDir = s.dataDir.empty() ? Settings::defaultDataDir(std::getenv("XDG_DATA_HOME"),
                                                                     std::getenv("HOME"))
                                          : s.dataDir;
@@ -235,6 +237,9 @@ int Player::run() {
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
     KeyGate keys(input, s.debugKeys);
+    // The log and the thumbnail cache are the process's, next to the store.
+    ts::log::setFile(dataDir / "twinsight.log");
+    ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
     ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
     ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
     // The sound device opens beside the first frames; the splash sound starts when it is there.

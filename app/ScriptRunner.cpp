@@ -4,6 +4,7 @@
 
 #include "app/Dump.h"
 #include "platform/core/Api.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Button.h"
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/net/Reachability.h"
+#include "services/LocalAds.h"
 #include "state/GameSettings.h"
 
 #ifndef TS_VERSION
@@ -77,6 +78,8 @@ std::string Settings::usage() {
            "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"
+           "  --no-ads             no interstitials or banners (the default on the desktop;\n"
+           "                       a rewarded video shows a short local card)\n"
            "  --probe-url URL      page the connectivity probe fetches\n"
            "  --store-url URL      the game's store page\n"
            "  --support-email ADDR address of the support button\n"
@@ -156,9 +159,10 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
          }},
     };
     std::map<std::string, bool*> flags = {
-        {"--offline", &s.offline}, {"--headless", &s.headless},     {"--fast", &s.fast},
-        {"--help", &s.help},       {"--fullscreen", &s.fullscreen}, {"-h", &s.help},
-        {"--version", &s.version}, {"--debug-keys", &s.debugKeys},  {"--verbose", &s.verbose},
+        {"--offline", &s.offline}, {"--no-ads", &s.noAds},    {"--headless", &s.headless},
+        {"--fast", &s.fast},       {"--help", &s.help},       {"--fullscreen", &s.fullscreen},
+        {"-h", &s.help},           {"--version", &s.version}, {"--debug-keys", &s.debugKeys},
+        {"--verbose", &s.verbose},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -192,4 +196,5 @@ void Settings::apply() const {
     GameSettings::supportEmail = supportEmail;
     GameSettings::productName = productName;
     ts::Reachability::setForceUnreachable(offline);
+    LocalAds::enabled = true;
 }

@@ -25,6 +25,10 @@ struct Settings {
     std::string supportEmail = GameSettings::supportEmail;
     std::string productName = GameSettings::productName;
     bool offline = false;
+    // Interstitials and banners show nothing: the desktop has no advert SDK, and a rewarded
+    // video is the local thank-you card whatever this says. Kept as an option so that
+    // command lines written for other builds still run.
+    bool noAds = true;
 
     // Automation and tests.
     bool headless = false;
@@ -59,7 +63,8 @@ struct Settings {
     // "twinsight X.Y.Z".
     static std::string versionLine();
 
-    // Copies the deployment values into GameSettings and the offline flag into Reachability.
+    // Copies the deployment values into GameSettings and the offline flag into Reachability,
+    // and puts the local advert service in the place of the advert SDK.
     void apply() const;
 };
 

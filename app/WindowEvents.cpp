@@ -74,6 +74,10 @@ void WindowEvents::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             windowEvent(e.window);
             return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            if (menuKeys_ != nullptr) menuKeys_->clearFocus();
+            break;
         case SDL_MOUSEWHEEL:
             // Over a list that scrolls, the wheel scrolls it; anywhere else it pinches.
             if (scrollWheel(e.wheel)) return;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/resources/BackgroundLoader.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/Api.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "screens/LevelSelectionManager.h"
 
 GameData& GameData::getInstance() {

@@ -3,6 +3,7 @@
 #include "level_play/GamePlayScript.h"
 #include "platform/fx/Animator.h"
 #include "platform/physics2d/Colliders.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 
 namespace {

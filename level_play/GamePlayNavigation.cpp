@@ -3,6 +3,7 @@
 #include "level_play/GamePlayScript.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "screens/HomeManagerScript.h"
 #include "screens/LevelSelectionManager.h"
 #include "services/ADManager.h"

@@ -2,7 +2,9 @@
 
 #include "level_play/GameData.h"
 #include "platform/core/Random.h"
+#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/StoredKeys.h"

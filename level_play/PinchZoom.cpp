@@ -1,9 +1,11 @@
 #include "level_play/PinchZoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -148,7 +150,12 @@ ts::Vec2 PinchZoom::pivotUnder(ts::Vec2 screen) const {
     if (space == nullptr) return world;
     ts::Vec3 c = space->worldPosition();
     ts::Vec3 k = space->worldScale();
-    return {(world.x - c.x) / k.x, (world.y - c.y) / k.y};
+    ts::Vec2 local{(world.x - c.x) / k.x, (world.y - c.y) / k.y};
+    // Fingers beside the pictures pinch about the nearest edge point: a pivot inside the
+    // picture keeps a zoom inside the pan limits.
+    float hx = std::abs(space->size.x) * 0.5f;
+    float hy = std::abs(space->size.y) * 0.5f;
+    return {std::clamp(local.x, -hx, hx), std::clamp(local.y, -hy, hy)};
 }
 
 bool PinchZoom::isZoomed() const {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/l10n/Localization.h"
 #include "services/ConnectivityProbe.h"
 #include "state/Glob.h"
 #include "state/SettingToggle.h"

@@ -1,6 +1,7 @@
 #include "screens/LevelSelectionManager.h"
 
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 #include "screens/LevelLockUnlockScript.h"
 #include "services/ADManager.h"

@@ -1,14 +1,18 @@
 // Registers this folder's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "services/ADManager.h"
+#include "services/LocalAds.h"
 #include "services/VelmoraAds.h"
 
 void registerServiceControllers() {
     ts::registerController<ADManager>("ADManager");
     ts::registerController<VelmoraAds>("VelmoraAds");
+    ts::registerController<LocalAds>("LocalAds");
     ts::StaticReset::add([] {
         ADManager::instance.reset();
         ADManager::isVideoBtn = false;
         VelmoraAds::instance.reset();
+        LocalAds::instance.reset();
+        LocalAds::enabled = false;
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/java/LocalFrame.h"
 #include "platform/log/Log.h"
 #include "services/ADManager.h"
+#include "services/LocalAds.h"
 
 namespace {
 
@@ -90,8 +91,13 @@ void VelmoraAds::onResume() {
     callSdk(nullptr, "onResume", kActivityOnly);
 }
 
+// Without the SDK (the desktop), the calls go to the local advert service when the app
+// installed it, and are dropped otherwise.
 void VelmoraAds::init() {
-    if (!ts::java::isAndroid()) return;
+    if (!ts::java::isAndroid()) {
+        if (LocalAds::enabled) LocalAds::getInstance().init();
+        return;
+    }
     callSdk("Init", "init", kActivityOnly);
 }
 
@@ -100,22 +106,34 @@ void VelmoraAds::setlistener() {
 }
 
 void VelmoraAds::SetListener(const std::string& m_gameObject) {
-    if (!ts::java::isAndroid()) return;
+    if (!ts::java::isAndroid()) {
+        if (LocalAds::enabled) LocalAds::getInstance().setListener(m_gameObject);
+        return;
+    }
     callSdk("setListener", "setListener", "(Landroid/app/Activity;Ljava/lang/String;)V",
             &m_gameObject);
 }
 
 void VelmoraAds::videoAds() {
-    if (!ts::java::isAndroid()) return;
+    if (!ts::java::isAndroid()) {
+        if (LocalAds::enabled) LocalAds::getInstance().video();
+        return;
+    }
     callSdk("load Video", "video", kActivityOnly);
 }
 
 void VelmoraAds::interstitialAds() {
-    if (!ts::java::isAndroid()) return;
+    if (!ts::java::isAndroid()) {
+        if (LocalAds::enabled) LocalAds::getInstance().Insvideo();
+        return;
+    }
     callSdk("load Ins", "Insvideo", kActivityOnly);
 }
 
 void VelmoraAds::BannerAds() {
-    if (!ts::java::isAndroid()) return;
+    if (!ts::java::isAndroid()) {
+        if (LocalAds::enabled) LocalAds::getInstance().BannerAds();
+        return;
+    }
     callSdk("show Banner", "BannerAds", kActivityOnly);
 }

@@ -9,23 +9,36 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 
 class Controller;
 class Object;
-class BindContext;
 
 enum class FieldKind { Object, Component, Sprite, Clip, Int, Float, Bool, String };
+
+// A scene value read for a field of its kind: the object at the path (object and component
+// fields), a sprite, a clip, an integer, a number, a flag or a text. The scene loader reads the
+// file; a controller's table only stores what it is given.
+struct FieldValue {
+    Object* object = nullptr;
+    Sprite sprite;
+    AudioClip clip;
+    long long integer = 0;
+    double number = 0.0;
+    bool flag = false;
+    std::string text;
+};
 
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::string componentType;  // for FieldKind::Component: the required component's type name
     bool required = false;
-    // Binds a scene value; throws std::runtime_error with a reason when it does not fit.
-    std::function<void(Controller&, const nlohmann::ordered_json&, BindContext&)> bind;
+    // Stores a value of the field's kind; throws std::runtime_error with a reason when it does
+    // not fit (a component field's object without that component).
+    std::function<void(Controller&, const FieldValue&)> bind;
     // For reference fields: the object currently bound (for dumps and checks).
     std::function<Object*(const Controller&)> boundObject;
 };

@@ -11,7 +11,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
-#include "platform/scene/BindContext.h"
 
 namespace ts {
 
@@ -81,58 +80,53 @@ class Describe {
         FieldInfo f;
         f.name = std::move(name);
         f.required = required;
-        using J = nlohmann::ordered_json;
         if constexpr (std::is_same_v<M, Ref<Object>>) {
             f.kind = FieldKind::Object;
-            f.bind = [member](Controller& c, const J& v, BindContext& ctx) {
-                static_cast<T&>(c).*member = Ref<Object>(resolve(v, ctx));
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = Ref<Object>(v.object);
             };
             f.boundObject = [member](const Controller& c) {
                 return (static_cast<const T&>(c).*member).get();
             };
         } else if constexpr (std::is_same_v<M, Sprite>) {
             f.kind = FieldKind::Sprite;
-            f.bind = [member](Controller& c, const J& v, BindContext& ctx) {
-                static_cast<T&>(c).*member = ctx.sprite(text(v));
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = v.sprite;
             };
         } else if constexpr (std::is_same_v<M, AudioClip>) {
             f.kind = FieldKind::Clip;
-            f.bind = [member](Controller& c, const J& v, BindContext& ctx) {
-                static_cast<T&>(c).*member = ctx.clip(text(v));
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = v.clip;
             };
         } else if constexpr (std::is_same_v<M, bool>) {
             f.kind = FieldKind::Bool;
-            f.bind = [member](Controller& c, const J& v, BindContext&) {
-                if (!v.is_boolean()) throw std::runtime_error("expected true or false");
-                static_cast<T&>(c).*member = v.get<bool>();
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = v.flag;
             };
         } else if constexpr (std::is_integral_v<M>) {
             f.kind = FieldKind::Int;
-            f.bind = [member](Controller& c, const J& v, BindContext&) {
-                if (!v.is_number_integer()) throw std::runtime_error("expected an integer");
-                static_cast<T&>(c).*member = static_cast<M>(v.get<long long>());
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = static_cast<M>(v.integer);
             };
         } else if constexpr (std::is_floating_point_v<M>) {
             f.kind = FieldKind::Float;
-            f.bind = [member](Controller& c, const J& v, BindContext&) {
-                if (!v.is_number()) throw std::runtime_error("expected a number");
-                static_cast<T&>(c).*member = v.get<M>();
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = static_cast<M>(v.number);
             };
         } else if constexpr (std::is_same_v<M, std::string>) {
             f.kind = FieldKind::String;
-            f.bind = [member](Controller& c, const J& v, BindContext&) {
-                static_cast<T&>(c).*member = text(v);
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                static_cast<T&>(c).*member = v.text;
             };
         } else {
             // Ref<SomeComponent>: the object at the path must carry that component.
             using C = typename M::element_type;
             f.kind = FieldKind::Component;
             f.componentType = C::kTypeName;
-            f.bind = [member](Controller& c, const J& v, BindContext& ctx) {
-                Object* o = resolve(v, ctx);
-                C* comp = o->get<C>();
+            f.bind = [member](Controller& c, const FieldValue& v) {
+                C* comp = v.object->get<C>();
                 if (comp == nullptr)
-                    throw std::runtime_error("object '" + o->path() + "' has no " +
+                    throw std::runtime_error("object '" + v.object->path() + "' has no " +
                                              std::string(C::kTypeName));
                 static_cast<T&>(c).*member = M(comp);
             };
@@ -143,17 +137,6 @@ class Describe {
         }
         info_.fields.push_back(std::move(f));
         return *this;
-    }
-
-    static std::string text(const nlohmann::ordered_json& v) {
-        if (!v.is_string()) throw std::runtime_error("expected a string");
-        return v.get<std::string>();
-    }
-    static Object* resolve(const nlohmann::ordered_json& v, BindContext& ctx) {
-        std::string path = text(v);
-        Object* o = ctx.resolveObject(path);
-        if (o == nullptr) throw std::runtime_error("no object at path '" + path + "'");
-        return o;
     }
 
     ClassInfo& info_;
@@ -174,13 +157,14 @@ void registerController(std::string name) {
 
 }  // namespace ts
 
-// Declares the class-info plumbing of a controller class.
-#define TS_CONTROLLER(Class)                                     \
-  public:                                                        \
-    static inline const ::ts::ClassInfo* classInfoPtr = nullptr; \
-    static constexpr const char* kTypeName = #Class;             \
-    const ::ts::ClassInfo& classInfo() const override {          \
-        return *classInfoPtr;                                    \
-    }                                                            \
-                                                                 \
+// Declares the class-info plumbing of a controller class. kTypeName is read only where a field
+// names the class as its type, so most controllers never use it.
+#define TS_CONTROLLER(Class)                                          \
+  public:                                                             \
+    static inline const ::ts::ClassInfo* classInfoPtr = nullptr;      \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Class; \
+    const ::ts::ClassInfo& classInfo() const override {               \
+        return *classInfoPtr;                                         \
+    }                                                                 \
+                                                                      \
   private:

@@ -23,12 +23,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/UiEvents.h"
 #include "platform/store/Store.h"
 
 namespace ts {
 
-class Controller;
 class Button;
+class Controller;
 struct MethodInfo;
 
 struct TaskState {
@@ -72,6 +73,8 @@ class Engine {
     Object* findPath(std::string_view path) const;
     std::vector<Object*> roots() const;
     bool isAlive(ObjectHandle handle) const;
+    // The live object behind a handle, or null.
+    Object* objectFor(ObjectHandle handle) const;
     void reparent(Object& object, Object* parent);
     // Every live object, survivors first, depth first in drawing order.
     void walk(const std::function<void(Object&)>& fn, bool activeOnly) const;
@@ -128,7 +131,7 @@ class Engine {
     Object* currentSelected() const;
     // True from a press that landed on an interactable button until the next press: such a
     // press belongs to the UI, and its release is no tap on what lies under the button.
-    bool pressStartedOnButton() const { return pressOnButton_; }
+    bool pressStartedOnButton() const { return ui_.pressStartedOnButton(); }
     void setCurrentSelected(Object* o);
     // The enabled button a press at this screen point would land on, or null.
     Button* buttonAt(Vec2 screen) const;
@@ -142,6 +145,7 @@ class Engine {
     HttpClient& http() { return *http_; }
     Input& input() { return input_; }
     Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
     AudioBackend& audio() { return *audio_; }
     DeviceServices& device() { return *device_; }
     Random& random() { return random_; }
@@ -172,9 +176,11 @@ class Engine {
         double due;
     };
 
+    void advanceClock(double dt);
     void performSceneLoad();
     void markDestroyed(Object& object);
     void removeDestroyed();
+    void destroyDue();
     void cancelOwnedBy(ObjectHandle owner);
     void runControllerSteps();
     void runLoadSteps(Object& root);
@@ -182,9 +188,8 @@ class Engine {
     void sweepTasks();
     void runInvokes();
     void deliverJavaMessages();
-    void processUiEvents();
     void advanceEffects();
-    void dragScrollViews();
+    void render();
     void finishTask(TaskState& t);
 
     EngineConfig config_;
@@ -211,14 +216,7 @@ class Engine {
     uint64_t frame_ = 0;
     bool paused_ = false;
 
-    ObjectHandle pressed_;
-    ObjectHandle selected_;
-    ObjectHandle scrolling_;  // the scrolling viewport under the current press
-    Vec2 pressAt_;
-    Vec2 lastPointer_;
-    bool dragging_ = false;
-    bool pressOnButton_ = false;
-    float dragVelocity_ = 0.0f;
+    UiEvents ui_;
 
     std::unique_ptr<Store> store_;
     Resources resources_;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 namespace ts {
 namespace {
 

@@ -416,7 +416,7 @@ class Validator {
 };
 
 // Builds objects and components; bindings wait until the whole tree exists.
-class Builder : public BindContext {
+class Builder {
   public:
     Builder(Engine& engine, const SceneFile& file) : engine_(engine), file_(file) {}
 
@@ -430,14 +430,60 @@ class Builder : public BindContext {
         return roots;
     }
 
-    Object* resolveObject(std::string_view path) override {
+  private:
+    // Null when the path names no object of the file being built.
+    Object* resolveObject(std::string_view path) {
         auto it = objects_.find(normalisePath(path));
         return it == objects_.end() ? nullptr : it->second;
     }
-    Sprite sprite(std::string_view path) override { return engine_.resources().sprite(path); }
-    AudioClip clip(std::string_view path) override { return engine_.resources().audioClip(path); }
+    Sprite sprite(std::string_view path) { return engine_.resources().sprite(path); }
+    AudioClip clip(std::string_view path) { return engine_.resources().audioClip(path); }
 
-  private:
+    static std::string text(const Json& v) {
+        if (!v.is_string()) throw std::runtime_error("expected a string");
+        return v.get<std::string>();
+    }
+
+    Object* objectAt(const Json& v) {
+        std::string path = text(v);
+        Object* o = resolveObject(path);
+        if (o == nullptr) throw std::runtime_error("no object at path '" + path + "'");
+        return o;
+    }
+
+    // The scene value in the form its field's kind stores.
+    FieldValue fieldValue(FieldKind kind, const Json& v) {
+        FieldValue out;
+        switch (kind) {
+            case FieldKind::Object:
+            case FieldKind::Component:
+                out.object = objectAt(v);
+                break;
+            case FieldKind::Sprite:
+                out.sprite = sprite(text(v));
+                break;
+            case FieldKind::Clip:
+                out.clip = clip(text(v));
+                break;
+            case FieldKind::Bool:
+                if (!v.is_boolean()) throw std::runtime_error("expected true or false");
+                out.flag = v.get<bool>();
+                break;
+            case FieldKind::Int:
+                if (!v.is_number_integer()) throw std::runtime_error("expected an integer");
+                out.integer = v.get<long long>();
+                break;
+            case FieldKind::Float:
+                if (!v.is_number()) throw std::runtime_error("expected a number");
+                out.number = v.get<double>();
+                break;
+            case FieldKind::String:
+                out.text = text(v);
+                break;
+        }
+        return out;
+    }
+
     struct Pending {
         Component* component;
         const Json* json;
@@ -558,8 +604,10 @@ class Builder : public BindContext {
         }
         auto* ctrl = static_cast<Controller*>(p.component);
         if (!p.json->contains("fields")) return;
-        for (const auto& [k, v] : (*p.json)["fields"].items())
-            ctrl->classInfo().field(k)->bind(*ctrl, v, *this);
+        for (const auto& [k, v] : (*p.json)["fields"].items()) {
+            const FieldInfo& f = *ctrl->classInfo().field(k);
+            f.bind(*ctrl, fieldValue(f.kind, v));
+        }
     }
 
     Engine& engine_;

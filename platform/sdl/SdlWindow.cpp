@@ -88,6 +88,14 @@ std::string SdlWindow::rendererName() const {
     return info.name;
 }
 
+uint32_t SdlWindow::opaquePixelFormat() const {
+    uint32_t format = SDL_GetWindowPixelFormat(window_.get());
+    bool copiesStraight = rendererName() == "software" &&
+                          (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888 ||
+                           format == SDL_PIXELFORMAT_ARGB8888);
+    return copiesStraight ? format : uint32_t{SDL_PIXELFORMAT_ABGR8888};
+}
+
 SDL_Point SdlWindow::windowSize() const {
     SDL_Point p{0, 0};
     SDL_GetWindowSize(window_.get(), &p.x, &p.y);

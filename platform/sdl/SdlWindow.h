@@ -2,6 +2,7 @@
 // machine has a GPU and software otherwise; F11-style fullscreen on the desktop.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/sdl/SdlHandles.h"
@@ -26,6 +27,9 @@ class SdlWindow {
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     std::string rendererName() const;
+    // The pixel format that pictures without alpha are best decoded into: the window's own
+    // when the software renderer copies them there, RGBA otherwise.
+    uint32_t opaquePixelFormat() const;
 
     // Window size in points (mouse coordinates) and the drawable in pixels.
     SDL_Point windowSize() const;

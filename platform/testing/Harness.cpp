@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/StaticReset.h"
+#include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 
 namespace ts {
@@ -11,6 +12,11 @@ namespace ts {
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     StaticReset::resetAll();
     Reachability::setForceUnreachable(false);
+    // As the player does: the log and the thumbnail cache go next to the store.
+    if (!options_.dataDir.empty()) {
+        log::setFile(options_.dataDir / "twinsight.log");
+        SpriteData::setThumbnailFolder(options_.dataDir / "thumbnails");
+    }
     EngineConfig config;
     config.contentRoot = options_.contentRoot;
     config.dataDir = options_.dataDir;

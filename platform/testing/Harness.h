@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Api.h"
+#include "platform/core/Engine.h"
 #include "platform/testing/ScriptedInput.h"
 
 namespace ts {

@@ -277,6 +277,37 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
     while (focusedName() != "CloseButton") key(SDLK_TAB);
     key(SDLK_SPACE);
     EXPECT_FALSE(shown("Canvas/SettingCan"));
+    // The mouse takes over: the ring goes until the next key.
+    key(SDLK_TAB);
+    ASSERT_NE(keys_->focused(), nullptr);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    events_->handle(down);
+    EXPECT_EQ(keys_->focused(), nullptr);
+    EXPECT_TRUE(keys_->ring().empty());
+}
+
+// Arrow keys walk down the level list past its visible rows: at the edge the list scrolls a
+// row and the next key reaches the row it brought in.
+TEST_F(MenuKeysTest, ArrowsScrollTheLevelListAtItsEdge) {
+    open(2);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    key(SDLK_TAB);   // the back button
+    key(SDLK_DOWN);  // the first card
+    ASSERT_EQ(focusedName(), "Lvl0");
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        key(SDLK_DOWN);
+        h().runFor(0.3);
+        if (keys_->focused() != nullptr) seen.insert(focusedName());
+    }
+    EXPECT_GT(list->offset(), 0.0f);
+    int deepest = 0;
+    for (const std::string& n : seen) deepest = std::max(deepest, std::stoi(n.substr(3)));
+    // Cards of the first column, rows below the ones shown at first.
+    EXPECT_GE(deepest, 15);
+    EXPECT_EQ(deepest % 3, 0);
 }
 
 }  // namespace

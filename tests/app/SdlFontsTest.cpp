@@ -44,7 +44,7 @@ class SdlFontsTest : public SdlTest {
     void SetUp() override {
         SdlTest::SetUp();
         ASSERT_EQ(TTF_Init(), 0);
-        if (fonts_.chain().empty()) GTEST_SKIP() << "no system font";
+        ASSERT_FALSE(fonts_.chain().empty()) << "no font found (scripts/deps.sh installs them)";
     }
     void TearDown() override {
         fonts_ = ts::SdlFonts({});
@@ -77,7 +77,7 @@ TEST_F(SdlFontsTest, WrapsAtSpacesBetweenChineseCharactersAndAtLineBreaks) {
 }
 
 TEST_F(SdlFontsTest, EachCharacterComesFromAFontThatHasIt) {
-    if (fonts_.chain().size() < 2) GTEST_SKIP() << "one font only";
+    ASSERT_GE(fonts_.chain().size(), 2u) << "a Latin and a Chinese font are needed";
     // Mixed text renders wider than its Latin part alone, with no box for the Chinese part:
     // the same text with a character no font has draws the first font's box instead.
     auto latin = fonts_.render("Level", 30, false, {255, 255, 255, 255}, 0, ts::TextAlign::Center);

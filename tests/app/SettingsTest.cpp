@@ -4,6 +4,7 @@
 
 #include "platform/net/Reachability.h"
 #include "platform/testing/Harness.h"
+#include "services/LocalAds.h"
 #include "state/GameSettings.h"
 
 namespace {
@@ -142,6 +143,17 @@ TEST(Settings, ApplyFillsWhatGameCodeReads) {
     parseOk({}).apply();
     EXPECT_FALSE(ts::Reachability::forceUnreachable());
     EXPECT_EQ(GameSettings::probeUrl, Settings{}.probeUrl);
+}
+
+TEST(Settings, TheDesktopHasLocalAdvertsAndNoInterstitialsWithOrWithoutNoAds) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"--no-ads"}}) {
+        LocalAds::enabled = false;
+        Settings s = parseOk(args);
+        EXPECT_TRUE(s.noAds);
+        s.apply();
+        EXPECT_TRUE(LocalAds::enabled);
+    }
+    LocalAds::enabled = false;
 }
 
 }  // namespace

@@ -122,7 +122,11 @@ TEST_F(FairPlayTest, ClosingAPanelOverAPictureIsNoTapOnThePicture) {
     ASSERT_TRUE(play(0));
     const std::pair<const char*, const char*> panels[] = {
         {"ShopNotInternet", "NotInternet.OkButtonOnClick"}, {"ShopCan", "ShopScript.BackBtnClick"}};
-    for (auto [panel, method] : panels) {
+    for (const auto& entry : panels) {
+        // Plain locals: the button search below captures them, which clang 14 refuses for
+        // structured bindings.
+        const char* panel = entry.first;
+        const char* method = entry.second;
         ts::Object* can = h->find("Canvas/" + std::string(panel));
         ASSERT_NE(can, nullptr) << panel;
         can->setActive(true);

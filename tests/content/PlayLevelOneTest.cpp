@@ -41,7 +41,7 @@ int runPlayer(const std::vector<std::string>& args, std::chrono::seconds limit) 
 }
 
 TEST(PlayLevelOneTest, TappingTheFiveDifferencesWinsWithFiveStars) {
-    if (!std::filesystem::exists(kPlayer)) GTEST_SKIP() << "no player built at " << kPlayer;
+    ASSERT_TRUE(std::filesystem::exists(kPlayer)) << "no player built at " << kPlayer;
     ts::TempDir dir;
     std::filesystem::path dump = dir.path() / "dump.json";
     std::filesystem::path script = dir.path() / "win.txt";

@@ -515,6 +515,28 @@ TEST_F(EngineTest, AScrollingGridClipsItsButtonsAndADragScrollsInsteadOfClicking
     EXPECT_FLOAT_EQ(view->offset(), 1260.0f - 600.0f);
 }
 
+// The log file is the process's, chosen by the app: an engine over a data folder (a test's,
+// a tool's) leaves it alone.
+TEST_F(EngineTest, AnEngineOverADataFolderLeavesTheProcessLogWhereItWas) {
+    log::reset();
+    TempDir data;
+    {
+        Engine e({dir.path(), data.path(), {}});
+        log::warning("written while an engine over a data folder runs");
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "twinsight.log"));
+    log::setFile(data.path() / "chosen.log");
+    {
+        Engine e({dir.path(), data.path(), {}});
+        log::warning("still the chosen file");
+    }
+    log::reset();
+    std::ifstream chosen(data.path() / "chosen.log");
+    std::string text((std::istreambuf_iterator<char>(chosen)), {});
+    EXPECT_NE(text.find("still the chosen file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "twinsight.log"));
+}
+
 TEST_F(EngineTest, WorldPositionsFollowTheParents) {
     auto h = harness({});
     Engine& e = h->engine();

@@ -121,4 +121,50 @@ TEST_F(DesktopE2e, PerFrameGestureLinesOnlyWithVerbose) {
     }
 }
 
+// A scripted run in a window goes on when a second window on the same display takes the focus.
+TEST_F(DesktopE2e, AScriptedRunDoesNotPauseWhenAnotherWindowTakesTheFocus) {
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string v = *e;
+        if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
+            v.starts_with("SDL_VIDEODRIVER=") || v.starts_with("ASAN_OPTIONS="))
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + x.display());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    // As for the other windowed run: the system's GL driver keeps allocations past exit.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+    auto script = writeScript("5.9 dump " + file("end.json").string() + "\n");
+    pid_t first =
+        startPlayer({"--offline", "--content", kContent.string(), "--data-dir", file("a").string(),
+                     "--script", script.string(), "--quit-after", "6"},
+                    file("first.txt"), &env);
+    ASSERT_NE(first, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto started = [&] {
+        std::ifstream in(file("first.txt"));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str().find("first frame drawn") != std::string::npos;
+    };
+    while (!started() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Outcome second = runPlayer({"--offline", "--content", kContent.string(), "--data-dir",
+                                file("b").string(), "--quit-after", "1.5"},
+                               file("second.txt"), &env);
+    EXPECT_EQ(second.code, 0) << second.output;
+    Outcome run = finishPlayer(first, file("first.txt"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    // The focus did go (so the test saw what it is about), and the run went on to its end.
+    EXPECT_NE(run.output.find("in the background, the automated run goes on"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("player: paused"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(file("end.json")));
+}
+
 }  // namespace

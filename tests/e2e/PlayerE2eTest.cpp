@@ -143,7 +143,8 @@ TEST_F(PlayerE2e, WithoutADisplayItSaysSoInOneLine) {
 
 // The shipped game: from the splash to the home screen and on to level selection, offline.
 TEST_F(PlayerE2e, ShippedGameReachesLevelSelection) {
-    if (!fs::exists(kRealContent / "scenes/1_home.json")) GTEST_SKIP() << "no scenes yet";
+    ASSERT_TRUE(fs::exists(kRealContent / "scenes/1_home.json"))
+        << "no shipped scenes in " << kRealContent;
     auto script = writeScript("1 dump " + file("splash.json").string() +
                               "\n"
                               "6 dump " +
@@ -200,7 +201,8 @@ TEST_F(PlayerE2e, AQuitEventEndsTheRunCleanly) {
 // Another process holds the store for the whole run: the home screen's first-run defaults cannot
 // be saved, and the run must say so and fail rather than report success.
 TEST_F(PlayerE2e, ProgressThatCannotBeSavedAtExitFailsTheRun) {
-    if (!fs::exists(kRealContent / "scenes/1_home.json")) GTEST_SKIP() << "no scenes yet";
+    ASSERT_TRUE(fs::exists(kRealContent / "scenes/1_home.json"))
+        << "no shipped scenes in " << kRealContent;
     const std::vector<std::string> toHome{"--offline", "--quit-after", "7"};
     ASSERT_EQ(play(toHome, kRealContent).code, 0);
     const fs::path store = file("data/prefs.sqlite3");
@@ -248,7 +250,8 @@ std::vector<std::string> windowedEnv(const VirtualDisplay& x, std::vector<std::s
 // headless.
 TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
     VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
     std::vector<std::string> env = windowedEnv(x);
     auto script = writeScript("5.0 screenshot " + file("home.png").string() + "\n" +
                               "5.1 click NotInternet.OkButtonOnClick\n"
@@ -278,7 +281,8 @@ TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
 // names is taken as named.
 TEST_F(PlayerE2e, WithoutDirectRenderingTheWindowDrawsInSoftwareUnlessTold) {
     VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
     struct Case {
         std::vector<std::string> env;
         const char* renderer;

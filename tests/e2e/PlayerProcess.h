@@ -165,7 +165,7 @@ class PlayerE2e : public ::testing::Test {
 };
 
 // An X server of our own for the windowed player: Xvfb picks a free display and tells its
-// number through a pipe. Skipped where Xvfb is not installed.
+// number through a pipe. The display stays empty when Xvfb is missing or does not start.
 class VirtualDisplay {
   public:
     VirtualDisplay() {

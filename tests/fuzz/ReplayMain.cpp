@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
             for (const auto& f : files) run(f);
         } else if (std::filesystem::is_regular_file(p, ec)) {
             run(p);
+        } else {
+            // A seed folder that went missing would otherwise shrink the replay unnoticed.
+            std::fprintf(stderr, "no inputs at %s\n", argv[i]);
+            return 1;
         }
     }
     std::printf("replayed %zu inputs\n", count);

@@ -176,6 +176,31 @@ TEST_F(InstallTest, InstalledTreeHasEverythingAndStartsFromAnyFolder) {
                fs::weakly_canonical(prefix / "share/twinsight/content"));
 }
 
+// The level maker is installed beside the game and makes a user's content folder from the
+// installed content, whatever the working folder.
+TEST_F(InstallTest, InstalledLevelMakerCopiesTheInstalledContent) {
+    fs::path prefix = root_ / "prefix";
+    Finished install =
+        runIn({CMAKE_COMMAND, "--install", TS_BUILD_DIR, "--prefix", prefix.string()}, "/",
+              root_ / "install.txt");
+    ASSERT_EQ(install.code, 0) << install.output;
+    ASSERT_TRUE(fs::is_regular_file(prefix / "bin/twinsight-author"));
+    fs::path mine = root_ / "mine";
+    Finished init = runIn({(prefix / "bin/twinsight-author").string(), "init", mine.string()}, "/",
+                          root_ / "init.txt");
+    ASSERT_EQ(init.code, 0) << init.output;
+    fs::path installed = fs::weakly_canonical(prefix / "share/twinsight/content");
+    EXPECT_NE(init.output.find("from " + installed.string()), std::string::npos) << init.output;
+    for (const char* f : {"LevelInfo", "scenes/1_home.json"}) {
+        std::ifstream a(installed / f), b(mine / f);
+        std::stringstream sa, sb;
+        sa << a.rdbuf();
+        sb << b.rdbuf();
+        EXPECT_FALSE(sa.str().empty()) << f;
+        EXPECT_EQ(sa.str(), sb.str()) << f;
+    }
+}
+
 // The Debian package: its dependencies come from the shared libraries plus the fonts, and the
 // unpacked tree runs as the installed one does.
 TEST_F(InstallTest, DebianPackageDependsOnItsLibrariesAndFontsAndRuns) {

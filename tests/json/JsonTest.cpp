@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace ts {
 namespace {
 
@@ -247,7 +249,7 @@ TEST(JsonNode, NestingLimit) {
 
 TEST(JsonNode, ParsingCorpus) {
     const fs::path dir = fs::path(TS_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
-    if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+    ASSERT_TRUE(fs::is_directory(dir)) << "no corpus at " << dir;
 
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {

@@ -185,6 +185,26 @@ TEST_F(ZoomTest, PinchKeepsThePointUnderTheFingers) {
     }
 }
 
+// Fingers beside the pictures (over the header) zoom about the nearest edge of the picture, so
+// the picture never leaves its pan limits while it grows.
+TEST_F(ZoomTest, PinchBesideThePicturesStaysWithinThePanLimits) {
+    centre = onScreen(h, zoom(0), {-700, 600});
+    twoDown(60);
+    for (int i = 0; i < 20; ++i) {
+        pinchFrame(8);
+        for (int k : {0, 1}) {
+            ts::Vec3 s = zoom(k).localScale;
+            ts::Vec3 p = zoom(k).localPosition;
+            EXPECT_LE(std::abs(p.x), 521.0f * (s.x - 1) + 1e-3f) << i;
+            EXPECT_LE(std::abs(p.y), 381.5f * (s.y - 1) + 1e-3f) << i;
+        }
+    }
+    EXPECT_EQ(zoom(0).localScale, (ts::Vec3{2, 2, 1}));
+    // The corner nearest the fingers stays where it was.
+    EXPECT_NEAR(zoom(0).localPosition.x, 521.0f, 1e-3f);
+    EXPECT_NEAR(zoom(0).localPosition.y, -381.5f, 1e-3f);
+}
+
 struct PanCase {
     float scale;
     ts::Vec2 drag;  // screen pixels in one frame

@@ -370,6 +370,12 @@ TEST_F(StoreTest, InMemoryStoreBehavesTheSame) {
     EXPECT_EQ(store->values(), (Values{{"C", 2}}));
 }
 
+// Key K<k> of a frame. Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// "K" + std::string.
+std::string frameKey(int k) {
+    return std::string("K").append(std::to_string(k));
+}
+
 // The child plays frames until it is killed: every frame writes A, ten more keys and B, all to
 // the frame's number, and commits; then reports the number through a pipe. The next frame's
 // first writes are the uncommitted ones a kill may catch.
@@ -381,7 +387,7 @@ TEST_F(StoreTest, InMemoryStoreBehavesTheSame) {
     for (int32_t frame = store.getInt("A") + 1; frame < 10'000'000; ++frame) {
         if (clearEachFrame) store.deleteAll();
         store.setInt("A", frame);
-        for (int k = 0; k < 10; ++k) store.setInt("K" + std::to_string(k), frame);
+        for (int k = 0; k < 10; ++k) store.setInt(frameKey(k), frame);
         store.setInt("B", frame);
         store.commit();
         if (::write(reportFd, &frame, sizeof frame) != sizeof frame) ::_exit(3);
@@ -428,7 +434,7 @@ TEST_P(StoreCrashTest, KillInTheMiddleOfAFrameKeepsTheLastCommittedFrame) {
         Values expected;
         if (a > 0) {
             expected = {{"A", a}, {"B", a}};
-            for (int k = 0; k < 10; ++k) expected["K" + std::to_string(k)] = a;
+            for (int k = 0; k < 10; ++k) expected[frameKey(k)] = a;
         }
         EXPECT_EQ(store.values(), expected);
         lastKnown = a;

@@ -6,8 +6,9 @@ namespace ts::sfxgen {
 
 namespace {
 
+// Byte by byte: GCC 12 at -O3 warns falsely (-Wstringop-overflow) about a range insert here.
 void put(std::vector<unsigned char>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char c : tag) out.push_back(static_cast<unsigned char>(c));
 }
 
 void putLe(std::vector<unsigned char>& out, uint32_t value, int bytes) {

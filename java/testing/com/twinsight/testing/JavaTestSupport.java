@@ -45,13 +45,11 @@ public final class JavaTestSupport {
         List<Thread> senders = new ArrayList<>();
         for (int t = 0; t < threads; ++t) {
             String object = "sender" + t;
-            senders.add(
-                    new Thread(
-                            () -> {
-                                for (int i = 0; i < each; ++i) {
-                                    GameMessages.sendMessage(object, "m", Integer.toString(i));
-                                }
-                            }));
+            senders.add(new Thread(() -> {
+                for (int i = 0; i < each; ++i) {
+                    GameMessages.sendMessage(object, "m", Integer.toString(i));
+                }
+            }));
         }
         for (Thread sender : senders) sender.start();
         for (Thread sender : senders) sender.join();

@@ -93,15 +93,12 @@ public final class ADManager {
      * Returns the started thread so a test can join it.
      */
     public static Thread sendCallbacksFromThread() {
-        Thread sender =
-                new Thread(
-                        () -> {
-                            String thread = Thread.currentThread().getName();
-                            GameMessages.sendMessage("Halvorix", "VideoAdsLoadSuccess", thread);
-                            GameMessages.sendMessage("Halvorix", "VideoAdsCallBack", thread);
-                            GameMessages.sendMessage("Halvorix", "DisableADButton", thread);
-                        },
-                        "velmora-callbacks");
+        Thread sender = new Thread(() -> {
+            String thread = Thread.currentThread().getName();
+            GameMessages.sendMessage("Halvorix", "VideoAdsLoadSuccess", thread);
+            GameMessages.sendMessage("Halvorix", "VideoAdsCallBack", thread);
+            GameMessages.sendMessage("Halvorix", "DisableADButton", thread);
+        }, "velmora-callbacks");
         sender.start();
         return sender;
     }

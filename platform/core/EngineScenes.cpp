@@ -1,0 +1,81 @@
+// Scene loads (requested at any time, carried out at the start of the next frame), template
+// clones, and the load steps of the controllers they bring.
+#include "platform/core/Controller.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace ts {
+
+Object* Engine::instantiate(std::string_view templatePath, Object* parent) {
+    auto file = resources_.templateFile(templatePath);
+    if (file == nullptr) return nullptr;
+    std::vector<Object*> built = SceneLoader::build(*this, *file, parent);
+    if (built.empty()) return nullptr;
+    runLoadSteps(*built.front());
+    return built.front();
+}
+
+void Engine::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        log::error("loadScene: no scene with index " + std::to_string(index));
+        return;
+    }
+    pendingScene_ = config_.scenes[static_cast<size_t>(index)];
+    pendingIndex_ = index;
+}
+
+void Engine::reloadScene() {
+    if (sceneIndex_ >= 0) loadScene(sceneIndex_);
+}
+
+void Engine::loadSceneFile(std::string path) {
+    pendingScene_ = std::move(path);
+    pendingIndex_ = -1;
+}
+
+void Engine::performSceneLoad() {
+    std::string path = *pendingScene_;
+    int index = pendingIndex_;
+    pendingScene_.reset();
+
+    for (Object* r : sceneRoots_) markDestroyed(*r);
+    removeDestroyed();
+    timedDestroys_.clear();
+    ui_.forgetPress();
+
+    sceneIndex_ = index;
+    sceneName_.clear();
+    sceneBack_.clear();
+    std::string error;
+    std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
+    if (file == nullptr) {
+        log::error("cannot load scene: " + error);
+        return;
+    }
+    sceneName_ = file->name;
+    sceneBack_ = file->back;
+    std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
+    for (Object* r : built)
+        if (!r->destroyed_) runLoadSteps(*r);
+    resources_.releaseUnusedSprites();
+}
+
+void Engine::runLoadSteps(Object& root) {
+    std::vector<Controller*> ctrls;
+    std::function<void(Object&)> visit = [&](Object& o) {
+        if (o.destroyed_ || !o.active_) return;
+        for (const auto& c : o.components())
+            if (auto* k = asController(c.get()); k != nullptr && !k->loaded_) ctrls.push_back(k);
+        for (Object* c : o.children_) visit(*c);
+    };
+    if (root.activeInHierarchy() || (root.parent_ == nullptr && root.active_)) visit(root);
+    for (Controller* c : ctrls) {
+        Ref<Controller> alive(c);
+        if (!alive || c->loaded_) continue;
+        c->loaded_ = true;
+        guarded(std::string(c->typeName()) + ".load", [c] { c->load(); });
+    }
+}
+
+}  // namespace ts

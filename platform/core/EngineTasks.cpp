@@ -1,0 +1,137 @@
+// Timed tasks (coroutines) and delayed calls: each belongs to a controller and dies with its
+// object; every wait resumes in a later frame.
+#include <algorithm>
+
+#include "platform/core/Controller.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+
+namespace ts {
+
+void Engine::startTask(Controller& owner, Task task, std::string_view name) {
+    Task::Handle h = task.release();
+    if (!h) return;
+    auto state = std::make_unique<TaskState>();
+    state->handle = h;
+    state->owner = owner.object().handle();
+    state->controller = &owner;
+    state->name = std::string(owner.typeName()) + "." + std::string(name);
+    h.promise().state = state.get();
+    TaskState& t = *state;
+    tasks_.push_back(std::move(state));
+    if (!isAlive(t.owner)) {
+        t.cancelled = true;
+        return;
+    }
+    h.resume();
+    finishTask(t);
+}
+
+void Engine::finishTask(TaskState& t) {
+    if (!t.handle || !t.handle.done()) return;
+    if (t.handle.promise().error) {
+        try {
+            std::rethrow_exception(t.handle.promise().error);
+        } catch (const std::exception& e) {
+            log::error(t.name + " failed: " + e.what());
+        } catch (...) {
+            log::error(t.name + " failed with an unknown exception");
+        }
+    }
+    t.cancelled = true;  // finished: swept like a cancelled one
+}
+
+void Engine::scheduleWait(Task::Handle h, WaitKind kind, double seconds,
+                          std::function<bool()> until) {
+    TaskState* t = h.promise().state;
+    if (t == nullptr) return;
+    t->kind = kind;
+    t->due = time_ + seconds;
+    t->frame = frame_;
+    t->until = std::move(until);
+}
+
+void Engine::resumeTasks(bool endOfFrame) {
+    std::vector<TaskState*> ready;
+    for (auto& t : tasks_) {
+        if (t->cancelled || t->handle.done()) continue;
+        bool due = false;
+        switch (t->kind) {
+            case WaitKind::Seconds:
+                due = frame_ > t->frame && time_ + 1e-9 >= t->due;
+                break;
+            case WaitKind::NextFrame:
+                due = frame_ > t->frame;
+                break;
+            case WaitKind::EndOfFrame:
+                due = endOfFrame;
+                break;
+            case WaitKind::Until:
+                due = frame_ > t->frame;
+                break;
+            case WaitKind::None:
+                break;
+        }
+        if (due && (t->kind == WaitKind::EndOfFrame) == endOfFrame) ready.push_back(t.get());
+    }
+    for (TaskState* t : ready) {
+        if (t->cancelled || !isAlive(t->owner)) continue;
+        if (t->kind == WaitKind::Until) {
+            bool ok = false;
+            guarded(t->name, [&] { ok = t->until(); });
+            if (!ok) continue;
+        }
+        t->kind = WaitKind::None;
+        t->until = nullptr;
+        t->handle.resume();
+        finishTask(*t);
+    }
+}
+
+void Engine::sweepTasks() {
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+        TaskState& t = **it;
+        if (t.cancelled || !isAlive(t.owner)) {
+            if (t.handle) t.handle.destroy();
+            it = tasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t Engine::pendingTasks() const {
+    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [this](const auto& t) {
+        return !t->cancelled && isAlive(t->owner);
+    }));
+}
+
+void Engine::invoke(Controller& owner, std::string_view method, double delay) {
+    const MethodInfo* m = owner.classInfo().method(method);
+    if (m == nullptr) {
+        log::error(std::string(owner.typeName()) + " has no method '" + std::string(method) +
+                   "' to call later");
+        return;
+    }
+    invokes_.push_back({owner.object().handle(), &owner, m,
+                        std::string(owner.typeName()) + "." + std::string(method), time_ + delay,
+                        frame_});
+}
+
+void Engine::runInvokes() {
+    std::vector<Invoke> due;
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+        if (frame_ > it->frame && time_ + 1e-9 >= it->due) {
+            due.push_back(*it);
+            it = invokes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Invoke& i : due) {
+        if (!isAlive(i.owner)) continue;
+        guarded(i.name, [&] { i.method->call(*i.controller); });
+    }
+}
+
+}  // namespace ts

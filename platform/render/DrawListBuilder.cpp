@@ -1,0 +1,101 @@
+#include "platform/render/DrawListBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/fx/ParticleEmitter.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
+
+namespace ts {
+
+std::vector<DrawItem> DrawListBuilder::build(const Engine& engine) {
+    const Camera& camera = engine.camera();
+    std::vector<DrawItem> items;
+    // Items wholly outside the screen or their viewport are left out: a list of a thousand
+    // level buttons draws only the dozen on screen.
+    float visHalfW = camera.screenWidth() * 0.5f / camera.pixelsPerUnit();
+    float visHalfH = camera.screenHeight() * 0.5f / camera.pixelsPerUnit();
+    auto visible = [&](const DrawItem& d, const Engine::Clip* clip) {
+        float hx = std::abs(d.halfSize.x);
+        float hy = std::abs(d.halfSize.y);
+        Vec2 min{-visHalfW, -visHalfH};
+        Vec2 max{visHalfW, visHalfH};
+        if (clip != nullptr) {
+            min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
+            max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};
+        }
+        if (d.kind == DrawItem::Kind::Text) hx = std::max(hx, d.fontSize * d.text.size());
+        return d.center.x + hx >= min.x && d.center.x - hx <= max.x && d.center.y + hy >= min.y &&
+               d.center.y - hy <= max.y;
+    };
+    auto push = [&](DrawItem&& d, const Engine::Clip* clip) {
+        if (!visible(d, clip)) return;
+        if (clip != nullptr) {
+            d.clipped = true;
+            d.clipMin = clip->min;
+            d.clipMax = clip->max;
+        }
+        items.push_back(std::move(d));
+    };
+    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+        Vec3 c = o.worldPosition();
+        Vec3 s = o.worldScale();
+        Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};
+        if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->color.a > 0.0f) {
+            DrawItem d;
+            d.kind = DrawItem::Kind::Sprite;
+            d.sprite = img->sprite.get();
+            d.center = c.xy();
+            d.halfSize = half;
+            if (img->preserveAspect && img->sprite != nullptr && img->sprite->height() > 0) {
+                float aspect = float(img->sprite->width()) / float(img->sprite->height());
+                float ax = std::abs(half.x);
+                float ay = std::abs(half.y);
+                if (ax / std::max(ay, 1e-6f) > aspect)
+                    d.halfSize.x = std::copysign(ay * aspect, half.x);
+                else
+                    d.halfSize.y = std::copysign(ax / aspect, half.y);
+            }
+            d.color = img->color;
+            if (auto* b = o.get<Button>(); b != nullptr && !b->interactable) {
+                // A button that cannot be pressed looks it.
+                d.color.r *= 0.78f;
+                d.color.g *= 0.78f;
+                d.color.b *= 0.78f;
+                d.color.a *= 0.5f;
+            }
+            push(std::move(d), clip);
+        }
+        if (auto* l = o.get<Label>();
+            l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
+            DrawItem d;
+            d.kind = DrawItem::Kind::Text;
+            d.center = c.xy();
+            d.halfSize = half;
+            d.color = l->color;
+            d.text = l->text;
+            d.fontSize = l->fontSize * std::abs(s.y);
+            d.align = l->align;
+            d.bold = l->bold;
+            push(std::move(d), clip);
+        }
+        if (auto* p = o.get<ParticleEmitter>(); p != nullptr && p->enabled) {
+            for (const auto& part : p->particles()) {
+                DrawItem d;
+                d.kind = DrawItem::Kind::Particle;
+                d.sprite = p->sprite.get();
+                d.center = part.position;
+                d.halfSize = {p->size * 0.5f, p->size * 0.5f};
+                d.color = part.color;
+                if (p->fade) d.color.a *= std::clamp(1.0f - part.age / part.life, 0.0f, 1.0f);
+                push(std::move(d), clip);
+            }
+        }
+    });
+    return items;
+}
+
+}  // namespace ts

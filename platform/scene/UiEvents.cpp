@@ -1,0 +1,45 @@
+#include "platform/scene/UiEvents.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ButtonHitTest.h"
+
+namespace ts {
+
+void UiEvents::process(Engine& engine, double dt) {
+    Input& input = engine.input();
+    if (input.pointerDown()) {
+        Button* b = buttonAt(engine, input.pointerPosition());
+        pressed_ = b != nullptr ? b->object().handle() : ObjectHandle{};
+        pressOnButton_ = b != nullptr && b->interactable;
+        if (b == nullptr) selected_ = {};
+    }
+    if (scroll_.update(engine, dt)) pressed_ = {};
+    Object* pressed = engine.objectFor(pressed_);
+    if (input.pointerUp() && pressed != nullptr) {
+        Object& o = *pressed;
+        pressed_ = {};
+        Button* b = buttonAt(engine, input.pointerPosition());
+        if (b != nullptr && &b->object() == &o && b->interactable && o.activeInHierarchy()) {
+            selected_ = o.handle();
+            b->click();
+        }
+    } else if (input.pointerUp()) {
+        pressed_ = {};
+    }
+}
+
+void UiEvents::forgetPress() {
+    pressed_ = {};
+    selected_ = {};
+}
+
+Object* UiEvents::currentSelected(const Engine& engine) const {
+    return engine.objectFor(selected_);
+}
+
+void UiEvents::setCurrentSelected(Object* o) {
+    selected_ = o != nullptr ? o->handle() : ObjectHandle{};
+}
+
+}  // namespace ts

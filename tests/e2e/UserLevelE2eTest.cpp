@@ -1,0 +1,79 @@
+// A level of the player's own: made by twinsight-author from a painted pair in a user content
+// folder (made by its init), then won in the real player by tapping where the changes are.
+#include <gtest/gtest.h>
+
+#include "platform/testing/Harness.h"
+#include "tests/e2e/PlayerRun.h"
+#include "tests/tools/PaintedPair.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::readJson;
+
+const fs::path kRealContent = TS_CONTENT_DIR;
+constexpr int kOriginalY = 372;  // the original picture's centre on the canvas
+
+TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
+    ts::TempDir dir;
+    auto file = [&](const std::string& name) { return (dir.path() / name).string(); };
+    ts::levelgen::Image photo = painted::paintPhoto(1042, 763);
+    ts::levelgen::Image edited = painted::copyOf(photo);
+    for (int i = 0; i < 5; ++i) painted::paintChange(edited, painted::kSpots[i]);
+    ASSERT_TRUE(photo.writePng(file("photo.png")) && edited.writePng(file("edited.png")));
+
+    fs::path user = dir.path() / "mine";
+    auto init =
+        e2e::runProgram(TWINSIGHT_AUTHOR_EXE,
+                        {"init", user.string(), "--from", kRealContent.string()}, file("init.txt"));
+    ASSERT_EQ(init.code, 0) << init.output;
+    // Only the player's own level is listed, so it is the first button of level selection.
+    std::ofstream(user / "LevelInfo", std::ios::trunc) << "";
+    for (const char* folder : {"resources/OriginalImg", "resources/DiffrentImg"}) {
+        fs::remove_all(user / folder);
+        fs::create_directories(user / folder);
+    }
+    auto add = e2e::runProgram(TWINSIGHT_AUTHOR_EXE,
+                               {"add", file("photo.png"), file("edited.png"), "--content",
+                                user.string(), "--data-dir", file("data")},
+                               file("add.txt"));
+    ASSERT_EQ(add.code, 0) << add.output;
+    EXPECT_NE(add.output.find("level 1 added"), std::string::npos) << add.output;
+    EXPECT_NE(add.output.find("preview: "), std::string::npos);
+    // The game's thumbnail cache already holds the level button's picture.
+    EXPECT_FALSE(fs::is_empty(dir.path() / "data" / "thumbnails"));
+    auto check = e2e::runProgram(TWINSIGHT_AUTHOR_EXE, {"check", "--content", user.string()},
+                                 file("check.txt"));
+    EXPECT_EQ(check.code, 0) << check.output;
+    EXPECT_NE(check.output.find("1 levels OK"), std::string::npos) << check.output;
+    // The shipped content is as it was.
+    EXPECT_FALSE(fs::exists(kRealContent / "previews"));
+
+    std::string script =
+        "6 click HomeManagerScript.PlayBtnClick\n"
+        "8 click LevelSelectionManager.StartBtnClick\n";
+    double t = 17;
+    for (int i = 0; i < 5; ++i) {
+        int x = static_cast<int>(std::lround((painted::kSpots[i].x - 0.5) * 1042));
+        int y = static_cast<int>(std::lround((0.5 - painted::kSpots[i].y) * 763));
+        script += std::to_string(t) + " tap " + std::to_string(x) + " " +
+                  std::to_string(kOriginalY + y) + "\n";
+        t += 0.5;
+    }
+    script +=
+        "22 dump " + file("won.json") + "\n22 screenshot " + file("won.png") + "\n22.1 quit\n";
+    std::ofstream(file("script.txt")) << script;
+    auto run = e2e::runProgram(
+        TWINSIGHT_EXE,
+        {"--headless", "--fast", "--fixed-dt", "0.0166667", "--offline", "--content", user.string(),
+         "--data-dir", file("data"), "--script", file("script.txt")},
+        file("output.txt"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    auto won = readJson(file("won.json"));
+    EXPECT_EQ(won["scene"]["index"], 3) << run.output;
+    EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << run.output;
+    EXPECT_EQ(won["store"]["LCoin0"], 5);
+    EXPECT_EQ(won["labels"]["Canvas/Header/LevelText"], "Level : 1");
+}
+
+}  // namespace
