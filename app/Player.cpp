@@ -273,6 +273,7 @@ int Player::run() {
     engine.loadScene(SceneTable::kSplash);
 
     bool firstDrawn = false;
+    uint64_t scenesShown = 0;
     while (!session.quit()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) session.handle(e);
@@ -289,12 +290,24 @@ int Player::run() {
         if (runner) runner->beforeFrame(engine, frameTime);
         if (autoplay) autoplay->beforeFrame(engine);
         audio.poll();
+        uint64_t drawnBefore = renderer.framesDrawn();
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
             ts::log::info("player: first frame drawn " +
                           std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
                           " ms after start");
+        }
+        if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
+            scenesShown = engine.scenesLoaded();
+            double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - engine.lastSceneAskedAt())
+                    .count();
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "player: scene %d (%s) shown %.1f ms after it was asked for",
+                          engine.sceneIndex(), engine.sceneName().c_str(), ms);
+            ts::log::info(line);
         }
         if (runner) runner->afterFrame(engine);
         if (engine.quitRequested() || (runner && runner->quitRequested())) break;
@@ -303,7 +316,8 @@ int Player::run() {
             break;
         }
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
-        pacer.wait();
+        // A scene asked for in this frame loads in the next: no reason to sleep before it.
+        if (!engine.sceneLoadPending()) pacer.wait();
     }
     shots.reportMissed();
     if (runner && runner->commandsLeft() > 0)

@@ -129,7 +129,7 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     // levels would otherwise hold every full picture.
     bool small = d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
                  rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
-    SpriteTexture* entry = spriteTexture(*d.sprite, small);
+    SpriteTexture* entry = spriteTexture(*d.sprite, small, rect);
     if (entry == nullptr) return;
     SDL_Texture* tex = entry->texture.get();
     uint8_t alpha = toByte(d.color.a);
@@ -189,16 +189,24 @@ bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
                 (flip & SDL_FLIP_VERTICAL) != 0);
 }
 
-SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
+SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
+                                                       const SDL_FRect& rect) {
     auto key = std::make_pair(&sprite, small);
+    // Drawn at most this share of its size, a picture gets a texture of half its size: in a
+    // small window every piece of art is drawn at half size, and copying it at its own size is
+    // far cheaper than scaling it down every frame (and takes a quarter of the memory).
+    constexpr float kHalfBelow = 0.6f;
+    float drawnScale = std::max(rect.w / static_cast<float>(std::max(1, sprite.width())),
+                                rect.h / static_cast<float>(std::max(1, sprite.height())));
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         auto owner = it->second.owner.lock();
-        if (owner.get() == &sprite) {
+        bool outgrown = it->second.half && drawnScale > 0.75f;  // zoomed in: the full pixels
+        if (owner.get() == &sprite && !outgrown) {
             it->second.lastUsed = framesDrawn_;
             return &it->second;
         }
-        sprites_.erase(it);  // the sprite died and another took its address
+        sprites_.erase(it);  // the sprite died and another took its address, or it grew
     }
     SDL_Surface* surface = nullptr;
     if (small) {
@@ -211,9 +219,19 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
         surface = sprite.surface();
     }
     if (surface == nullptr) return nullptr;
-    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
-    int width = surface->w;
-    int height = surface->h;
+    SurfacePtr halved;
+    if (!small && drawnScale <= kHalfBelow && surface->w >= 64 && surface->h >= 64 &&
+        surface->format->BytesPerPixel == 4) {
+        halved.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w / 2, surface->h / 2, 32,
+                                                    surface->format->format));
+        if (halved != nullptr &&
+            SDL_SoftStretchLinear(surface, nullptr, halved.get(), nullptr) != 0)
+            halved.reset();
+    }
+    SDL_Surface* source = halved != nullptr ? halved.get() : surface;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, source));
+    int width = source->w;
+    int height = source->h;
     bool opaque = !small && sprite.opaque();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     if (!small) const_cast<SpriteData&>(sprite).releasePixels();
@@ -223,7 +241,8 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     auto& entry = sprites_[key];
-    entry = {sprite.weak_from_this(), std::move(tex), framesDrawn_, width, height, opaque};
+    entry = {sprite.weak_from_this(), std::move(tex), framesDrawn_, width, height, opaque,
+             halved != nullptr};
     return &entry;
 }
 

@@ -53,6 +53,7 @@ class SdlRenderer : public Renderer {
         int width = 0;
         int height = 0;
         bool opaque = false;
+        bool half = false;  // made at half the picture's size
     };
     struct LabelKey {
         std::string text;
@@ -75,7 +76,7 @@ class SdlRenderer : public Renderer {
     void drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
-    SpriteTexture* spriteTexture(const SpriteData& sprite, bool small);
+    SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);

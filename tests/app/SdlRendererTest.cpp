@@ -305,4 +305,31 @@ TEST_F(SdlRendererTest, OpaquePicturesAreCopiedAndStillFade) {
     EXPECT_TRUE(near(at({-100, 0}), {0, 128, 128})) << at({-100, 0});
 }
 
+// Art drawn at half its size or less gets a texture of half its size; once the same art is
+// drawn larger (zoomed), it is drawn from its full pixels again, sharp.
+TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
+    ts::TempDir dir;
+    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 24, SDL_PIXELFORMAT_RGB24));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            auto* p = static_cast<uint8_t*>(made->pixels) + y * made->pitch + x * 3;
+            p[0] = p[1] = p[2] = (x + y) % 2 == 0 ? 255 : 0;  // a one-pixel checkerboard
+        }
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "checker.png").c_str()), 0);
+    auto checker =
+        std::make_shared<ts::SpriteData>("checker", dir.path() / "checker.png", 128, 128);
+    auto pic = rect({0, 0}, {128, 128}, {1, 1, 1, 1});  // 64 x 64 pixels: half size
+    pic.sprite = checker.get();
+    renderer_->render({pic}, camera_);
+    EXPECT_TRUE(near(at({0, 0}), {128, 128, 128}, 40)) << at({0, 0});
+    pic.halfSize = pic.halfSize * 2.0f;  // 128 x 128 pixels: every texel its own pixel
+    renderer_->render({pic}, camera_);
+    SDL_Point c{270, 480};
+    Rgb a = pixelAt(target_.get(), c.x, c.y);
+    Rgb b = pixelAt(target_.get(), c.x + 1, c.y);
+    EXPECT_TRUE(a == (Rgb{255, 255, 255}) || a == (Rgb{0, 0, 0})) << a;
+    EXPECT_TRUE(b == (Rgb{255, 255, 255}) || b == (Rgb{0, 0, 0})) << b;
+    EXPECT_NE(a, b);
+}
+
 }  // namespace
