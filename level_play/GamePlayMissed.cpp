@@ -20,7 +20,8 @@ constexpr const char* kMissedRingSprite = "ui/ring_missed";
 
 void GamePlayScript::ShowMissedBtnClick() {
     SoundManager::playEffect(&SoundManager::Click);
-    if (isShowingMissed || !LoseCan) return;
+    // Only from the lose panel: in play the answers would give the level away.
+    if (isShowingMissed || !LoseCan || !LoseCan->activeInHierarchy()) return;
     LoseCan->setActive(false);
     ts::Sprite ring = ts::resources().sprite(kMissedRingSprite);
     const ts::JsonNode& entries = GameData::getInstance().levelData["pos"];

@@ -35,6 +35,16 @@ class MissedTest : public PlayTest {
     ts::Object& zoom() { return *h.find("Canvas/Board/OriginalHolder/MainOriginalImg1"); }
 };
 
+TEST_F(MissedTest, NothingIsShownWhileTheLevelIsStillPlayed) {
+    play(0);
+    tapMarker(original(), 0);
+    game().ShowMissedBtnClick();
+    h.step();
+    EXPECT_TRUE(missedOn(original()).empty());
+    EXPECT_FALSE(GamePlayScript::isShowingMissed);
+    EXPECT_EQ(h.find("Canvas/MissedCan"), nullptr);
+}
+
 TEST_F(MissedTest, RingsEveryDifferenceNotFoundOnBothPicturesAndCountsNothing) {
     loseWithTwoFinds();
     auto before = keys();

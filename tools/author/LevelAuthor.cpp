@@ -59,6 +59,29 @@ std::vector<std::string> levelLines(const std::string& text) {
     return lines;
 }
 
+// The number of a difference in stroked segments, as on a clock: no font needed.
+void drawNumber(cairo_t* cr, int n, double x, double y) {
+    // Segments a to g of each digit 0 to 9, as bits.
+    static const int kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const double w = 14, h = 14;
+    std::string digits = std::to_string(n);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (size_t k = 0; k < digits.size(); ++k) {
+        int bits = kSegments[digits[k] - '0'];
+        double ox = x + k * (w + 10);
+        const double seg[7][4] = {{0, 0, w, 0},         {w, 0, w, h},     {w, h, w, 2 * h},
+                                  {0, 2 * h, w, 2 * h}, {0, h, 0, 2 * h}, {0, 0, 0, h},
+                                  {0, h, w, h}};
+        for (int b = 0; b < 7; ++b) {
+            if (!(bits & (1 << b))) continue;
+            cairo_move_to(cr, ox + seg[b][0], y + seg[b][1]);
+            cairo_line_to(cr, ox + seg[b][2], y + seg[b][3]);
+        }
+        cairo_stroke(cr);
+    }
+}
+
 }  // namespace
 
 Image LevelAuthor::composeChanged(const Image& original, const Image& changed,
@@ -110,10 +133,7 @@ void LevelAuthor::drawPreview(Image& picture, const std::vector<FittedArea>& are
         }
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 28);
-        cairo_move_to(cr, b.x0, std::max(28, b.y0 - 8));
-        cairo_show_text(cr, std::to_string(i + 1).c_str());
+        drawNumber(cr, static_cast<int>(i) + 1, b.x0, std::max(4, b.y0 - 34));
     }
 }
 

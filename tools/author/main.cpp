@@ -141,9 +141,7 @@ int init(const Args& a, const char* argv0) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
@@ -163,4 +161,9 @@ int main(int argc, char** argv) {
     if (command == "init") return init(a, argv[0]);
     std::fprintf(stderr, "twinsight-author: unknown command %s\n%s", command.c_str(), kUsage);
     return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run(argc, argv);
 }
