@@ -7,7 +7,7 @@ ts_packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless openjdk-17-jdk-headless
-  fonts-droid-fallback fonts-dejavu-core time python3 openssl ca-certificates
+  fonts-droid-fallback fonts-dejavu-core time python3 python3-fonttools openssl ca-certificates
   xvfb xauth desktop-file-utils appstream
 )
 

@@ -36,7 +36,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNext
         store_ = std::make_unique<Store>(config_.dataDir);
         localization_.setMemoryFile(config_.dataDir / "language.txt");
     }
-    if (auto table = resources_.resolve("localization", {".json"})) localization_.loadFile(*table);
+    if (auto table = resources_.find("localization", {".json"})) {
+        if (auto text = resources_.content().read(*table))
+            localization_.loadText(*text);
+        else
+            log::error("Localization: cannot read " + resources_.content().describe(*table));
+    }
     http_ = std::make_unique<HttpClient>();
     audio_ = std::make_unique<SilentAudio>();
     device_ = std::make_unique<DeviceServices>();

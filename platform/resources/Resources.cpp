@@ -2,9 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/log/Log.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -13,9 +10,15 @@ namespace ts {
 namespace fs = std::filesystem;
 
 std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    return pngSize(SDL_RWFromFile(file.string().c_str(), "rb"));
+}
+
+std::optional<std::pair<int, int>> pngSize(SDL_RWops* stream) {
+    if (stream == nullptr) return std::nullopt;
     unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    size_t got = SDL_RWread(stream, h, 1, sizeof h);
+    SDL_RWclose(stream);
+    if (got != sizeof h) return std::nullopt;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(sig, sig + 8, h) ||
         std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
@@ -29,6 +32,7 @@ std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
 
 void Resources::setContentRoot(fs::path root) {
     root_ = std::move(root);
+    content_ = std::make_shared<ContentSource>(root_);
     clear();
 }
 
@@ -58,41 +62,43 @@ bool Resources::isSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> Resources::resolve(std::string_view path,
+std::optional<std::string> Resources::find(std::string_view path,
                                            std::initializer_list<std::string_view> exts) const {
     if (!isSafePath(path)) {
         log::error("refused content path '" + std::string(path) + "'");
         return std::nullopt;
     }
-    for (const fs::path& base : {root_ / "resources", root_}) {
+    for (std::string_view base : {"resources/", ""}) {
         for (std::string_view ext : exts) {
-            fs::path p = base / (std::string(path) + std::string(ext));
-            std::error_code ec;
-            if (fs::is_regular_file(p, ec)) return p;
+            std::string p = std::string(base) + std::string(path) + std::string(ext);
+            if (content_->contains(p)) return p;
         }
     }
     return std::nullopt;
 }
 
+std::optional<fs::path> Resources::resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> exts) const {
+    auto found = find(path, exts);
+    if (!found) return std::nullopt;
+    return root_ / *found;
+}
+
 std::optional<std::string> Resources::text(std::string_view path) const {
-    auto file = resolve(path, {"", ".txt", ".json"});
+    auto file = find(path, {"", ".txt", ".json"});
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return content_->read(*file);
 }
 
 Sprite Resources::sprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     Sprite result;
-    if (auto file = resolve(path, {".png", ""})) {
-        if (auto size = pngSize(*file)) {
-            result =
-                std::make_shared<SpriteData>(std::string(path), *file, size->first, size->second);
+    if (auto file = find(path, {".png", ""})) {
+        if (auto size = pngSize(content_->open(*file))) {
+            result = std::make_shared<SpriteData>(std::string(path), root_ / *file, size->first,
+                                                  size->second, content_, *file);
         } else {
-            log::warning("not a PNG picture: " + file->string());
+            log::warning("not a PNG picture: " + content_->describe(*file));
         }
     } else {
         log::warning("missing picture '" + std::string(path) + "'");
@@ -104,8 +110,9 @@ Sprite Resources::sprite(std::string_view path) {
 AudioClip Resources::audioClip(std::string_view path) {
     if (auto it = audio_.find(path); it != audio_.end()) return it->second;
     AudioClip result;
-    if (auto file = resolve(path, {".wav", ".ogg", ""}))
-        result = std::make_shared<AudioClipData>(AudioClipData{std::string(path), *file});
+    if (auto file = find(path, {".wav", ".ogg", ""}))
+        result = std::make_shared<AudioClipData>(
+            AudioClipData{std::string(path), root_ / *file, content_, *file});
     else
         log::warning("missing sound '" + std::string(path) + "'");
     audio_.emplace(std::string(path), result);
@@ -135,13 +142,13 @@ std::vector<AnimationClip::Key> readTrack(const nlohmann::ordered_json& j, bool 
 AnimationClipRef Resources::clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     AnimationClipRef result;
-    auto file = resolve(path, {".json", ""});
-    if (!file) {
+    auto file = find(path, {".json", ""});
+    std::optional<std::string> text = file ? content_->read(*file) : std::nullopt;
+    if (!text) {
         log::warning("missing animation clip '" + std::string(path) + "'");
     } else {
         try {
-            std::ifstream in(*file, std::ios::binary);
-            auto j = nlohmann::ordered_json::parse(in);
+            auto j = nlohmann::ordered_json::parse(*text);
             auto c = std::make_shared<AnimationClip>();
             c->path = std::string(path);
             c->duration = j.value("duration", 0.0f);
@@ -152,7 +159,7 @@ AnimationClipRef Resources::clip(std::string_view path) {
             c->next = j.value("next", std::string());
             result = c;
         } catch (const std::exception& e) {
-            log::error("bad animation clip " + file->string() + ": " + e.what());
+            log::error("bad animation clip " + content_->describe(*file) + ": " + e.what());
         }
     }
     clips_.emplace(std::string(path), result);
@@ -162,9 +169,10 @@ AnimationClipRef Resources::clip(std::string_view path) {
 std::shared_ptr<const SceneFile> Resources::templateFile(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::shared_ptr<const SceneFile> result;
-    if (auto file = resolve(path, {".json"})) {
+    auto file = find(path, {".json"});
+    if (auto text = file ? content_->read(*file) : std::nullopt) {
         std::string error;
-        result = SceneLoader::read(*this, *file, std::string(path), true, &error);
+        result = SceneLoader::parse(*this, *text, std::string(path), true, &error);
         if (!result) log::error(error);
     } else {
         log::error("missing template '" + std::string(path) + "'");
@@ -183,8 +191,12 @@ std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std
         if (error) *error = std::string(path) + ": unsafe scene path";
         return nullptr;
     }
-    auto file =
-        SceneLoader::read(*this, root_ / std::string(path), std::string(path), false, error);
+    auto text = content_->read(path);
+    if (!text) {
+        if (error) *error = std::string(path) + ": cannot read " + content_->describe(path);
+        return nullptr;
+    }
+    auto file = SceneLoader::parse(*this, *text, std::string(path), false, error);
     if (file != nullptr) scenes_.emplace(std::string(path), file);
     return file;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/fx/AnimationClip.h"
+#include "platform/resources/ContentSource.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -21,11 +22,17 @@ class Resources {
   public:
     void setContentRoot(std::filesystem::path root);
     const std::filesystem::path& contentRoot() const { return root_; }
+    // Every read of content goes through this source.
+    const ContentSource& content() const { return *content_; }
+    const std::shared_ptr<const ContentSource>& sharedContent() const { return content_; }
 
     // The file for a content path with one of the given extensions, looked up first below
     // "resources/" and then below the content root; nullopt when absent or unsafe.
     std::optional<std::filesystem::path> resolve(
         std::string_view path, std::initializer_list<std::string_view> exts) const;
+    // The same lookup, as the path relative to the content root ("resources/LvlObj.json").
+    std::optional<std::string> find(std::string_view path,
+                                    std::initializer_list<std::string_view> exts) const;
 
     std::optional<std::string> text(std::string_view path) const;
     // Null (with a warning, once per path) when the picture is missing or unreadable.
@@ -49,6 +56,7 @@ class Resources {
 
   private:
     std::filesystem::path root_;
+    std::shared_ptr<const ContentSource> content_ = ContentSource::none();
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::map<std::string, AudioClip, std::less<>> audio_;
     std::map<std::string, AnimationClipRef, std::less<>> clips_;
@@ -58,5 +66,7 @@ class Resources {
 
 // Reads width and height from a PNG header without decoding it.
 std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
+// The same from a stream, which it closes.
+std::optional<std::pair<int, int>> pngSize(SDL_RWops* stream);
 
 }  // namespace ts

@@ -13,12 +13,17 @@ struct SDL_Surface;
 
 namespace ts {
 
+class ContentSource;
+
 class SpriteData : public std::enable_shared_from_this<SpriteData> {
   public:
     // Thumbnails are at most this wide: level buttons show pictures at a fraction of their size.
     static constexpr int kThumbnailWidth = 192;
 
-    SpriteData(std::string path, std::filesystem::path file, int width, int height);
+    // With a content source the pixels are read through it (`contentPath` relative to its
+    // root); without one, from `file`.
+    SpriteData(std::string path, std::filesystem::path file, int width, int height,
+               std::shared_ptr<const ContentSource> source = nullptr, std::string contentPath = {});
     ~SpriteData();
 
     const std::string& path() const { return path_; }
@@ -34,6 +39,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
     // drawing them needs no conversion); pictures with alpha always into RGBA.
     static void setOpaqueFormat(uint32_t sdlPixelFormat);
+    // Forgets the small copy (it is made again on the next request).
+    void releaseThumbnail();
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
@@ -46,6 +53,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     std::filesystem::path file_;
     int width_;
     int height_;
+    std::shared_ptr<const ContentSource> source_;
+    std::string contentPath_;
     mutable std::mutex mutex_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
@@ -53,6 +62,10 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;
+    // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
+    // the opaque format).
+    SDL_Surface* decode(const char* why, bool* opaque = nullptr) const;
+    std::filesystem::path cacheFile(int width) const;
     friend class Resources;
     mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come
 };
@@ -63,6 +76,8 @@ using Sprite = std::shared_ptr<const SpriteData>;
 struct AudioClipData {
     std::string path;
     std::filesystem::path file;
+    std::shared_ptr<const ContentSource> source = {};  // when set, read through it at contentPath
+    std::string contentPath = {};
 };
 using AudioClip = std::shared_ptr<const AudioClipData>;
 

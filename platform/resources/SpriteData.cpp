@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/ContentSource.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -43,17 +44,12 @@ SDL_Surface* boxDownscale(SDL_Surface* src, int width) {
     return dst;
 }
 
-fs::path cacheFileFor(const fs::path& file, int width) {
+fs::path cacheFileNamed(const std::string& key) {
     std::lock_guard lock(gFolderMutex);
     if (gThumbnailFolder.empty()) return {};
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    auto stamp = fs::last_write_time(file, ec).time_since_epoch().count();
-    size_t h =
-        std::hash<std::string>{}(fs::absolute(file, ec).string() + "|" + std::to_string(size) +
-                                 "|" + std::to_string(stamp) + "|" + std::to_string(width));
     char name[32];
-    std::snprintf(name, sizeof name, "%016zx.png", h);
+    std::snprintf(name, sizeof name, "%016llx.png",
+                  static_cast<unsigned long long>(ContentSource::digest(key)));
     return gThumbnailFolder / name;
 }
 
@@ -79,8 +75,42 @@ SDL_Surface* toAbgr(SDL_Surface* raw) {
 
 }  // namespace
 
-SpriteData::SpriteData(std::string path, fs::path file, int width, int height)
-    : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
+SpriteData::SpriteData(std::string path, fs::path file, int width, int height,
+                       std::shared_ptr<const ContentSource> source, std::string contentPath)
+    : path_(std::move(path)),
+      file_(std::move(file)),
+      width_(width),
+      height_(height),
+      source_(std::move(source)),
+      contentPath_(std::move(contentPath)) {}
+
+SDL_Surface* SpriteData::decode(const char* why, bool* opaque) const {
+    SDL_Surface* raw = nullptr;
+    if (source_ != nullptr) {
+        SDL_RWops* rw = source_->open(contentPath_);
+        raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    } else {
+        raw = IMG_Load(file_.string().c_str());
+    }
+    // Pixels for drawing go into the renderer's format; others (thumbnails) are RGBA.
+    SDL_Surface* s = opaque != nullptr ? toDrawable(raw, *opaque) : toAbgr(raw);
+    if (s == nullptr)
+        log::error("cannot decode picture " + file_.string() + why + ": " + IMG_GetError());
+    return s;
+}
+
+// Content with a manifest names its thumbnails after the manifest's hash, so any change to
+// the content makes new ones; loose files are keyed on their size and time instead.
+fs::path SpriteData::cacheFile(int width) const {
+    std::string w = "|" + std::to_string(width);
+    if (source_ != nullptr && source_->hasManifest())
+        return cacheFileNamed(source_->manifestHash() + "|" + contentPath_ + w);
+    std::error_code ec;
+    auto size = fs::file_size(file_, ec);
+    auto stamp = fs::last_write_time(file_, ec).time_since_epoch().count();
+    return cacheFileNamed(fs::absolute(file_, ec).string() + "|" + std::to_string(size) + "|" +
+                          std::to_string(stamp) + w);
+}
 
 SpriteData::~SpriteData() {
     releasePixels();
@@ -95,11 +125,8 @@ void SpriteData::setThumbnailFolder(fs::path folder) {
 SDL_Surface* SpriteData::surface() const {
     std::lock_guard lock(mutex_);
     if (surface_ == nullptr && !failed_) {
-        surface_ = toDrawable(IMG_Load(file_.string().c_str()), opaque_);
-        if (surface_ == nullptr) {
-            failed_ = true;
-            log::error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
-        }
+        surface_ = decode("", &opaque_);
+        failed_ = surface_ == nullptr;
     }
     return surface_;
 }
@@ -124,6 +151,15 @@ void SpriteData::releasePixels() {
     surface_ = nullptr;
 }
 
+void SpriteData::releaseThumbnail() {
+    std::lock_guard lock(mutex_);
+    // One still being made finishes and is kept; only a finished copy can go.
+    if (thumbnail_ == nullptr) return;
+    SDL_FreeSurface(thumbnail_);
+    thumbnail_ = nullptr;
+    thumbnailRequested_ = false;
+}
+
 void SpriteData::prefetch() const {
     wanted_ = true;
     auto self = shared_from_this();
@@ -143,18 +179,15 @@ SDL_Surface* SpriteData::thumbnail() const {
 
 void SpriteData::makeThumbnail() const {
     int width = std::min(kThumbnailWidth, width_);
-    fs::path cached = cacheFileFor(file_, width);
+    fs::path cached = cacheFile(width);
     SDL_Surface* thumb = nullptr;
     std::error_code ec;
     if (!cached.empty() && fs::is_regular_file(cached, ec))
         thumb = toAbgr(IMG_Load(cached.string().c_str()));
     if (thumb == nullptr) {
         // Decode without keeping the full picture: a list of levels must not hold them all.
-        SDL_Surface* full = toAbgr(IMG_Load(file_.string().c_str()));
-        if (full == nullptr) {
-            log::error("cannot decode picture " + file_.string() + " for its thumbnail");
-            return;
-        }
+        SDL_Surface* full = decode(" for its thumbnail");
+        if (full == nullptr) return;
         thumb = boxDownscale(full, width);
         SDL_FreeSurface(full);
         if (thumb != nullptr && !cached.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/resources/ContentSource.h"
 
 namespace ts {
 
@@ -70,7 +71,12 @@ void SdlAudio::closeVoice(int voice) {
 Mix_Chunk* SdlAudio::chunk(const AudioClipData& clip) {
     std::string key = clip.file.string();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
-    ChunkPtr c(Mix_LoadWAV(key.c_str()));
+    ChunkPtr c;
+    if (clip.source != nullptr) {
+        if (SDL_RWops* rw = clip.source->open(clip.contentPath)) c.reset(Mix_LoadWAV_RW(rw, 1));
+    } else {
+        c.reset(Mix_LoadWAV(key.c_str()));
+    }
     if (c == nullptr) log::error("audio: cannot load " + key + ": " + Mix_GetError());
     // A clip that failed stays cached as null, so it is reported once, not at every play.
     Mix_Chunk* raw = c.get();

@@ -1,0 +1,65 @@
+// Reads content by relative path through SDL_RWops, the only way a phone can read its packaged
+// assets: no folder is ever listed or stat'ed. What would need a listing comes from the
+// content's manifest ("manifest.json", written by the content tools).
+#pragma once
+
+#include <SDL_rwops.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts {
+
+class ContentSource {
+  public:
+    static constexpr const char* kManifestFile = "manifest.json";
+    // The largest content file read whole into memory (pictures are streamed by the decoder).
+    static constexpr size_t kMaxTextSize = 64u << 20;
+
+    struct Entry {
+        uint64_t size = 0;
+        uint64_t digest = 0;  // FNV-1a over the bytes
+    };
+
+    // `root` prefixes every path (empty: paths are used as given, as on a phone). The manifest is
+    // read at once; without one, every lookup tries to open the file instead.
+    explicit ContentSource(std::filesystem::path root);
+    // A source that holds nothing (before any content folder is set).
+    static std::shared_ptr<const ContentSource> none();
+    struct Nothing {};
+    explicit ContentSource(Nothing) : empty_(true) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    bool hasManifest() const { return manifest_.has_value(); }
+    // Changes whenever any content file changes; empty without a manifest.
+    const std::string& manifestHash() const { return hash_; }
+    const std::map<std::string, Entry, std::less<>>* entries() const {
+        return manifest_ ? &*manifest_ : nullptr;
+    }
+
+    // Whether the content holds this file (a relative path such as "resources/LvlObj.json").
+    bool contains(std::string_view path) const;
+    // The whole file, or nullopt when it is absent, unreadable or too large.
+    std::optional<std::string> read(std::string_view path) const;
+    // A stream over the file for a decoder (the caller closes it), or null.
+    SDL_RWops* open(std::string_view path) const;
+    // Where the file is, for messages.
+    std::string describe(std::string_view path) const;
+
+    // FNV-1a, 64 bits: the digest the manifest records for every file.
+    static uint64_t digest(std::string_view bytes, uint64_t seed = kDigestSeed);
+    static constexpr uint64_t kDigestSeed = 14695981039346656037ull;
+
+  private:
+    std::filesystem::path root_;
+    bool empty_ = false;
+    std::optional<std::map<std::string, Entry, std::less<>>> manifest_;
+    std::string hash_;
+};
+
+}  // namespace ts
