@@ -27,7 +27,7 @@
 #include "platform/sdl/SdlSystem.h"
 #include "platform/sdl/SdlWindow.h"
 #include "screens/GameControllers.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -22,7 +22,8 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
-#include "screens/SceneTable.h"
+#include "state/Levels.h"
+#include "state/SceneTable.h"
 
 namespace fs = std::filesystem;
 
@@ -126,9 +127,9 @@ void levelStart(benchmark::State& state, const fs::path& content, bool prefetche
         LevelSelectionManager::lvlselect = level++ % 40;
         if (prefetched) {
             // What the win panel does for the next level while the player looks at it.
-            auto n = std::to_string(LevelSelectionManager::lvlselect + 1);
-            g.h->engine().resources().sprite("OriginalImg/img_original_" + n)->prefetch();
-            g.h->engine().resources().sprite("DiffrentImg/img_different_" + n)->prefetch();
+            int32_t n = Levels::selectedNumber();
+            g.h->engine().resources().sprite(Levels::originalPicture(n))->prefetch();
+            g.h->engine().resources().sprite(Levels::differentPicture(n))->prefetch();
             ts::BackgroundLoader::instance().drain();
         }
         uint64_t before = g.drawn();

@@ -3,7 +3,7 @@
 #include "platform/core/Api.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
-#include "screens/LevelSelectionManager.h"
+#include "state/Levels.h"
 
 GameData& GameData::getInstance() {
     if (instance == nullptr) instance = std::make_unique<GameData>();
@@ -17,7 +17,7 @@ void GameData::resetInstance() {
 bool GameData::init() {
     levelData = ts::JsonNode();
     std::vector<std::string> lines = getData("LevelInfo");
-    int32_t index = LevelSelectionManager::lvlselect;
+    int32_t index = Levels::selected;
     if (index < 0 || static_cast<size_t>(index) >= lines.size()) {
         ts::log::error("LevelInfo has no line for level index " + std::to_string(index));
         return false;

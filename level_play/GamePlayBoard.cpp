@@ -5,6 +5,7 @@
 #include "platform/physics2d/Colliders.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
+#include "state/Levels.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ void GamePlayScript::LoadAndSetMainImag() {
     // z is 0 while the scale comes from the intro's zoom values, 1 once play is open.
     original.localScale = {kIntroScale, kIntroScale, 0.0f};
     different.localScale = {kIntroScale, kIntroScale, 0.0f};
-    std::string n = std::to_string(levelNumber());
-    ts::Sprite originalPicture = ts::resources().sprite("OriginalImg/img_original_" + n);
-    ts::Sprite differentPicture = ts::resources().sprite("DiffrentImg/img_different_" + n);
+    ts::Sprite originalPicture = ts::resources().sprite(Levels::originalPicture(levelNumber()));
+    ts::Sprite differentPicture = ts::resources().sprite(Levels::differentPicture(levelNumber()));
     setSprite(original, originalPicture);
     setSprite(different, differentPicture);
     // Both pictures decode side by side in the background while the board is built; the

@@ -51,7 +51,7 @@ bool GamePlayScript::levelEndRunning() const {
 }
 
 void GamePlayScript::ShowHintBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     if (levelEndRunning()) return;
     if (ts::Prefs::getInt(StoredKeys::kTipsCount) < 1) {
         noHintsRoute();
@@ -113,7 +113,7 @@ ts::Task GamePlayScript::GetRequest(std::string uri) {
 }
 
 void GamePlayScript::ChinaVideoHintYasBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     // Without an advert manager there is no video to watch, but the offer must still close and
     // let taps count again.
     if (ADManager::instance)
@@ -126,7 +126,7 @@ void GamePlayScript::ChinaVideoHintYasBtnClick() {
 }
 
 void GamePlayScript::ChinaVideoHintNoButtonClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     VideoHintCanForChina->setActive(false);
     startTask(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
 }

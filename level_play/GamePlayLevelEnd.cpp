@@ -1,7 +1,7 @@
 // GamePlayScript: the win and lose sequences, and the best-of rule for a level's stars.
 #include "level_play/GamePlayScript.h"
-#include "screens/LevelSelectionManager.h"
 #include "state/Glob.h"
+#include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
@@ -17,7 +17,7 @@ void firework(ts::Vec3 at) {
 }  // namespace
 
 void GamePlayScript::applyStarRule() {
-    std::string key = StoredKeys::levelStars(LevelSelectionManager::lvlselect);
+    std::string key = StoredKeys::levelStars(Levels::selected);
     int32_t best = ts::Prefs::getInt(key);
     if (best >= winCount) return;
     int32_t old = ts::Prefs::getInt(key);

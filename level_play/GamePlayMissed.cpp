@@ -19,7 +19,7 @@ constexpr const char* kMissedRingSprite = "ui/ring_missed";
 }  // namespace
 
 void GamePlayScript::ShowMissedBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     // Only from the lose panel: in play the answers would give the level away.
     if (isShowingMissed || !LoseCan || !LoseCan->activeInHierarchy()) return;
     LoseCan->setActive(false);

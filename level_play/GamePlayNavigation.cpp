@@ -4,18 +4,17 @@
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
-#include "screens/HomeManagerScript.h"
-#include "screens/LevelSelectionManager.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/Levels.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
 namespace {
 
-constexpr int kLevelSelectionScene = 2;
 // Each offer of the prompt moves the next one this many levels on.
 constexpr int32_t kRateUsStep = 40;
 
@@ -44,10 +43,6 @@ void cadenceCheck() {
     if (GamePlayScript::showAdCount != 0) return;
     showInterstitial();
     GamePlayScript::showAdCount = ts::random().range(4, 6);
-}
-
-void click() {
-    SoundManager::playEffect(&SoundManager::Click);
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ bool GamePlayScript::rateUsInterrupts(const char* exit) {
 }
 
 void GamePlayScript::ManuBtnClick() {
-    click();
+    SoundManager::playClick();
     if (rateUsInterrupts("Manu")) return;
     startTask(WaitManuBtn(), "WaitManuBtn");
 }
@@ -97,21 +92,21 @@ ts::Task GamePlayScript::WaitManuBtn() {
         cadenceCheck();
     else
         showInterstitial();
-    ts::Scenes::load(kLevelSelectionScene);
+    ts::Scenes::load(SceneTable::kLevelSelection);
 }
 
 // After the last level the way leads back to level selection.
 void GamePlayScript::goToNextLevel() {
     if (onLastLevel()) {
-        ts::Scenes::load(kLevelSelectionScene);
+        ts::Scenes::load(SceneTable::kLevelSelection);
     } else {
-        ++LevelSelectionManager::lvlselect;
+        ++Levels::selected;
         ts::Scenes::reload();
     }
 }
 
 void GamePlayScript::NextLvlLoadBtnClick() {
-    click();
+    SoundManager::playClick();
     if (rateUsInterrupts("Next")) return;
     startTask(WaitWinNext(), "WaitWinNext");
 }
@@ -136,27 +131,27 @@ ts::Task GamePlayScript::WaitRetry() {
     if (shown(LoseCan)) showInterstitial();
     if (shown(WinCan)) cadenceCheck();
     showBanner();
-    click();
+    SoundManager::playClick();
     ts::Scenes::reload();
 }
 
 // The lose task has already applied the star rule for this attempt.
 void GamePlayScript::LoseNextBtnClick() {
-    click();
+    SoundManager::playClick();
     showInterstitial();
     showBanner();
     goToNextLevel();
 }
 
 void GamePlayScript::BackBtnClick() {
-    click();
+    SoundManager::playClick();
     applyStarRule();
     ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
-    ts::Scenes::load(kLevelSelectionScene);
+    ts::Scenes::load(SceneTable::kLevelSelection);
 }
 
 void GamePlayScript::PlusBtnClick() {
-    click();
+    SoundManager::playClick();
     if (ConnectivityProbe::trigger(Plusbtn, ShopNotInternet))
         startTask(GetRequestPlus(GameSettings::probeUrl), "GetRequestPlus");
 }
@@ -169,24 +164,24 @@ ts::Task GamePlayScript::GetRequestPlus(std::string uri) {
 
 // Leaves blocked taps blocked; the scenes close this panel through NotInternet, which frees them.
 void GamePlayScript::NoInternetOkBtnClick() {
-    click();
+    SoundManager::playClick();
     ShopNotInternet->setActive(false);
 }
 
 void GamePlayScript::RatUsLaterBtnClick() {
-    click();
+    SoundManager::playClick();
     resumeInterruptedExit();
 }
 
 void GamePlayScript::RateUsNothanksBtnclick() {
-    click();
+    SoundManager::playClick();
     ts::Prefs::setInt(StoredKeys::kRateUs, Glob::TotalLevel);
     resumeInterruptedExit();
 }
 
 void GamePlayScript::RateusRateNowBtnClick() {
-    click();
-    ts::device().openUrl(HomeManagerScript::GameUrl);
+    SoundManager::playClick();
+    ts::device().openUrl(GameSettings::storePageUrl);
     ts::Prefs::setInt(StoredKeys::kRateUs, Glob::TotalLevel);
     resumeInterruptedExit();
 }
@@ -204,7 +199,6 @@ void GamePlayScript::resumeInterruptedExit() {
 void GamePlayScript::prefetchNextLevel() const {
     const int32_t next = levelNumber() + 1;
     if (next > Glob::TotalLevel) return;
-    for (const char* prefix : {"OriginalImg/img_original_", "DiffrentImg/img_different_"})
-        if (ts::Sprite picture = ts::resources().sprite(prefix + std::to_string(next)))
-            picture->prefetch();
+    for (const std::string& path : {Levels::originalPicture(next), Levels::differentPicture(next)})
+        if (ts::Sprite picture = ts::resources().sprite(path)) picture->prefetch();
 }

@@ -6,7 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
-#include "screens/LevelSelectionManager.h"
+#include "state/Levels.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 
 void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
@@ -65,8 +66,7 @@ void GamePlayScript::start() {
         ischeckshowad = false;
     }
     if (auto* overlay = TopBlurObj->get<ts::Image>())
-        overlay->sprite =
-            ts::resources().sprite("OriginalImg/img_original_" + std::to_string(levelNumber()));
+        overlay->sprite = ts::resources().sprite(Levels::originalPicture(levelNumber()));
     invoke("PlayBlurAnim", 1.5);
 }
 
@@ -79,15 +79,21 @@ void GamePlayScript::frame() {
 }
 
 int32_t GamePlayScript::levelNumber() const {
-    return LevelSelectionManager::lvlselect + 1;
+    return Levels::selectedNumber();
 }
 
+// The header is one phrase per language ("Level : 7", "第7关"): the number's place and the
+// punctuation around it belong to the language, not to this code.
 std::string GamePlayScript::levelText() const {
-    return ts::localization().translate("Level") + " : " + std::to_string(levelNumber());
+    const std::string number = std::to_string(levelNumber());
+    std::string phrase = ts::localization().translate("LevelNumber");
+    const size_t at = phrase.find("{0}");
+    if (at == std::string::npos) return ts::localization().translate("Level") + " : " + number;
+    return phrase.replace(at, 3, number);
 }
 
 void GamePlayScript::abandonLevel(const std::string& why) {
     boardReady_ = false;
     ts::log::error("GamePlayScript: " + why + "; back to level selection");
-    ts::Scenes::load(2);
+    ts::Scenes::load(SceneTable::kLevelSelection);
 }

@@ -5,21 +5,16 @@
 #include "platform/l10n/Localization.h"
 #include "services/ConnectivityProbe.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SettingToggle.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
 namespace {
 
-constexpr int kLevelSelectionScene = 2;
-
 void selectLanguage(const char* name) {
     ts::Localization& l10n = ts::localization();
     if (l10n.hasLanguage(name)) l10n.setCurrentLanguage(name);
-}
-
-void click() {
-    SoundManager::playEffect(&SoundManager::Click);
 }
 
 }  // namespace
@@ -104,54 +99,54 @@ void HomeManagerScript::DefaultSetMusicSoundVibrate() {
 }
 
 void HomeManagerScript::PlayBtnClick() {
-    click();
-    ts::Scenes::load(kLevelSelectionScene);
+    SoundManager::playClick();
+    ts::Scenes::load(SceneTable::kLevelSelection);
 }
 
 void HomeManagerScript::ExitBtnClick() {
-    click();
+    SoundManager::playClick();
     ExitCan->setActive(true);
 }
 
 void HomeManagerScript::ExitYesBtnClick() {
-    click();
+    SoundManager::playClick();
     ts::Scenes::quit();
 }
 
 void HomeManagerScript::ExitNoBtnClick() {
-    click();
+    SoundManager::playClick();
     ExitCan->setActive(false);
 }
 
 void HomeManagerScript::SettingBtnClick() {
-    click();
+    SoundManager::playClick();
     SettingCan->setActive(true);
 }
 
 // The home panel never writes "RateUs": that key belongs to the prompt at the end of a level.
 void HomeManagerScript::RateusBtnClick() {
-    click();
+    SoundManager::playClick();
     RateUsCan->setActive(true);
 }
 
 void HomeManagerScript::RatUsLaterBtnClick() {
-    click();
+    SoundManager::playClick();
     RateUsCan->setActive(false);
 }
 
 void HomeManagerScript::RateUsNothanksBtnclick() {
-    click();
+    SoundManager::playClick();
     RateUsCan->setActive(false);
 }
 
 void HomeManagerScript::RateusRateNowBtnClick() {
-    click();
+    SoundManager::playClick();
     ts::device().openUrl(GameUrl);
     RateUsCan->setActive(false);
 }
 
 void HomeManagerScript::ShopBtnClick() {
-    click();
+    SoundManager::playClick();
     if (ConnectivityProbe::trigger(Shopbtn, NoInternetCan))
         startTask(GetRequestPlus(GameSettings::probeUrl), "GetRequestPlus");
 }
@@ -163,7 +158,7 @@ ts::Task HomeManagerScript::GetRequestPlus(std::string uri) {
 }
 
 void HomeManagerScript::NoInternetOkBtnClick() {
-    click();
+    SoundManager::playClick();
     NoInternetCan->setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/LevelLockUnlockScript.h"
 
 #include "platform/log/Log.h"
+#include "state/Levels.h"
 #include "state/StoredKeys.h"
 
 void LevelLockUnlockScript::describe(ts::Describe<LevelLockUnlockScript>& d) {
@@ -19,7 +20,7 @@ void LevelLockUnlockScript::start() {
 }
 
 void LevelLockUnlockScript::frame() {
-    LvlText->text = std::to_string(lvlno + 1);
+    LvlText->text = std::to_string(Levels::numberOf(lvlno));
     if (ts::Label* stars = starsLabel())
         stars->text = std::to_string(ts::Prefs::getInt(coinKey())) + "/5";
 }

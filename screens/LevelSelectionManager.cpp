@@ -8,16 +8,9 @@
 #include "services/ConnectivityProbe.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
-
-namespace {
-
-void playClick() {
-    SoundManager::playEffect(&SoundManager::Click);
-}
-
-}  // namespace
 
 void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
     d.field("TopTipsText", &LevelSelectionManager::TopTipsText)
@@ -84,8 +77,7 @@ void LevelSelectionManager::createLevelButton(int32_t index) {
     ts::Object* frame = clone->child(0);
     ts::Object* thumbHolder = frame != nullptr ? frame->child(0) : nullptr;
     if (ts::Image* thumb = thumbHolder != nullptr ? thumbHolder->get<ts::Image>() : nullptr)
-        thumb->sprite =
-            ts::resources().sprite("OriginalImg/img_original_" + std::to_string(index + 1));
+        thumb->sprite = ts::resources().sprite(Levels::originalPicture(Levels::numberOf(index)));
     else
         ts::log::error("LvlObj: no thumbnail image on child 0 of child 0");
 
@@ -101,7 +93,7 @@ void LevelSelectionManager::createLevelButton(int32_t index) {
 }
 
 void LevelSelectionManager::StartBtnClick() {
-    playClick();
+    SoundManager::playClick();
     ts::Object* pressed = ts::currentSelectedObject();
     auto* script = pressed != nullptr ? pressed->get<LevelLockUnlockScript>() : nullptr;
     if (script == nullptr) {
@@ -111,24 +103,25 @@ void LevelSelectionManager::StartBtnClick() {
     lvlselect = script->lvlno;
     // Only a button past the level count keeps its lock; pressing it selects and stays here.
     if (script->LockImg->object().activeSelf()) {
-        ts::log::info("StartBtnClick: level " + std::to_string(lvlselect + 1) + " is locked");
+        ts::log::info("StartBtnClick: level " + std::to_string(Levels::numberOf(lvlselect)) +
+                      " is locked");
         return;
     }
-    ts::Scenes::load(3);
+    ts::Scenes::load(SceneTable::kGamePlay);
 }
 
 void LevelSelectionManager::VideoBtnClick() {
-    playClick();
+    SoundManager::playClick();
     VideoHintCan->setActive(true);
 }
 
 void LevelSelectionManager::VideoHintNoButtonClick() {
-    playClick();
+    SoundManager::playClick();
     VideoHintCan->setActive(false);
 }
 
 void LevelSelectionManager::VideoHintYasBtnClick() {
-    playClick();
+    SoundManager::playClick();
     if (ConnectivityProbe::trigger(VideoYesBtn, NotInternetCan))
         startTask(GetRequestVideo(GameSettings::probeUrl), "GetRequestVideo");
 }
@@ -143,12 +136,12 @@ ts::Task LevelSelectionManager::GetRequestVideo(std::string uri) {
 }
 
 void LevelSelectionManager::NotInternetOkBtnClick() {
-    playClick();
+    SoundManager::playClick();
     NotInternetCan->setActive(false);
 }
 
 void LevelSelectionManager::PlusBtnCLick() {
-    playClick();
+    SoundManager::playClick();
     if (ConnectivityProbe::trigger(Plusbtn, NotInternetCan))
         startTask(GetRequestShop(GameSettings::probeUrl), "GetRequestShop");
 }
@@ -160,8 +153,8 @@ ts::Task LevelSelectionManager::GetRequestShop(std::string uri) {
 }
 
 void LevelSelectionManager::BackBtnClick() {
-    playClick();
-    ts::Scenes::load(1);
+    SoundManager::playClick();
+    ts::Scenes::load(SceneTable::kHome);
 }
 
 void LevelSelectionManager::GetRewardHintAnim() {
@@ -176,7 +169,7 @@ ts::Task LevelSelectionManager::WaitHintAnim() {
 }
 
 void LevelSelectionManager::HintCountPlus() {
-    playClick();
+    SoundManager::playClick();
     showHintIcon(0, false);
     showHintIcon(1, true);
     addHint();
@@ -184,7 +177,7 @@ void LevelSelectionManager::HintCountPlus() {
 }
 
 void LevelSelectionManager::HintCountPlus1() {
-    playClick();
+    SoundManager::playClick();
     showHintIcon(1, false);
     addHint();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Api.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Label.h"
+#include "state/Levels.h"
 
 class LevelSelectionManager : public ts::Controller {
     TS_CONTROLLER(LevelSelectionManager)
@@ -25,8 +26,8 @@ class LevelSelectionManager : public ts::Controller {
     ts::Ref<ts::Object> VideoBtn;
     // The level selection controller loaded last; empty once its screen is gone.
     static inline ts::Ref<LevelSelectionManager> levelmanger;
-    // The selected level, 0-based; level number = lvlselect + 1.
-    static inline int32_t lvlselect = 0;
+    // The selected level, 0-based (its one home is Levels::selected).
+    static inline int32_t& lvlselect = Levels::selected;
     ts::Ref<ts::Button> VideoYesBtn;
     ts::Ref<ts::Object> HintIconObj;
     ts::Ref<ts::Button> Plusbtn;

@@ -1,7 +1,7 @@
 #include "screens/NotInternet.h"
 
 #include "level_play/GamePlayScript.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 
 void NotInternet::describe(ts::Describe<NotInternet>& d) {
@@ -9,7 +9,7 @@ void NotInternet::describe(ts::Describe<NotInternet>& d) {
 }
 
 void NotInternet::OkButtonOnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     object().setActive(false);
     if (ts::Scenes::currentName() == SceneTable::kGamePlaySceneName) {
         GamePlayScript::isnotanyclick = false;

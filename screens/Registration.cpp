@@ -7,6 +7,7 @@
 #include "screens/SettingScript.h"
 #include "screens/ShopScript.h"
 #include "screens/SplashScript.h"
+#include "services/ADManager.h"
 
 void registerScreenControllers() {
     ts::registerController<HomeManagerScript>("HomeManagerScript");
@@ -16,8 +17,8 @@ void registerScreenControllers() {
     ts::registerController<ShopScript>("ShopScript");
     ts::registerController<SplashScript>("SplashScript");
     ts::registerController<NotInternet>("NotInternet");
-    ts::StaticReset::add([] {
-        LevelSelectionManager::lvlselect = 0;
-        LevelSelectionManager::levelmanger.reset();
-    });
+    // A video watched from level selection pays its own two hints, with their animation.
+    ADManager::setRewardReceiver("LSVideo",
+                                 [] { LevelSelectionManager::levelmanger->GetRewardHintAnim(); });
+    ts::StaticReset::add([] { LevelSelectionManager::levelmanger.reset(); });
 }

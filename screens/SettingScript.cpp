@@ -57,7 +57,7 @@ void SettingScript::VibrateBtnClick() {
 }
 
 void SettingScript::ShareBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     startTask(ShareSimpleText(HomeManagerScript::GameUrl), "ShareSimpleText");
 }
 
@@ -72,11 +72,11 @@ std::string SettingScript::supportMailLink() {
 }
 
 void SettingScript::SupportBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     ts::device().openUrl(supportMailLink());
 }
 
 void SettingScript::CloseBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     object().setActive(false);
 }

@@ -21,7 +21,7 @@ void ShopScript::frame() {
 
 // The video button is never disabled: each press runs its own probe.
 void ShopScript::RewardVideoBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     if (ConnectivityProbe::trigger({}, NotInternetCan))
         startTask(GetRequestVideo(GameSettings::probeUrl), "GetRequestVideo");
 }
@@ -35,7 +35,7 @@ ts::Task ShopScript::GetRequestVideo(std::string uri) {
 }
 
 void ShopScript::BackBtnClick() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     // Level play blocks taps on the pictures while a prompt is up; closing the shop frees them.
     if (ts::Scenes::currentName() == "GamePlayScene") GamePlayScript::isnotanyclick = false;
     object().setActive(false);

@@ -1,6 +1,6 @@
 #include "screens/SplashScript.h"
 
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 void SplashScript::describe(ts::Describe<SplashScript>& d) {
     d.field("AS", &SplashScript::AS);

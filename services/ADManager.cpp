@@ -4,7 +4,6 @@
 
 #include "platform/java/JavaError.h"
 #include "platform/log/Log.h"
-#include "screens/LevelSelectionManager.h"
 #include "services/VelmoraAds.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
@@ -22,7 +21,7 @@ void askSdk(const char* what, const std::function<void()>& call) {
 }
 
 void addOneHint() {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) + 1);
 }
 
@@ -68,11 +67,20 @@ void ADManager::ShowRewardAdVideo() {
     askSdk("ShowRewardAdVideo", [] { VelmoraAds::getInstance().videoAds(); });
 }
 
+std::map<std::string, std::function<void()>>& ADManager::rewardReceivers() {
+    static std::map<std::string, std::function<void()>> receivers;
+    return receivers;
+}
+
+void ADManager::setRewardReceiver(const std::string& tag, std::function<void()> receiver) {
+    rewardReceivers()[tag] = std::move(receiver);
+}
+
 void ADManager::GetRewardCoin() {
-    if (RewardStr == "LSVideo") {
-        LevelSelectionManager::levelmanger->GetRewardHintAnim();
-    } else if (RewardStr == "RewardVideo") {
+    if (RewardStr == "RewardVideo") {
         GetRewardHintAnim();
+    } else if (auto it = rewardReceivers().find(RewardStr); it != rewardReceivers().end()) {
+        it->second();
     }
 }
 

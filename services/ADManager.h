@@ -3,6 +3,8 @@
 // "reward earned" message into the reward that the requesting screen tagged beforehand.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/Api.h"
@@ -20,6 +22,10 @@ class ADManager : public ts::Controller {
     // Tag of the next reward: "RewardVideo" (two hints here), "LSVideo" (level selection's
     // own reward); anything else grants nothing. Set by the requester, never cleared.
     std::string RewardStr;
+
+    // Installs what a reward tag of another screen grants ("LSVideo": level selection's own
+    // reward). The screens install theirs when they register; this folder sits below them.
+    static void setRewardReceiver(const std::string& tag, std::function<void()> receiver);
 
     void load() override;
     void start() override;
@@ -40,5 +46,6 @@ class ADManager : public ts::Controller {
     void HintCountPlus1();
 
   private:
+    static std::map<std::string, std::function<void()>>& rewardReceivers();
     ts::Task WaitPlayHintAnim();
 };

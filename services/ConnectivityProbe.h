@@ -6,7 +6,7 @@
 // class that takes the URL as its one argument:
 //
 //   void GamePlayScript::PlusBtnClick() {
-//       SoundManager::playEffect(&SoundManager::Click);   // the trigger's own first step
+//       SoundManager::playClick();   // the trigger's own first step
 //       if (ConnectivityProbe::trigger(Plusbtn, ShopNotInternet))
 //           startTask(GetRequestPlus(GameSettings::probeUrl), "GetRequestPlus");
 //   }

@@ -1,12 +1,14 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "state/Glob.h"
+#include "state/Levels.h"
 #include "state/SoundManager.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
     ts::StaticReset::add([] {
         Glob::reset();
+        Levels::selected = 0;
         SoundManager::instance.reset();
     });
 }

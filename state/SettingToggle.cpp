@@ -12,7 +12,7 @@ void show(const SettingToggle& t) {
 }  // namespace
 
 void SettingToggle::flip() const {
-    SoundManager::playEffect(&SoundManager::Click);
+    SoundManager::playClick();
     flag = !flag;
     show(*this);
     ts::Prefs::setInt(key, flag ? 0 : 1);

@@ -26,6 +26,8 @@ class SoundManager : public ts::Controller {
     // Plays one of the manager's clips on As1, e.g. playEffect(&SoundManager::Click) for the
     // click sound. Does nothing (but log) while no manager exists.
     static void playEffect(ts::AudioClip SoundManager::*clip);
+    // The click every button makes.
+    static void playClick() { playEffect(&SoundManager::Click); }
 
     void load() override;
     void frame() override;

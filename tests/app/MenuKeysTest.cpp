@@ -15,7 +15,7 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 namespace {
 

@@ -209,6 +209,36 @@ TEST_F(TapTest, HeaderShowsLevelAndHintsEveryFrame) {
     EXPECT_EQ(game().TopTipsText->text, "3");
 }
 
+// A table with a whole header phrase lets each language place the number; one without it, or
+// with a phrase that has no place for the number, keeps the plain "term : number" form.
+TEST_F(TapTest, HeaderPhrasePlacesTheLevelNumber) {
+    struct Case {
+        const char* phrases;  // the "LevelNumber" entry, or nothing
+        const char* language;
+        const char* header;
+    };
+    const char* kBoth =
+        R"j("LevelNumber": {"English": "Level : {0}", "Chinese (Simplified)": "第{0}关"},)j";
+    const Case cases[] = {
+        {kBoth, "Chinese (Simplified)", "第2关"},
+        {kBoth, "English", "Level : 2"},
+        {R"j("LevelNumber": {"English": "{0}. Level", "Chinese (Simplified)": ""},)j",
+         "Chinese (Simplified)", "2. Level"},
+        {R"j("LevelNumber": {"English": "Level", "Chinese (Simplified)": "关卡"},)j",
+         "Chinese (Simplified)", "关卡 : 2"},
+        {"", "Chinese (Simplified)", "关卡 : 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.phrases) + " " + c.language);
+        ASSERT_TRUE(ts::localization().loadText(
+            std::string(R"j({"languages": ["English", "Chinese (Simplified)"], "terms": {)j") +
+            c.phrases + R"j("Level": {"English": "Level", "Chinese (Simplified)": "关卡"}}})j"));
+        ASSERT_TRUE(ts::localization().setCurrentLanguage(c.language));
+        startLevel(1);
+        EXPECT_EQ(game().TopLvlText->text, c.header);
+    }
+}
+
 TEST_F(TapTest, FourDifferencesAreNeverWon) {
     play(1);
     for (int k = 0; k < 4; ++k) tapMarker(original(), k);

@@ -8,7 +8,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 namespace reliability {
 namespace {

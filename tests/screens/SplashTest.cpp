@@ -14,7 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 
 namespace {

@@ -31,7 +31,7 @@ struct DiffRules {
     // Fewer changed pixels than this is noise (a speck), not a difference.
     static constexpr int kMinRegionPixels = 40;
     // Regions nearer than this (pixels, box to box) are one difference.
-    static constexpr int kMergeDistance = 24;
+    static constexpr int kMergeDistance = 32;
 };
 
 class DiffRegions {

@@ -1,4 +1,4 @@
-#include "screens/SceneTable.h"
+#include "state/SceneTable.h"
 
 std::vector<std::string> SceneTable::files() {
     return {
