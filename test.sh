@@ -36,4 +36,6 @@ CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja "$strict" -DCMAKE_BUILD_
   -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" >/dev/null
 cmake --build build/clang -j "$jobs"
 ctest --test-dir build/clang -R '^fuzz_' -j "$jobs" --output-on-failure
+echo "== clang-built level generator: every shipped level drawn again, byte for byte =="
+ctest --test-dir build/clang -R '^levelgen_redraws_shipped_content$' --output-on-failure
 echo "All tests passed in both builds, clang built every target, and the fuzzers found nothing."

@@ -236,5 +236,114 @@ TEST(CheckContentTest, LevelLinesMustMatchThePicturesAndHoldFiveEntries) {
     EXPECT_TRUE(all.count(Problem::ChangeTooSmall));  // identical pictures: nothing to find
 }
 
+TEST(CheckContentTest, NotedLevelsMustMixKindsAndOthersAreLeftToThePictures) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("levelnotes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string one = LevelLine::format({{0, 0, 0, 0}}),
+                      two = LevelLine::format({{10, 0, 0, 0}});
+    std::ofstream(dir / "LevelInfo") << one << "\n" << two;
+    auto problems = [&] { return problemsOf(LevelChecker::checkContent(dir.string())); };
+    std::set<Problem> withoutNotes = problems();
+    // Level 1's note is its own; level 2's was written for a level that had another line.
+    ASSERT_TRUE(LevelNotes::write({{"beach", {"moved"}, LevelNotes::fingerprint(one)},
+                                   {"beach", {"moved"}, LevelNotes::fingerprint(one)}},
+                                  dir.string()));
+    auto findings = LevelChecker::checkContent(dir.string());
+    std::ofstream(LevelNotes::path(dir.string())) << "{\"levels\": [";
+    std::set<Problem> unreadable = problems();
+    fs::remove_all(dir);
+    EXPECT_FALSE(withoutNotes.count(Problem::MissingNotes));
+    EXPECT_FALSE(withoutNotes.count(Problem::OneKindOfChange));
+    int oneKind = 0;
+    for (const Finding& f : findings)
+        if (f.problem == Problem::OneKindOfChange) {
+            ++oneKind;
+            EXPECT_EQ(f.message.rfind("level 1: ", 0), 0u) << f.message;
+        }
+    EXPECT_EQ(oneKind, 1);
+    EXPECT_TRUE(unreadable.count(Problem::MissingNotes));
+}
+
+struct ChangesCase {
+    const char* name;
+    std::vector<std::string> changes;
+    std::size_t areas;
+    std::set<Problem> expected;
+};
+
+class CheckChangesTest : public ::testing::TestWithParam<ChangesCase> {};
+
+TEST_P(CheckChangesTest, NeedsOneKnownKindPerAreaAndTwoKindsAtLeast) {
+    const ChangesCase& c = GetParam();
+    LevelNote note{"beach", c.changes, ""};
+    EXPECT_EQ(problemsOf(LevelChecker::checkChanges(7, &note, c.areas)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckChangesTest,
+    ::testing::Values(
+        ChangesCase{"TwoKinds", {"moved", "moved", "removed", "moved", "moved"}, 5, {}},
+        ChangesCase{"AllKinds",
+                    {"added", "recoloured", "mirrored", "pattern changed", "detail changed"},
+                    5,
+                    {}},
+        ChangesCase{"OneKind",
+                    {"removed", "removed", "removed", "removed", "removed"},
+                    5,
+                    {Problem::OneKindOfChange}},
+        ChangesCase{"Unknown",
+                    {"moved", "removed", "shaken", "moved", "moved"},
+                    5,
+                    {Problem::UnknownChange}},
+        ChangesCase{"FewerThanAreas", {"moved", "removed"}, 5, {Problem::MissingNotes}},
+        ChangesCase{"None", {}, 5, {Problem::MissingNotes, Problem::OneKindOfChange}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckChangesTest, ALevelWithoutNotesFails) {
+    EXPECT_EQ(problemsOf(LevelChecker::checkChanges(3, nullptr, 5)),
+              std::set<Problem>{Problem::MissingNotes});
+}
+
+TEST(CheckChangesTest, EveryKindTheGeneratorMakesIsKnownToTheChecker) {
+    for (int t = 0; t < kChangeTypeCount; ++t) {
+        std::string name = changeName(static_cast<ChangeType>(t));
+        EXPECT_NE(std::find(changeKinds().begin(), changeKinds().end(), name), changeKinds().end())
+            << name;
+    }
+}
+
+TEST(LevelNotesTest, FingerprintTellsLinesApart) {
+    EXPECT_EQ(LevelNotes::fingerprint(""), "cbf29ce484222325");
+    EXPECT_EQ(LevelNotes::fingerprint("a").size(), 16u);
+    EXPECT_NE(LevelNotes::fingerprint("{\"pos\":[1]}"), LevelNotes::fingerprint("{\"pos\":[2]}"));
+}
+
+TEST(LevelNotesTest, FormatReadsBackAndRefusesMalformedText) {
+    std::vector<LevelNote> notes = {
+        {"beach", {"moved", "removed"}, LevelNotes::fingerprint("{\"pos\":[]}")},
+        {"city at night", {"pattern changed", "added", "moved"}, ""}};
+    std::string text = LevelNotes::format(notes);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);  // one level a line
+    auto back = LevelNotes::parse(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, notes);
+    for (const char* bad : {"", "[]", "{\"levels\": 3}", "{\"levels\": [{\"setting\": 1}]}",
+                            "{\"levels\": [{\"setting\": \"a\", \"changes\": [2]}]}"})
+        EXPECT_FALSE(LevelNotes::parse(bad).has_value()) << bad;
+}
+
+TEST(LevelSummaryTest, NamesTheSettingTheSmallestAreaAndTheKinds) {
+    LevelNote note{"bakery", {"moved", "resized"}, ""};
+    std::vector<HitArea> areas = {{0, 0, 300, 200}, {100, 50, 0, 0}, {-200, 0, 140, 100}};
+    EXPECT_EQ(LevelChecker::summary(12, areas, &note),
+              "level 12 (bakery): smallest area circle at (100, 50); changes: moved, resized");
+    // A 100 x 100 box is smaller than the 110-wide circle.
+    areas.push_back({300, -200, 100, 100});
+    EXPECT_NE(LevelChecker::summary(12, areas, &note).find("box 100x100 at (300, -200)"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace ts::levelgen

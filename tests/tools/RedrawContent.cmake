@@ -7,7 +7,7 @@ if(count LESS 1)
   message(FATAL_ERROR "no levels in ${CONTENT}/LevelInfo")
 endif()
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${LEVELGEN} --out ${OUT} --count ${count} RESULT_VARIABLE rc
+execute_process(COMMAND ${LEVELGEN} --out ${OUT} --count ${count} --jobs 4 RESULT_VARIABLE rc
                 OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "levelgen failed (${rc})")

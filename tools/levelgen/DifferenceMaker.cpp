@@ -96,12 +96,13 @@ std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng,
         0.5 + 0.4 * d,                         // Move
         t.mirrorable ? 0.9 + 0.6 * d : 0.0,    // Mirror
         t.variants > 1 ? 1.0 + 1.2 * d : 0.0,  // Detail
+        takesPattern(o.kind) ? 1.6 : 0.0,      // Pattern
     };
     double total = 0;
     for (double w : weights) total += w;
     double roll = rng.range(0, total);
     int pick = 1;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kChangeTypeCount; ++i) {
         if (roll < weights[i]) {
             pick = i;
             break;
@@ -150,6 +151,9 @@ std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng,
                 after.variant = (o.variant + rng.between(1, t.variants - 1)) % t.variants;
             }
             break;
+        case ChangeType::Pattern:
+            after.pattern = (o.pattern + rng.between(1, kPatternCount - 1)) % kPatternCount;
+            break;
     }
     return Proposal{type, after};
 }
@@ -172,6 +176,8 @@ const char* changeName(ChangeType t) {
             return "mirrored";
         case ChangeType::Detail:
             return "detail changed";
+        case ChangeType::Pattern:
+            return "pattern changed";
     }
     return "?";
 }
@@ -288,7 +294,7 @@ std::optional<std::vector<Difference>> DifferenceMaker::make(const Scene& scene,
         std::stable_sort(pool.begin(), pool.end(),
                          [](const Scored& a, const Scored& b) { return a.score < b.score; });
         chosen.clear();
-        int perType[7] = {};
+        int perType[kChangeTypeCount] = {};
         std::vector<Kind> kinds;
         for (const Scored& s : pool) {
             if (chosen.size() == kDifferencesPerLevel) break;

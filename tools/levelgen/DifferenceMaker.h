@@ -14,7 +14,8 @@
 
 namespace ts::levelgen {
 
-enum class ChangeType { Add, Remove, Recolour, Resize, Move, Mirror, Detail };
+enum class ChangeType { Add, Remove, Recolour, Resize, Move, Mirror, Detail, Pattern };
+inline constexpr int kChangeTypeCount = 8;
 const char* changeName(ChangeType t);
 
 struct Difference {

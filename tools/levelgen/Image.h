@@ -1,10 +1,11 @@
 // An owned RGB raster over a Cairo image surface: drawn into, compared, read from and written
-// to PNG.
+// to PNG (indexed when it has at most 256 colours, which flat art reduced by SharedPalette has).
 #pragma once
 
 #include <cairo.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ class Image {
     int width() const { return width_; }
     int height() const { return height_; }
     Pixel pixel(int x, int y) const;
+    // The colour as 0xRRGGBB.
+    std::uint32_t rgb(int x, int y) const;
+    // Writes straight into the pixels; call markDirty() before drawing on them again.
+    void setRgb(int x, int y, std::uint32_t rgb);
+    void markDirty() { cairo_surface_mark_dirty(surface_.get()); }
     cairo_surface_t* surface() const { return surface_.get(); }
 
   private:
@@ -37,7 +43,9 @@ class Image {
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    const unsigned char* data_ = nullptr;
+    unsigned char* data_ = nullptr;
+
+    bool writeIndexedPng(const std::string& path) const;
 };
 
 // A drawing context on an image, released when it goes out of scope.

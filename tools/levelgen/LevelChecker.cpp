@@ -216,14 +216,70 @@ std::vector<Finding> LevelChecker::checkFileCounts(const std::string& contentDir
     return out;
 }
 
+std::vector<Finding> LevelChecker::checkChanges(int n, const LevelNote* note,
+                                                std::size_t areaCount) {
+    std::string level = "level " + std::to_string(n) + ": ";
+    if (!note) return {{Problem::MissingNotes, level + "no notes on its changes"}};
+    std::vector<Finding> out;
+    if (note->changes.size() != areaCount)
+        out.push_back({Problem::MissingNotes, level + std::to_string(note->changes.size()) +
+                                                  " changes noted for " +
+                                                  std::to_string(areaCount) + " areas"});
+    std::set<std::string> kinds;
+    for (const std::string& c : note->changes) {
+        const auto& known = changeKinds();
+        if (std::find(known.begin(), known.end(), c) == known.end())
+            out.push_back({Problem::UnknownChange, level + "unknown change \"" + c + "\""});
+        kinds.insert(c);
+    }
+    if (kinds.size() < 2)
+        out.push_back({Problem::OneKindOfChange,
+                       level + "every difference is of one kind (" +
+                           (kinds.empty() ? std::string("none") : *kinds.begin()) + ")"});
+    return out;
+}
+
+std::string LevelChecker::summary(int n, const std::vector<HitArea>& areas, const LevelNote* note) {
+    std::string s = "level " + std::to_string(n);
+    if (note) s += " (" + note->setting + ")";
+    const HitArea* smallest = nullptr;
+    for (const HitArea& a : areas)
+        if (!smallest || a.spanX() * a.spanY() < smallest->spanX() * smallest->spanY())
+            smallest = &a;
+    if (smallest) s += ": smallest area " + smallest->describe();
+    if (note) {
+        s += "; changes:";
+        for (std::size_t i = 0; i < note->changes.size(); ++i)
+            s += (i ? ", " : " ") + note->changes[i];
+    }
+    return s;
+}
+
 std::vector<Finding> LevelChecker::checkContent(const std::string& contentDir) {
     std::vector<Finding> out = checkFileCounts(contentDir);
     bool ok = false;
     std::vector<std::string> lines = readLevelLines(contentDir, ok);
     int count = static_cast<int>(lines.size());
+    // Levels made by hand (from photos) come without notes, and a note whose level line has
+    // changed since speaks for another level: only levels with their own note are held to the
+    // mix of kinds. A notes file that is there but unreadable is a fault.
+    auto notes = LevelNotes::read(contentDir);
+    std::error_code ec;
+    if (!notes && std::filesystem::exists(LevelNotes::path(contentDir), ec))
+        out.push_back({Problem::MissingNotes, LevelNotes::path(contentDir) + " is unreadable"});
     for (int n = 1; n <= count; ++n) {
-        auto f = checkLevel(contentDir, n, lines[static_cast<std::size_t>(n - 1)]);
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+        auto f = checkLevel(contentDir, n, line);
         out.insert(out.end(), f.begin(), f.end());
+        auto areas = LevelLine::parse(line);
+        const LevelNote* note = notes && static_cast<std::size_t>(n) <= notes->size()
+                                    ? &(*notes)[static_cast<std::size_t>(n - 1)]
+                                    : nullptr;
+        if (note && note->line != LevelNotes::fingerprint(line)) note = nullptr;
+        if (areas && note) {
+            auto c = checkChanges(n, note, areas->size());
+            out.insert(out.end(), c.begin(), c.end());
+        }
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include "tools/levelgen/HitArea.h"
 #include "tools/levelgen/Image.h"
+#include "tools/levelgen/LevelNotes.h"
 
 namespace ts::levelgen {
 
@@ -41,7 +42,18 @@ enum class Problem {
     ChangeTooSmall,
     ContrastTooLow,
     LumaTooLow,
+    MissingNotes,
+    UnknownChange,
+    OneKindOfChange,
 };
+
+// The kinds of change a level's notes may name.
+inline const std::vector<std::string>& changeKinds() {
+    static const std::vector<std::string> kinds = {"added",          "removed",        "recoloured",
+                                                   "resized",        "moved",          "mirrored",
+                                                   "detail changed", "pattern changed"};
+    return kinds;
+}
 
 struct Finding {
     Problem problem;
@@ -70,7 +82,12 @@ class LevelChecker {
                                            const std::string& line);
     // The level file against the picture folders: one pair of pictures per line, no gaps.
     static std::vector<Finding> checkFileCounts(const std::string& contentDir);
-    // The whole content folder: file counts, then every level.
+    // A level's notes: one known kind per area, and at least two kinds among them.
+    static std::vector<Finding> checkChanges(int n, const LevelNote* note, std::size_t areaCount);
+    // One line for a level: its setting, its smallest hit area and the kinds of change.
+    static std::string summary(int n, const std::vector<HitArea>& areas, const LevelNote* note);
+    // The whole content folder: file counts, then every level, and the kinds of change of every
+    // level that has notes.
     static std::vector<Finding> checkContent(const std::string& contentDir);
     static std::vector<std::string> readLevelLines(const std::string& contentDir, bool& ok);
     static std::string originalPath(const std::string& contentDir, int n);

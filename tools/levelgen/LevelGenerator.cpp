@@ -8,6 +8,7 @@
 #include "tools/levelgen/LevelChecker.h"
 #include "tools/levelgen/LevelLine.h"
 #include "tools/levelgen/SceneRenderer.h"
+#include "tools/levelgen/SharedPalette.h"
 #include "tools/levelgen/ThemeBuilder.h"
 
 namespace ts::levelgen {
@@ -16,10 +17,17 @@ namespace {
 
 constexpr int kAttempts = 10;
 
-// The order themes come round in, so neighbouring levels look different.
-constexpr Theme kThemeOrder[kThemeCount] = {Theme::Countryside, Theme::Beach, Theme::Kitchen,
-                                            Theme::UnderSea,    Theme::Town,  Theme::Space,
-                                            Theme::Garden,      Theme::Winter};
+// The order settings come round in, so neighbouring levels look different: indoors and
+// outdoors, day and night, warm and cold take turns.
+constexpr Theme kThemeOrder[kThemeCount] = {
+    Theme::Countryside,  Theme::Beach,        Theme::Kitchen,   Theme::UnderSea,
+    Theme::Town,         Theme::Space,        Theme::Garden,    Theme::Winter,
+    Theme::ToyShelf,     Theme::AutumnForest, Theme::NightCity, Theme::Bakery,
+    Theme::Farmyard,     Theme::Bathroom,     Theme::Desert,    Theme::SpaceStation,
+    Theme::Pond,         Theme::Classroom,    Theme::Harbour,   Theme::Bedroom,
+    Theme::MountainLake, Theme::MarketStall,  Theme::Jungle,    Theme::Playground,
+    Theme::WinterFarm,
+};
 
 std::uint64_t levelSeed(std::uint64_t seed, int number, int attempt) {
     Rng mix(seed ^ (static_cast<std::uint64_t>(number) << 20) ^
@@ -34,6 +42,10 @@ Theme LevelGenerator::themeFor(int number) {
     return kThemeOrder[(number - 1) % kThemeCount];
 }
 
+int LevelGenerator::occurrenceOf(int number) {
+    return (number - 1) / kThemeCount;
+}
+
 double LevelGenerator::difficultyFor(int number) {
     return std::clamp((number - 1) / static_cast<double>(kRampLevels - 1), 0.0, 1.0);
 }
@@ -45,13 +57,15 @@ std::optional<Level> LevelGenerator::generate(int number, std::uint64_t seed) {
     level.difficulty = difficultyFor(number);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Rng rng(levelSeed(seed, number, attempt));
-        Scene scene =
-            ThemeBuilder::build(level.theme, rng, level.difficulty, kPictureWidth, kPictureHeight);
+        Scene scene = ThemeBuilder::build(level.theme, rng, level.difficulty, occurrenceOf(number),
+                                          kPictureWidth, kPictureHeight);
         Image original = SceneRenderer::render(scene, kPictureWidth, kPictureHeight);
         auto diffs = DifferenceMaker::make(scene, original, rng, level.difficulty);
         if (!diffs) continue;
         Image changed = SceneRenderer::render(DifferenceMaker::apply(scene, *diffs), kPictureWidth,
                                               kPictureHeight);
+        // Shipped as indexed PNGs; the checks below see the pixels exactly as stored.
+        SharedPalette::apply(original, changed);
         std::vector<HitArea> areas;
         for (const Difference& d : *diffs) areas.push_back(d.area);
         // Changes measured one by one could still meet when all are applied; check the pair.
@@ -64,6 +78,14 @@ std::optional<Level> LevelGenerator::generate(int number, std::uint64_t seed) {
         return level;
     }
     return std::nullopt;
+}
+
+LevelNote LevelGenerator::noteOf(const Level& level) {
+    LevelNote note;
+    note.setting = themeName(level.theme);
+    for (const Difference& d : level.differences) note.changes.push_back(changeName(d.type));
+    note.line = LevelNotes::fingerprint(LevelLine::format(level.areas));
+    return note;
 }
 
 bool LevelGenerator::writePictures(const Level& level, const std::string& contentDir) {

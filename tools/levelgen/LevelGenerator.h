@@ -9,6 +9,7 @@
 
 #include "tools/levelgen/DifferenceMaker.h"
 #include "tools/levelgen/Image.h"
+#include "tools/levelgen/LevelNotes.h"
 #include "tools/levelgen/SceneObject.h"
 
 namespace ts::levelgen {
@@ -28,13 +29,17 @@ class LevelGenerator {
   public:
     static constexpr std::uint64_t kDefaultSeed = 20261222;
     // Levels past this number are all at full difficulty.
-    static constexpr int kRampLevels = 40;
+    static constexpr int kRampLevels = 200;
 
     static Theme themeFor(int number);
+    // How many earlier levels share this level's setting.
+    static int occurrenceOf(int number);
     static double difficultyFor(int number);
     // Depends only on the seed and the number, never on how many levels are made.
     static std::optional<Level> generate(int number, std::uint64_t seed);
     static bool writePictures(const Level& level, const std::string& contentDir);
+    // The level's setting and kinds of change, in the order of its hit areas.
+    static LevelNote noteOf(const Level& level);
     // Writes the level file; returns false when it cannot be written.
     static bool writeLevelInfo(const std::vector<std::string>& lines,
                                const std::string& contentDir);

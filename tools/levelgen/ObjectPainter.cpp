@@ -31,6 +31,47 @@ struct Pen {
         colour(c);
         cairo_fill(cr);
     }
+    // Like ink(), with the object's pattern laid over the fill inside the same outline.
+    void patterned(const Rgb& c, const SceneObject& o) const {
+        colour(c.shade(0.62).mix(kInk, 0.25));
+        cairo_set_line_width(cr, 2 * lw);
+        cairo_stroke_preserve(cr);
+        colour(c);
+        if (o.pattern == 0) {
+            cairo_fill(cr);
+            return;
+        }
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        // Always clearly lighter or darker than the body, so a new pattern shows in grey too.
+        colour(c.luma() > 0.55 ? c.shade(0.5) : c.mix(kWhite, 0.7));
+        if (o.pattern == 1) {
+            for (double x = -2.0; x < 2.0; x += 0.2) {
+                cairo_move_to(cr, x, 0.2);
+                cairo_line_to(cr, x + 0.07, 0.2);
+                cairo_line_to(cr, x + 1.47, -1.6);
+                cairo_line_to(cr, x + 1.4, -1.6);
+                cairo_close_path(cr);
+            }
+        } else if (o.pattern == 2) {
+            for (double y = -1.6; y < 0.2; y += 0.16)
+                for (double x = -1.2; x < 1.2; x += 0.16) {
+                    double dx = std::fmod(std::round(y / 0.16), 2.0) == 0 ? 0 : 0.08;
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, x + dx, y, 0.04, 0, 2 * kPi);
+                }
+        } else {
+            for (double y = -1.6; y < 0.2; y += 0.12)
+                for (double x = -1.2; x < 1.2; x += 0.24) {
+                    double dx = std::fmod(std::round(y / 0.12), 2.0) == 0 ? 0 : 0.12;
+                    cairo_rectangle(cr, x + dx, y, 0.12, 0.12);
+                }
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_new_path(cr);
+    }
     void flat(const Rgb& c) const {
         colour(c);
         cairo_fill(cr);
@@ -474,7 +515,7 @@ void mug(const Pen& p, const SceneObject& o) {
     p.circle(0.27, -0.4, 0.14);
     p.rope(o.a, 0.07);
     p.rrect(-0.3, -0.75, 0.56, 0.75, 0.06);
-    p.ink(o.a);
+    p.patterned(o.a, o);
     if (o.variant == 1) {
         p.rect(-0.3, -0.52, 0.56, 0.14);
         p.flat(o.b);
@@ -567,7 +608,7 @@ void snowman(const Pen& p, const SceneObject& o) {
 
 void present(const Pen& p, const SceneObject& o) {
     p.rect(-0.4, -0.6, 0.8, 0.6);
-    p.ink(o.a);
+    p.patterned(o.a, o);
     p.rect(-0.45, -0.7, 0.9, 0.14);
     p.ink(o.a.shade(1.08));
     p.rect(-0.06, -0.7, 0.12, 0.7);
@@ -844,7 +885,7 @@ void bucket(const Pen& p, const SceneObject& o) {
     cairo_arc(p.cr, 0, -0.7, 0.34, kPi, 2 * kPi);
     p.line(kInk, 0.03);
     p.poly({-0.36, -0.7, 0.36, -0.7, 0.28, 0, -0.28, 0});
-    p.ink(o.a);
+    p.patterned(o.a, o);
     p.rect(-0.34, -0.6, 0.67, 0.08);
     p.flat(o.b);
 }
@@ -1012,6 +1053,505 @@ void frame(const Pen& p, const SceneObject& o) {
         p.flat(Rgb::hex(0xe85d5d));
     }
     cairo_restore(p.cr);
+}
+
+void barn(const Pen& p, const SceneObject& o) {
+    p.rect(-0.5, -0.62, 1.0, 0.62);
+    p.ink(o.a);
+    p.poly({-0.56, -0.6, -0.34, -0.92, 0.34, -0.92, 0.56, -0.6});
+    p.ink(o.b);
+    if (o.style == 1) {  // snow on the roof
+        p.poly({-0.5, -0.7, -0.33, -0.95, 0.33, -0.95, 0.5, -0.7, 0.3, -0.82, -0.3, -0.82});
+        p.flat(kWhite);
+    }
+    p.rect(-0.2, -0.42, 0.4, 0.42);
+    p.ink(o.a.shade(0.8));
+    p.segment(-0.2, -0.42, 0.2, 0);
+    p.segment(0.2, -0.42, -0.2, 0);
+    p.line(kWhite, 0.035);
+    p.rect(-0.1, -0.78, 0.2, 0.14);
+    p.ink(o.variant == 1 ? Rgb::hex(0xf2d06b) : Rgb::hex(0x5a3a2a));
+}
+
+void hayBale(const Pen& p, const SceneObject& o) {
+    p.rrect(-0.6, -0.72, 1.2, 0.72, 0.12);
+    p.ink(o.a);
+    for (double x : {-0.3, 0.0, 0.3}) p.segment(x, -0.68, x + 0.05, -0.04);
+    p.line(o.a.shade(0.75), 0.03);
+    p.rect(-0.6, -0.45, 1.2, 0.06);
+    p.flat(o.b);
+}
+
+void fence(const Pen& p, const SceneObject& o) {
+    p.rect(-0.84, -0.4, 1.68, 0.08);
+    p.rect(-0.84, -0.2, 1.68, 0.08);
+    p.ink(o.a.shade(0.9));
+    int posts = o.variant == 1 ? 5 : 4;
+    for (int i = 0; i < posts; ++i) {
+        double x = -0.78 + i * 1.56 / (posts - 1);
+        p.poly({x - 0.06, 0, x - 0.06, -0.46, x, -0.54, x + 0.06, -0.46, x + 0.06, 0});
+    }
+    p.ink(o.a);
+}
+
+void chicken(const Pen& p, const SceneObject& o) {
+    p.segment(-0.06, -0.2, -0.08, 0);
+    p.segment(0.08, -0.2, 0.1, 0);
+    p.line(Rgb::hex(0xf59e42), 0.04);
+    p.ellipse(-0.02, -0.42, 0.36, 0.26);
+    p.poly({-0.3, -0.5, -0.46, -0.78, -0.24, -0.6});
+    p.ink(o.a);
+    p.circle(0.26, -0.7, 0.15);
+    p.ink(o.a);
+    p.poly({0.38, -0.72, 0.5, -0.68, 0.38, -0.64});
+    p.ink(Rgb::hex(0xf59e42));
+    p.circle(0.22, -0.86, 0.06);
+    p.circle(0.3, -0.86, 0.05);
+    p.ink(Rgb::hex(0xe85d5d));
+    p.circle(0.29, -0.72, 0.025);
+    p.flat(kInk);
+    if (o.variant == 1) {  // a chick beside it
+        p.circle(-0.36, -0.1, 0.1);
+        p.ink(Rgb::hex(0xf7d547));
+    }
+}
+
+void cactus(const Pen& p, const SceneObject& o) {
+    p.rrect(-0.1, -0.98, 0.2, 0.98, 0.1);
+    p.rrect(-0.32, -0.68, 0.12, 0.34, 0.06);
+    p.rrect(-0.32, -0.4, 0.3, 0.1, 0.05);
+    if (o.variant == 1) {
+        p.rrect(0.2, -0.82, 0.12, 0.4, 0.06);
+        p.rrect(0.02, -0.5, 0.3, 0.1, 0.05);
+    }
+    p.ink(o.a);
+    p.segment(0, -0.9, 0, -0.05);
+    p.line(o.a.shade(0.75), 0.025);
+    p.circle(0, -0.99, 0.07);
+    p.ink(o.b);
+}
+
+void tent(const Pen& p, const SceneObject& o) {
+    p.poly({-0.65, 0, 0, -0.8, 0.65, 0});
+    p.patterned(o.a, o);
+    p.poly({-0.16, 0, 0, -0.36, 0.16, 0});
+    p.ink(o.variant == 1 ? Rgb::hex(0xf2d06b) : o.a.shade(0.45));
+    p.segment(0, -0.8, 0.08, -0.95);
+    p.line(kInk, 0.03);
+    p.poly({0.08, -0.95, 0.26, -0.9, 0.08, -0.85});
+    p.ink(o.b);
+}
+
+void lighthouse(const Pen& p, const SceneObject& o) {
+    p.poly({-0.2, 0, -0.14, -0.72, 0.14, -0.72, 0.2, 0});
+    p.ink(kWhite);
+    for (double y : {-0.16, -0.44}) {
+        p.poly({-0.19 + (y + 0.16) * 0.08, y, -0.18 + (y + 0.16) * 0.08, y - 0.12,
+                0.18 - (y + 0.16) * 0.08, y - 0.12, 0.19 - (y + 0.16) * 0.08, y});
+    }
+    p.ink(o.a);
+    p.rect(-0.12, -0.86, 0.24, 0.14);
+    p.ink(o.variant == 1 ? Rgb::hex(0xfff3a0) : kGlass);
+    p.poly({-0.17, -0.86, 0, -0.98, 0.17, -0.86});
+    p.ink(o.a);
+}
+
+void buoy(const Pen& p, const SceneObject& o) {
+    p.segment(0, -0.96, 0, -0.6);
+    p.line(kInk, 0.035);
+    p.poly({-0.2, -0.2, -0.12, -0.62, 0.12, -0.62, 0.2, -0.2});
+    p.ink(o.a);
+    p.rect(-0.17, -0.46, 0.34, 0.1);
+    p.flat(kWhite);
+    p.ellipse(0, -0.16, 0.3, 0.12);
+    p.ink(o.a.shade(0.8));
+    if (o.variant == 1) {
+        p.circle(0, -0.98, 0.06);
+        p.ink(Rgb::hex(0xf7d547));
+    }
+}
+
+void desk(const Pen& p, const SceneObject& o) {
+    p.rect(-0.62, -0.62, 0.08, 0.62);
+    p.rect(0.54, -0.62, 0.08, 0.62);
+    p.ink(o.a.shade(0.8));
+    p.rect(0.12, -0.56, 0.42, 0.3);
+    p.ink(o.a.shade(0.92));
+    p.circle(0.33, -0.41, 0.03);
+    p.flat(kInk);
+    p.rrect(-0.7, -0.7, 1.4, 0.1, 0.02);
+    p.ink(o.a);
+    if (o.variant == 1) {  // an open exercise book on top
+        p.poly({-0.4, -0.7, -0.1, -0.74, 0.2, -0.7, -0.1, -0.67});
+        p.ink(kWhite);
+    }
+}
+
+void globe(const Pen& p, const SceneObject& o) {
+    p.poly({-0.2, 0, 0.2, 0, 0.06, -0.12, -0.06, -0.12});
+    p.ink(o.b);
+    p.rect(-0.025, -0.26, 0.05, 0.14);
+    p.flat(o.b.shade(0.8));
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, -0.6, 0.37, 0.5 * kPi, 1.5 * kPi);
+    p.line(o.b.shade(0.8), 0.035);
+    p.circle(0, -0.6, 0.32);
+    p.ink(o.a);
+    p.ellipse(-0.1, -0.7, 0.12, 0.09);
+    p.ellipse(0.12, -0.5, 0.1, 0.13);
+    p.ellipse(0.08, -0.8, 0.07, 0.05);
+    p.flat(Rgb::hex(0x6cc25a));
+}
+
+void books(const Pen& p, const SceneObject& o) {
+    const Rgb spines[4] = {o.a, o.b, o.c, o.a.mix(o.b, 0.5)};
+    double x = -0.46;
+    const double widths[4] = {0.18, 0.24, 0.16, 0.2}, heights[4] = {0.72, 0.8, 0.64, 0.76};
+    for (int i = 0; i < 4; ++i) {
+        if (o.variant == 1 && i == 3) {  // the last one leans on the others
+            p.poly({x, 0, x + 0.2, 0, x + 0.55, -0.62, x + 0.37, -0.7});
+        } else {
+            p.rect(x, -heights[i], widths[i], heights[i]);
+        }
+        p.ink(spines[i]);
+        p.rect(x + 0.03, -heights[i] + 0.1, widths[i] - 0.06, 0.05);
+        if (!(o.variant == 1 && i == 3)) p.flat(kWhite.mix(spines[i], 0.3));
+        cairo_new_path(p.cr);
+        x += widths[i] + 0.01;
+    }
+}
+
+void backpack(const Pen& p, const SceneObject& o) {
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, -0.84, 0.12, kPi, 2 * kPi);
+    p.line(o.a.shade(0.7), 0.05);
+    p.rrect(-0.34, -0.86, 0.68, 0.86, 0.2);
+    p.patterned(o.a, o);
+    p.rrect(-0.24, -0.4, 0.48, 0.3, 0.08);
+    p.ink(o.b);
+    p.segment(-0.2, -0.4, 0.2, -0.4);
+    p.line(kInk, 0.02);
+}
+
+void teddy(const Pen& p, const SceneObject& o) {
+    for (double x : {-0.26, 0.26}) p.circle(x, -0.9, 0.1);
+    p.ink(o.a);
+    p.ellipse(0, -0.32, 0.3, 0.32);
+    for (double x : {-0.3, 0.3}) p.ellipse(x, -0.42, 0.1, 0.16);
+    for (double x : {-0.18, 0.18}) p.ellipse(x, -0.06, 0.13, 0.08);
+    p.ink(o.a);
+    p.circle(0, -0.76, 0.24);
+    p.ink(o.a);
+    p.ellipse(0, -0.32, 0.17, 0.19);
+    p.ellipse(0, -0.7, 0.1, 0.07);
+    p.flat(o.a.mix(kWhite, 0.45));
+    p.circle(-0.09, -0.8, 0.03);
+    p.circle(0.09, -0.8, 0.03);
+    p.circle(0, -0.72, 0.035);
+    p.flat(kInk);
+    if (o.variant == 1) {  // a bow tie
+        p.poly({0, -0.55, -0.16, -0.62, -0.16, -0.48});
+        p.poly({0, -0.55, 0.16, -0.62, 0.16, -0.48});
+        p.ink(o.b);
+    }
+}
+
+void blocks(const Pen& p, const SceneObject& o) {
+    const Rgb cs[3] = {o.a, o.b, o.c};
+    const double at[3][2] = {{-0.48, -0.44}, {0.04, -0.44}, {-0.2, -0.88}};
+    for (int i = 0; i < 3; ++i) {
+        p.rrect(at[i][0], at[i][1], 0.44, 0.44, 0.04);
+        p.ink(cs[i]);
+        p.rrect(at[i][0] + 0.1, at[i][1] + 0.1, 0.24, 0.24, 0.03);
+        p.line(kWhite, 0.035);
+    }
+}
+
+void robot(const Pen& p, const SceneObject& o) {
+    for (double x : {-0.14, 0.14}) p.rect(x - 0.06, -0.2, 0.12, 0.2);
+    p.ink(o.a.shade(0.8));
+    p.rrect(-0.28, -0.62, 0.56, 0.44, 0.05);
+    p.ink(o.a);
+    p.rect(-0.14, -0.52, 0.28, 0.16);
+    p.ink(o.b);
+    p.rrect(-0.22, -0.9, 0.44, 0.26, 0.05);
+    p.ink(o.a);
+    p.segment(0, -0.9, 0, -0.98);
+    p.line(kInk, 0.025);
+    p.circle(0, -0.99, 0.04);
+    p.ink(o.c);
+    Rgb eye = o.variant == 1 ? Rgb::hex(0xe85d5d) : Rgb::hex(0x9fe6ff);
+    p.circle(-0.09, -0.78, 0.05);
+    p.circle(0.09, -0.78, 0.05);
+    p.ink(eye);
+}
+
+void drum(const Pen& p, const SceneObject& o) {
+    p.rect(-0.42, -0.62, 0.84, 0.52);
+    p.patterned(o.a, o);
+    p.ellipse(0, -0.62, 0.42, 0.12);
+    p.ink(Rgb::hex(0xfbf1d5));
+    p.ellipse(0, -0.1, 0.42, 0.1, 0, kPi);
+    p.line(o.b, 0.06);
+    p.segment(0.1, -0.66, 0.4, -0.8);
+    p.segment(-0.1, -0.66, -0.36, -0.82);
+    p.line(kWood, 0.04);
+}
+
+void duck(const Pen& p, const SceneObject& o) {
+    p.ellipse(-0.05, -0.25, 0.4, 0.22);
+    p.poly({-0.4, -0.3, -0.52, -0.5, -0.3, -0.4});
+    p.ink(o.a);
+    p.circle(0.22, -0.56, 0.18);
+    p.ink(o.a);
+    p.poly({0.36, -0.58, 0.52, -0.52, 0.36, -0.48});
+    p.ink(Rgb::hex(0xf59e42));
+    p.circle(0.26, -0.6, 0.03);
+    p.flat(kInk);
+    p.ellipse(-0.08, -0.28, 0.18, 0.09);
+    p.flat(o.a.shade(0.85));
+}
+
+void towel(const Pen& p, const SceneObject& o) {
+    p.rect(-0.34, -1.0, 0.68, 0.05);
+    p.ink(Rgb::hex(0xb0b6c0));
+    p.rect(-0.26, -0.96, 0.52, 0.9);
+    p.patterned(o.a, o);
+    p.rect(-0.26, -0.2, 0.52, 0.07);
+    p.flat(o.b);
+}
+
+void bottle(const Pen& p, const SceneObject& o) {
+    p.rrect(-0.17, -0.7, 0.34, 0.7, 0.07);
+    p.ink(o.a);
+    p.rect(-0.07, -0.88, 0.14, 0.2);
+    p.ink(o.a);
+    p.rect(-0.09, -0.98, 0.18, 0.1);
+    p.ink(o.variant == 1 ? o.c : o.b);
+    p.rect(-0.13, -0.5, 0.26, 0.24);
+    p.flat(kWhite);
+}
+
+void crate(const Pen& p, const SceneObject& o) {
+    // Fruit heaped above the rim, then the slatted box in front.
+    for (double x : {-0.42, -0.2, 0.02, 0.24, 0.44}) p.circle(x, -0.58, 0.13);
+    for (double x : {-0.3, -0.08, 0.14, 0.34}) p.circle(x, -0.7, 0.12);
+    p.ink(o.b);
+    p.rect(-0.6, -0.56, 1.2, 0.56);
+    p.ink(o.a);
+    for (double y : {-0.38, -0.2}) p.segment(-0.58, y, 0.58, y);
+    p.line(o.a.shade(0.7), 0.025);
+}
+
+void basket(const Pen& p, const SceneObject& o) {
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, -0.44, 0.36, kPi, 2 * kPi);
+    p.line(o.a.shade(0.7), 0.06);
+    for (double x : {-0.3, -0.1, 0.1, 0.3}) p.circle(x, -0.46, 0.12);
+    p.ink(o.b);
+    p.poly({-0.55, -0.46, 0.55, -0.46, 0.42, 0, -0.42, 0});
+    p.ink(o.a);
+    for (double y : {-0.32, -0.16}) p.segment(-0.5, y, 0.5, y);
+    p.line(o.a.shade(0.7), 0.025);
+}
+
+void cake(const Pen& p, const SceneObject& o) {
+    p.ellipse(0, -0.03, 0.5, 0.05);
+    p.ink(kWhite);
+    p.rect(-0.4, -0.5, 0.8, 0.46);
+    p.patterned(o.a, o);
+    p.rect(-0.42, -0.56, 0.84, 0.1);
+    p.ink(o.b);
+    for (double x : {-0.3, -0.1, 0.1, 0.3}) p.circle(x, -0.46, 0.05);
+    p.ink(o.b);
+    if (o.variant == 1) {
+        p.rect(-0.03, -0.8, 0.06, 0.24);
+        p.ink(o.c);
+        p.ellipse(0, -0.86, 0.04, 0.06);
+        p.flat(Rgb::hex(0xf9c548));
+    } else {
+        p.circle(0, -0.64, 0.08);
+        p.ink(Rgb::hex(0xe85d5d));
+    }
+}
+
+void cupcake(const Pen& p, const SceneObject& o) {
+    p.poly({-0.3, -0.46, 0.3, -0.46, 0.22, 0, -0.22, 0});
+    p.ink(o.a);
+    for (double x : {-0.15, 0.0, 0.15}) p.segment(x, -0.44, x * 0.75, -0.02);
+    p.line(o.a.shade(0.8), 0.025);
+    p.circle(-0.18, -0.52, 0.16);
+    p.circle(0.18, -0.52, 0.16);
+    p.circle(0, -0.66, 0.2);
+    p.ink(o.b);
+    if (o.variant == 1) {
+        p.circle(0, -0.9, 0.08);
+        p.ink(Rgb::hex(0xe85d5d));
+    } else {
+        for (auto [x, y] : {std::pair{-0.12, -0.6}, {0.1, -0.7}, {0.2, -0.52}, {-0.02, -0.5}})
+            p.rect(x, y, 0.05, 0.02);
+        p.flat(o.c);
+    }
+}
+
+void frog(const Pen& p, const SceneObject& o) {
+    p.ellipse(0, -0.22, 0.38, 0.22);
+    p.ellipse(-0.36, -0.06, 0.14, 0.06);
+    p.ellipse(0.36, -0.06, 0.14, 0.06);
+    p.ink(o.a);
+    for (double x : {-0.18, 0.18}) p.circle(x, -0.46, 0.12);
+    p.ink(o.a);
+    for (double x : {-0.18, 0.18}) p.circle(x, -0.47, 0.07);
+    p.flat(kWhite);
+    for (double x : {-0.16, 0.2}) p.circle(x, -0.47, 0.035);
+    p.flat(kInk);
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, -0.3, 0.16, 0.2 * kPi, 0.8 * kPi);
+    p.line(o.a.shade(0.55), 0.025);
+    p.ellipse(0, -0.16, 0.2, 0.08);
+    p.flat(o.a.mix(kWhite, 0.45));
+}
+
+void lilyPad(const Pen& p, const SceneObject& o) {
+    cairo_new_sub_path(p.cr);
+    cairo_save(p.cr);
+    cairo_scale(p.cr, 0.62, 0.16);
+    cairo_arc(p.cr, 0, -1.0, 1, 0.15 * kPi, 1.95 * kPi);
+    cairo_line_to(p.cr, 0, -1.0);
+    cairo_close_path(p.cr);
+    cairo_restore(p.cr);
+    p.ink(o.a);
+    if (o.variant == 1) {
+        p.star(-0.1, -0.22, 0.13, 0.06, 6);
+        p.ink(o.b);
+        p.circle(-0.1, -0.22, 0.04);
+        p.flat(Rgb::hex(0xf7d547));
+    }
+}
+
+void reeds(const Pen& p, const SceneObject& o) {
+    const double xs[4] = {-0.2, -0.06, 0.08, 0.2}, hs[4] = {0.8, 1.0, 0.9, 0.7};
+    for (int i = 0; i < 4; ++i) {
+        p.segment(xs[i] * 0.5, 0, xs[i], -hs[i]);
+    }
+    p.line(o.a, 0.035);
+    for (int i = 0; i < 4; i += 1)
+        if (i != 2) p.rrect(xs[i] - 0.035, -hs[i] + 0.02, 0.07, 0.22, 0.035);
+    p.ink(o.b);
+}
+
+void hedgehog(const Pen& p, const SceneObject& o) {
+    cairo_new_sub_path(p.cr);
+    for (int i = 0; i <= 12; ++i) {
+        double t = kPi + i * kPi / 12, r = i % 2 ? 0.56 : 0.44;
+        double x = -0.06 + r * std::cos(t), y = -0.04 + r * 1.05 * std::sin(t);
+        if (i == 0)
+            cairo_move_to(p.cr, x, y);
+        else
+            cairo_line_to(p.cr, x, y);
+    }
+    cairo_close_path(p.cr);
+    p.ink(o.a);
+    p.poly({0.26, -0.04, 0.3, -0.32, 0.56, -0.1});
+    p.ink(o.b);
+    p.circle(0.56, -0.11, 0.035);
+    p.circle(0.36, -0.2, 0.03);
+    p.flat(kInk);
+}
+
+void leafPile(const Pen& p, const SceneObject& o) {
+    const Rgb cs[3] = {o.a, o.b, o.c};
+    int i = 0;
+    for (auto [x, y, r] : {std::tuple{-0.45, -0.12, 0.2},
+                           {0.45, -0.12, 0.2},
+                           {-0.2, -0.22, 0.26},
+                           {0.2, -0.24, 0.26},
+                           {0.0, -0.3, 0.22}}) {
+        p.ellipse(x, y, r * 1.3, r);
+        p.ink(cs[i++ % 3]);
+    }
+    cairo_rectangle(p.cr, -0.7, -0.02, 1.4, 0.02);
+    p.flat(cs[0].shade(0.8));
+}
+
+void console(const Pen& p, const SceneObject& o) {
+    p.poly({-0.65, 0, -0.65, -0.46, -0.5, -0.62, 0.5, -0.62, 0.65, -0.46, 0.65, 0});
+    p.ink(o.a);
+    p.rrect(-0.44, -0.56, 0.5, 0.28, 0.03);
+    p.ink(Rgb::hex(0x1d2a3a));
+    if (o.variant == 1) {
+        p.segment(-0.4, -0.36, -0.28, -0.46);
+        p.segment(-0.28, -0.46, -0.16, -0.38);
+        p.segment(-0.16, -0.38, 0.0, -0.5);
+        p.line(Rgb::hex(0x6cf0a0), 0.025);
+    } else {
+        p.circle(-0.19, -0.42, 0.08);
+        p.line(Rgb::hex(0x6cf0a0), 0.02);
+    }
+    for (auto [x, c] : {std::pair{0.2, o.b}, {0.34, o.c}, {0.48, Rgb::hex(0xf7d547)}}) {
+        p.circle(x, -0.44, 0.05);
+        p.ink(c);
+    }
+    p.rect(0.14, -0.24, 0.4, 0.06);
+    p.flat(o.a.shade(0.8));
+}
+
+void porthole(const Pen& p, const SceneObject& o) {
+    p.circle(0, -0.5, 0.48);
+    p.ink(o.a);
+    p.circle(0, -0.5, 0.36);
+    p.ink(Rgb::hex(0x1d2150));
+    cairo_save(p.cr);
+    p.circle(0, -0.5, 0.35);
+    cairo_clip(p.cr);
+    p.circle(0.12, -0.6, o.variant == 1 ? 0.22 : 0.12);
+    p.ink(o.b);
+    for (auto [x, y] : {std::pair{-0.2, -0.7}, {-0.1, -0.3}, {0.2, -0.3}, {-0.25, -0.45}})
+        p.circle(x, y, 0.02);
+    p.flat(kWhite);
+    cairo_restore(p.cr);
+    for (int i = 0; i < 8; ++i) {
+        double t = i * kPi / 4;
+        p.circle(0.42 * std::cos(t), -0.5 + 0.42 * std::sin(t), 0.025);
+    }
+    p.flat(o.a.shade(0.6));
+}
+
+void rug(const Pen& p, const SceneObject& o) {
+    p.ellipse(0, -0.15, 0.95, 0.15);
+    p.patterned(o.a, o);
+    p.ellipse(0, -0.15, 0.72, 0.1);
+    p.line(o.b, 0.025);
+}
+
+void cat(const Pen& p, const SceneObject& o) {
+    cairo_move_to(p.cr, -0.2, -0.08);
+    cairo_curve_to(p.cr, -0.5, -0.1, -0.5, -0.5, -0.36, -0.6);
+    p.rope(o.a, 0.07);
+    p.ellipse(0, -0.3, 0.24, 0.3);
+    p.ink(o.a);
+    p.poly({-0.2, -0.74, -0.18, -0.96, -0.04, -0.82});
+    p.poly({0.2, -0.74, 0.18, -0.96, 0.04, -0.82});
+    p.ink(o.a);
+    p.circle(0, -0.7, 0.2);
+    p.ink(o.a);
+    for (double x : {-0.08, 0.08}) p.ellipse(x, -0.72, 0.035, 0.05);
+    p.flat(Rgb::hex(0xb6e35a));
+    p.poly({-0.03, -0.64, 0.03, -0.64, 0, -0.61});
+    p.flat(Rgb::hex(0xf28bb8));
+}
+
+void slide(const Pen& p, const SceneObject& o) {
+    p.rect(-0.6, -0.92, 0.06, 0.92);
+    p.rect(-0.34, -0.92, 0.06, 0.92);
+    p.ink(o.b);
+    for (double y : {-0.75, -0.55, -0.35, -0.15}) p.rect(-0.58, y, 0.28, 0.04);
+    p.flat(o.b.shade(0.8));
+    cairo_move_to(p.cr, -0.34, -0.92);
+    cairo_curve_to(p.cr, 0.0, -0.9, 0.1, -0.1, 0.66, -0.06);
+    p.rope(o.a, 0.1);
+    p.rect(-0.64, -0.96, 0.38, 0.06);
+    p.ink(o.b);
 }
 
 }  // namespace
@@ -1190,6 +1730,105 @@ void ObjectPainter::paint(cairo_t* cr, const SceneObject& o) {
             break;
         case Kind::Frame:
             frame(p, o);
+            break;
+        case Kind::Barn:
+            barn(p, o);
+            break;
+        case Kind::HayBale:
+            hayBale(p, o);
+            break;
+        case Kind::Fence:
+            fence(p, o);
+            break;
+        case Kind::Chicken:
+            chicken(p, o);
+            break;
+        case Kind::Cactus:
+            cactus(p, o);
+            break;
+        case Kind::Tent:
+            tent(p, o);
+            break;
+        case Kind::Lighthouse:
+            lighthouse(p, o);
+            break;
+        case Kind::Buoy:
+            buoy(p, o);
+            break;
+        case Kind::Desk:
+            desk(p, o);
+            break;
+        case Kind::Globe:
+            globe(p, o);
+            break;
+        case Kind::Books:
+            books(p, o);
+            break;
+        case Kind::Backpack:
+            backpack(p, o);
+            break;
+        case Kind::Teddy:
+            teddy(p, o);
+            break;
+        case Kind::Blocks:
+            blocks(p, o);
+            break;
+        case Kind::Robot:
+            robot(p, o);
+            break;
+        case Kind::Drum:
+            drum(p, o);
+            break;
+        case Kind::Duck:
+            duck(p, o);
+            break;
+        case Kind::Towel:
+            towel(p, o);
+            break;
+        case Kind::Bottle:
+            bottle(p, o);
+            break;
+        case Kind::Crate:
+            crate(p, o);
+            break;
+        case Kind::Basket:
+            basket(p, o);
+            break;
+        case Kind::Cake:
+            cake(p, o);
+            break;
+        case Kind::Cupcake:
+            cupcake(p, o);
+            break;
+        case Kind::Frog:
+            frog(p, o);
+            break;
+        case Kind::LilyPad:
+            lilyPad(p, o);
+            break;
+        case Kind::Reeds:
+            reeds(p, o);
+            break;
+        case Kind::Hedgehog:
+            hedgehog(p, o);
+            break;
+        case Kind::LeafPile:
+            leafPile(p, o);
+            break;
+        case Kind::Console:
+            console(p, o);
+            break;
+        case Kind::Porthole:
+            porthole(p, o);
+            break;
+        case Kind::Rug:
+            rug(p, o);
+            break;
+        case Kind::Cat:
+            cat(p, o);
+            break;
+        case Kind::Slide:
+            slide(p, o);
             break;
     }
     cairo_new_path(cr);

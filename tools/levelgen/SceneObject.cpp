@@ -22,13 +22,64 @@ const char* themeName(Theme t) {
             return "garden";
         case Theme::Winter:
             return "winter";
+        case Theme::NightCity:
+            return "city at night";
+        case Theme::AutumnForest:
+            return "autumn forest";
+        case Theme::Classroom:
+            return "classroom";
+        case Theme::SpaceStation:
+            return "space station";
+        case Theme::WinterFarm:
+            return "farmyard in winter";
+        case Theme::ToyShelf:
+            return "toy shelf";
+        case Theme::MarketStall:
+            return "market stall";
+        case Theme::Bathroom:
+            return "bathroom";
+        case Theme::MountainLake:
+            return "mountain lake";
+        case Theme::Desert:
+            return "desert";
+        case Theme::Farmyard:
+            return "farmyard";
+        case Theme::Playground:
+            return "playground";
+        case Theme::Harbour:
+            return "harbour";
+        case Theme::Bedroom:
+            return "bedroom at night";
+        case Theme::Bakery:
+            return "bakery";
+        case Theme::Pond:
+            return "pond";
+        case Theme::Jungle:
+            return "jungle";
     }
     return "?";
 }
 
+bool takesPattern(Kind k) {
+    switch (k) {
+        case Kind::Present:
+        case Kind::Mug:
+        case Kind::Bucket:
+        case Kind::Tent:
+        case Kind::Backpack:
+        case Kind::Drum:
+        case Kind::Towel:
+        case Kind::Cake:
+        case Kind::Rug:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const KindTraits& traitsOf(Kind k) {
     // Same order as Kind.
-    static const std::array<KindTraits, 55> table = {{
+    static const std::array<KindTraits, kKindCount> table = {{
         {"tree", false, 2, 0.8, 1.0},
         {"pine", false, 2, 0.85, 1.0},
         {"house", false, 3, 1.12, 1.0},
@@ -84,6 +135,39 @@ const KindTraits& traitsOf(Kind k) {
         {"potted plant", false, 2, 0.65, 1.1},
         {"sheep", true, 1, 1.3, 0.85},
         {"picture frame", false, 3, 1.15, 1.0},
+        {"barn", false, 2, 1.1, 1.0},
+        {"hay bale", false, 1, 1.25, 0.75},
+        {"fence", false, 2, 1.7, 0.55},
+        {"chicken", true, 2, 0.9, 0.95},
+        {"cactus", true, 2, 0.7, 1.0},
+        {"tent", true, 2, 1.3, 0.8},
+        {"lighthouse", false, 2, 0.45, 1.0},
+        {"buoy", false, 2, 0.6, 1.0},
+        {"desk", false, 2, 1.4, 0.7},
+        {"globe", false, 1, 0.75, 1.0},
+        {"books", true, 2, 0.95, 0.8},
+        {"backpack", true, 1, 0.8, 1.0},
+        {"teddy bear", false, 2, 0.85, 1.0},
+        {"toy blocks", true, 1, 1.0, 0.9},
+        {"robot", false, 2, 0.65, 1.0},
+        {"drum", false, 1, 0.9, 0.8},
+        {"duck", true, 1, 1.0, 0.8},
+        {"towel", false, 1, 0.6, 1.0},
+        {"bottle", false, 2, 0.4, 1.0},
+        {"crate", false, 1, 1.2, 0.75},
+        {"basket", false, 1, 1.1, 0.8},
+        {"cake", false, 2, 0.95, 0.9},
+        {"cupcake", false, 2, 0.75, 1.0},
+        {"frog", true, 1, 1.0, 0.7},
+        {"lily pad", true, 2, 1.3, 0.35},
+        {"reeds", true, 1, 0.6, 1.0},
+        {"hedgehog", true, 1, 1.15, 0.65},
+        {"leaf pile", false, 1, 1.4, 0.5},
+        {"control desk", false, 2, 1.3, 0.8},
+        {"porthole", false, 2, 1.0, 1.0},
+        {"rug", false, 1, 1.9, 0.3},
+        {"cat", true, 1, 0.85, 0.95},
+        {"slide", true, 1, 1.35, 0.95},
     }};
     return table[static_cast<std::size_t>(k)];
 }

@@ -10,8 +10,35 @@
 
 namespace ts::levelgen {
 
-enum class Theme { Countryside, Beach, Town, UnderSea, Kitchen, Space, Garden, Winter };
-inline constexpr int kThemeCount = 8;
+// A setting: a place with its own backdrop, palette, objects and layout.
+enum class Theme {
+    Countryside,
+    Beach,
+    Town,
+    UnderSea,
+    Kitchen,
+    Space,
+    Garden,
+    Winter,
+    NightCity,
+    AutumnForest,
+    Classroom,
+    SpaceStation,
+    WinterFarm,
+    ToyShelf,
+    MarketStall,
+    Bathroom,
+    MountainLake,
+    Desert,
+    Farmyard,
+    Playground,
+    Harbour,
+    Bedroom,
+    Bakery,
+    Pond,
+    Jungle,
+};
+inline constexpr int kThemeCount = 25;
 const char* themeName(Theme t);
 
 enum class Kind {
@@ -70,7 +97,46 @@ enum class Kind {
     PottedPlant,
     Sheep,
     Frame,
+    Barn,
+    HayBale,
+    Fence,
+    Chicken,
+    Cactus,
+    Tent,
+    Lighthouse,
+    Buoy,
+    Desk,
+    Globe,
+    Books,
+    Backpack,
+    Teddy,
+    Blocks,
+    Robot,
+    Drum,
+    Duck,
+    Towel,
+    Bottle,
+    Crate,
+    Basket,
+    Cake,
+    Cupcake,
+    Frog,
+    LilyPad,
+    Reeds,
+    Hedgehog,
+    LeafPile,
+    Console,
+    Porthole,
+    Rug,
+    Cat,
+    Slide,
 };
+inline constexpr int kKindCount = static_cast<int>(Kind::Slide) + 1;
+
+// Kinds whose body can carry a pattern (plain, stripes, dots, checks), which a difference may
+// change.
+inline constexpr int kPatternCount = 4;
+bool takesPattern(Kind k);
 
 // What a kind allows: mirroring only makes sense for shapes that are not symmetric, and a
 // variant is a deliberate detail (the time on a clock, a cat in a window, stripes on a sail).
@@ -90,6 +156,7 @@ struct SceneObject {
     bool flip = false;
     Rgb a, b, c;  // main, second and accent colour
     int variant = 0;
+    int pattern = 0;     // 0 plain, 1 stripes, 2 dots, 3 checks (kinds that take one)
     int style = 0;       // fixed look chosen by the theme (snowy, night view, ...)
     int layer = 2;       // 0 sky, 1 horizon, 2 ground (sorted by y), 3 front
     bool shown = true;   // false: a spare that a difference may add
@@ -101,12 +168,20 @@ struct Shelf {
     double x0, x1, top;
 };
 
+// A stretch of water (a pond, a lake, a harbour) that floating things keep to; indoors, where
+// the big furniture of the backdrop stands (a bath, a bed, a blackboard).
+struct Water {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct Scene {
     Theme theme = Theme::Countryside;
     std::uint64_t backdropSeed = 0;
     double horizon = 380;    // pixel row where the ground (or floor, or counter) begins
     double skyBottom = 310;  // lowest base row for things in the sky
+    int mood = 0;            // 0 day, 1 evening: the light of an outdoor setting
     std::vector<Shelf> shelves;
+    Water water;
     std::vector<SceneObject> objects;
 };
 

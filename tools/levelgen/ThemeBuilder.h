@@ -9,8 +9,10 @@ namespace ts::levelgen {
 
 class ThemeBuilder {
   public:
-    // `richness` in [0, 1] adds objects, so later levels are busier to search.
-    static Scene build(Theme theme, Rng& rng, double richness, int width, int height);
+    // `richness` in [0, 1] adds objects, so later levels are busier to search; `occurrence`
+    // counts earlier levels of the same setting (it picks, for example, the time of day).
+    static Scene build(Theme theme, Rng& rng, double richness, int occurrence, int width,
+                       int height);
 };
 
 }  // namespace ts::levelgen

@@ -1,11 +1,13 @@
 // levelgen: draws the level pictures and writes the level file.
-//   levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR]
+//   levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR] [--sheets DIR]
 // --preview also writes, per level, both pictures stacked with the hit areas outlined, for
-// reviewing the art and the fairness of the differences by eye.
+// reviewing the art and the fairness of the differences by eye; --sheets writes contact sheets
+// of every original, one round of the settings a sheet, to look over all settings at once.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,47 @@ void writePreview(const Level& level, const std::string& dir) {
     sheet.writePng(dir + "/preview_" + std::to_string(level.number) + ".png");
 }
 
+constexpr double kThumbScale = 0.25;
+constexpr int kSheetColumns = 5;
+
+Image thumbnailOf(const Image& picture) {
+    Image t(static_cast<int>(kPictureWidth * kThumbScale),
+            static_cast<int>(kPictureHeight * kThumbScale));
+    DrawContext ctx(t);
+    cairo_scale(ctx.get(), kThumbScale, kThumbScale);
+    cairo_set_source_surface(ctx.get(), picture.surface(), 0, 0);
+    cairo_paint(ctx.get());
+    return t;
+}
+
+bool writeSheets(const std::vector<std::optional<Image>>& thumbs, const std::string& dir) {
+    const int perSheet = kThemeCount, gap = 6;
+    const int tw = static_cast<int>(kPictureWidth * kThumbScale),
+              th = static_cast<int>(kPictureHeight * kThumbScale);
+    const int rows = (perSheet + kSheetColumns - 1) / kSheetColumns;
+    bool ok = true;
+    for (std::size_t first = 0; first < thumbs.size(); first += perSheet) {
+        Image sheet(kSheetColumns * (tw + gap) + gap, rows * (th + gap) + gap);
+        {
+            DrawContext ctx(sheet);
+            cairo_t* cr = ctx.get();
+            cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
+            cairo_paint(cr);
+            for (int k = 0; k < perSheet && first + k < thumbs.size(); ++k) {
+                if (!thumbs[first + k]) continue;
+                int col = k % kSheetColumns, row = k / kSheetColumns;
+                cairo_set_source_surface(cr, thumbs[first + k]->surface(), gap + col * (tw + gap),
+                                         gap + row * (th + gap));
+                cairo_paint(cr);
+            }
+        }
+        ok = sheet.writePng(dir + "/originals_" + std::to_string(first + 1) + "-" +
+                            std::to_string(std::min(first + perSheet, thumbs.size())) + ".png") &&
+             ok;
+    }
+    return ok;
+}
+
 bool parseNumber(const char* s, unsigned long long& out) {
     char* end = nullptr;
     out = std::strtoull(s, &end, 10);
@@ -57,7 +100,7 @@ bool parseNumber(const char* s, unsigned long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "content", preview;
+    std::string out = "content", preview, sheets;
     unsigned long long count = 40, seed = LevelGenerator::kDefaultSeed;
     unsigned long long jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +110,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--preview" && hasValue) {
             preview = argv[++i];
+        } else if (a == "--sheets" && hasValue) {
+            sheets = argv[++i];
         } else if (a == "--count" && hasValue && parseNumber(argv[i + 1], count) && count > 0) {
             ++i;
         } else if (a == "--seed" && hasValue && parseNumber(argv[i + 1], seed)) {
@@ -76,13 +121,16 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR]\n");
+                "usage: levelgen [--out DIR] [--count N] [--seed S] [--jobs J] [--preview DIR] "
+                "[--sheets DIR]\n");
             return 2;
         }
     }
     const int n = static_cast<int>(count);
     std::vector<std::string> lines(static_cast<std::size_t>(n));
     std::vector<std::string> reports(static_cast<std::size_t>(n));
+    std::vector<std::optional<Image>> thumbs(static_cast<std::size_t>(n));
+    std::vector<LevelNote> notes(static_cast<std::size_t>(n));
     std::atomic<int> next{1};
     std::atomic<bool> failed{false};
     auto worker = [&] {
@@ -101,7 +149,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (!preview.empty()) writePreview(*level, preview);
+            if (!sheets.empty()) thumbs[i] = thumbnailOf(level->original);
             lines[i] = LevelLine::format(level->areas);
+            notes[i] = LevelGenerator::noteOf(*level);
             std::string r = "level " + std::to_string(number) + " (" + themeName(level->theme) +
                             ", difficulty " + std::to_string(level->difficulty).substr(0, 4) + "):";
             for (const Difference& d : level->differences) r += "\n    " + d.describe(level->scene);
@@ -118,7 +168,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s/LevelInfo\n", out.c_str());
         return 1;
     }
+    if (!LevelNotes::write(notes, out)) {
+        std::fprintf(stderr, "cannot write %s\n", LevelNotes::path(out).c_str());
+        return 1;
+    }
     LevelGenerator::removeStalePictures(out, n);
+    if (!sheets.empty() && !writeSheets(thumbs, sheets)) {
+        std::fprintf(stderr, "cannot write the contact sheets to %s\n", sheets.c_str());
+        return 1;
+    }
     std::printf("wrote %d levels to %s\n", n, out.c_str());
     return 0;
 }

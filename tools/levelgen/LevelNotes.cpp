@@ -1,0 +1,69 @@
+#include "tools/levelgen/LevelNotes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace ts::levelgen {
+
+std::string LevelNotes::path(const std::string& contentDir) {
+    return contentDir + "/LevelNotes.json";
+}
+
+std::string LevelNotes::fingerprint(const std::string& levelLine) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : levelLine) h = (h ^ c) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+std::string LevelNotes::format(const std::vector<LevelNote>& notes) {
+    std::string out = "{\"levels\": [\n";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        nlohmann::json j = {
+            {"setting", notes[i].setting}, {"changes", notes[i].changes}, {"line", notes[i].line}};
+        out += "  " + j.dump() + (i + 1 < notes.size() ? ",\n" : "\n");
+    }
+    return out + "]}\n";
+}
+
+std::optional<std::vector<LevelNote>> LevelNotes::parse(const std::string& text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_array())
+        return std::nullopt;
+    std::vector<LevelNote> notes;
+    for (const auto& level : j["levels"]) {
+        if (!level.is_object() || !level.contains("setting") || !level["setting"].is_string() ||
+            !level.contains("changes") || !level["changes"].is_array())
+            return std::nullopt;
+        LevelNote note;
+        note.setting = level["setting"].get<std::string>();
+        if (level.contains("line") && level["line"].is_string())
+            note.line = level["line"].get<std::string>();
+        for (const auto& c : level["changes"]) {
+            if (!c.is_string()) return std::nullopt;
+            note.changes.push_back(c.get<std::string>());
+        }
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+bool LevelNotes::write(const std::vector<LevelNote>& notes, const std::string& contentDir) {
+    std::ofstream out(path(contentDir), std::ios::binary | std::ios::trunc);
+    out << format(notes);
+    return static_cast<bool>(out);
+}
+
+std::optional<std::vector<LevelNote>> LevelNotes::read(const std::string& contentDir) {
+    std::ifstream in(path(contentDir), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str());
+}
+
+}  // namespace ts::levelgen

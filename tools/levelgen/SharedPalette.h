@@ -1,0 +1,24 @@
+// Reduces a pair of pictures to one palette of at most 256 colours, so both can be stored as
+// small indexed PNGs. Equal colours stay equal and every colour maps the same way in both
+// pictures, so nothing that was identical between them starts to differ.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/levelgen/Image.h"
+
+namespace ts::levelgen {
+
+class SharedPalette {
+  public:
+    static constexpr std::size_t kMaxColours = 256;
+
+    // Colours as 0xRRGGBB, chosen from the histogram of both pictures: every large flat area
+    // keeps its exact colour; rarer edge blends go to the nearest kept colour.
+    static std::vector<std::uint32_t> choose(const Image& a, const Image& b);
+    // Repaints both pictures in the chosen colours.
+    static void apply(Image& a, Image& b);
+};
+
+}  // namespace ts::levelgen
