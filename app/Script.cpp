@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/log/Log.h"
+
 namespace script {
 
 namespace {
@@ -14,6 +16,12 @@ namespace {
 struct LineError {
     std::string message;
 };
+
+// A piece of the script in a message: short and escaped, whatever the file holds.
+std::string quoted(std::string_view s) {
+    constexpr size_t kQuotedCharacters = 60;
+    return "\"" + ts::log::escaped(s, kQuotedCharacters, ts::log::Cut::Characters) + "\"";
+}
 
 std::vector<std::string_view> tokens(std::string_view line) {
     std::vector<std::string_view> out;
@@ -34,16 +42,15 @@ double number(std::string_view s, const char* what) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        throw LineError{std::string(what) + " is not a number: \"" + std::string(s) + "\""};
+        throw LineError{std::string(what) + " is not a number: " + quoted(s)};
     // Layout points and times beyond this are typing mistakes, and would overflow pixels.
-    if (std::abs(v) > 1e7)
-        throw LineError{std::string(what) + " is out of range: " + std::string(s)};
+    if (std::abs(v) > 1e7) throw LineError{std::string(what) + " is out of range: " + quoted(s)};
     return v;
 }
 
 double duration(std::string_view s) {
     double v = number(s, "the duration");
-    if (v < 0) throw LineError{"the duration must not be negative: " + std::string(s)};
+    if (v < 0) throw LineError{"the duration must not be negative: " + quoted(s)};
     return v;
 }
 
@@ -76,7 +83,7 @@ Action action(const std::vector<std::string_view>& t) {
         std::string_view m = t[2];
         size_t dot = m.find('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == m.size())
-            throw LineError{"click: expected Class.Method, got \"" + std::string(m) + "\""};
+            throw LineError{"click: expected Class.Method, got " + quoted(m)};
         return Click{std::string(m)};
     }
     if (cmd == "drag") {
@@ -86,13 +93,13 @@ Action action(const std::vector<std::string_view>& t) {
     if (cmd == "pinch") {
         expectArgs(t, 4, 4, "pinch X Y FACTOR SECONDS");
         double factor = number(t[4], "the factor");
-        if (factor <= 0) throw LineError{"pinch: the factor must be above 0: " + std::string(t[4])};
+        if (factor <= 0) throw LineError{"pinch: the factor must be above 0: " + quoted(t[4])};
         return Pinch{point(t[2], t[3]), static_cast<float>(factor), duration(t[5])};
     }
     if (cmd == "key") {
         expectArgs(t, 2, 2, "key NAME SECONDS");
         auto code = keyCode(t[2]);
-        if (!code) throw LineError{"key: unknown key name \"" + std::string(t[2]) + "\""};
+        if (!code) throw LineError{"key: unknown key name " + quoted(t[2])};
         return Key{std::string(t[2]), *code, duration(t[3])};
     }
     if (cmd == "wheel") {
@@ -115,7 +122,7 @@ Action action(const std::vector<std::string_view>& t) {
         expectArgs(t, 0, 0, "quit");
         return Quit{};
     }
-    throw LineError{"unknown command \"" + std::string(cmd) + "\""};
+    throw LineError{"unknown command " + quoted(cmd)};
 }
 
 }  // namespace
@@ -141,6 +148,9 @@ std::optional<int> keyCode(std::string_view name) {
 Parsed parse(std::string_view text) {
     Parsed out;
     int lineNo = 0;
+    // A byte-order mark is what some editors put before the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
@@ -154,7 +164,7 @@ Parsed parse(std::string_view text) {
             auto t = tokens(line);
             if (t.empty()) continue;
             double time = number(t[0], "the time");
-            if (time < 0) throw LineError{"the time must not be negative: " + std::string(t[0])};
+            if (time < 0) throw LineError{"the time must not be negative: " + quoted(t[0])};
             if (t.size() < 2) throw LineError{"a command must follow the time"};
             out.commands.push_back({time, lineNo, action(t)});
         } catch (const LineError& e) {

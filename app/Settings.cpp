@@ -84,6 +84,7 @@ std::string Settings::usage() {
            "  --store-url URL      the game's store page\n"
            "  --support-email ADDR address of the support button\n"
            "  --size WxH           window size (default 540x960)\n"
+           "  --max-picture WxH    larger pictures are refused (default 4096x4096)\n"
            "  --fullscreen         start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --headless           no window or sound device: dummy video and audio drivers\n"
            "  --fixed-dt S         every frame advances game time by S seconds\n"
@@ -147,6 +148,12 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
          [&s](const std::string& v) -> std::string {
              return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
          }},
+        {"--max-picture",
+         [&s](const std::string& v) -> std::string {
+             return toSize(v, s.maxPicture.width, s.maxPicture.height)
+                        ? ""
+                        : "--max-picture needs WxH between 16 and 16384, e.g. 4096x4096";
+         }},
         {"--screenshot",
          [&s](const std::string& v) -> std::string {
              size_t colon = v.find(':');
@@ -196,5 +203,6 @@ void Settings::apply() const {
     GameSettings::supportEmail = supportEmail;
     GameSettings::productName = productName;
     ts::Reachability::setForceUnreachable(offline);
+    ts::PictureLimit::set(maxPicture);
     LocalAds::enabled = true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/PictureLimit.h"
 #include "state/GameSettings.h"
 
 struct Settings {
@@ -25,6 +26,8 @@ struct Settings {
     std::string supportEmail = GameSettings::supportEmail;
     std::string productName = GameSettings::productName;
     bool offline = false;
+    // Pictures larger than this either way are refused before decoding.
+    ts::PictureSize maxPicture = ts::PictureLimit::kDefault;
     // Interstitials and banners show nothing: the desktop has no advert SDK, and a rewarded
     // video is the local thank-you card whatever this says. Kept as an option so that
     // command lines written for other builds still run.

@@ -2,6 +2,7 @@
 // and keeps the parsed line of the level being played. Made on first use, kept for the run.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,12 @@ class GameData {
     // The parsed line of the selected level; a null node when that line could not be used.
     ts::JsonNode levelData;
 
-    // Parses the line of LevelSelectionManager::lvlselect into levelData. False (with the
-    // reason logged) when the line is absent or is not a JSON object.
+    // At most this many entries of a level line are used.
+    static constexpr size_t kMaxEntries = 64;
+
+    // Parses the line of LevelSelectionManager::lvlselect into levelData, keeping in "pos"
+    // only the usable entries, at most kMaxEntries. False (with the reason logged) when the
+    // line is absent, is not a JSON object or has no usable entry.
     bool init();
     // The text resource cut at every line feed, empty pieces kept; empty when it is absent.
     std::vector<std::string> getData(std::string_view dataName);

@@ -6,6 +6,7 @@
 #include "platform/scene/Image.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
+#include "state/Counter.h"
 #include "state/GameSettings.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
@@ -77,7 +78,8 @@ void GamePlayScript::ShowHintBtnClick() {
 }
 
 void GamePlayScript::revealHint(ts::Object& marker) {
-    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) - 1);
+    ts::Prefs::setInt(StoredKeys::kTipsCount,
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), -1));
     hintname = marker.name();
     explodeOn(*MainOriginalImg, hintname);
     explodeOn(*MainDifferentImg, hintname);

@@ -1,5 +1,6 @@
 // GamePlayScript: the win and lose sequences, and the best-of rule for a level's stars.
 #include "level_play/GamePlayScript.h"
+#include "state/Counter.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
@@ -23,7 +24,8 @@ void GamePlayScript::applyStarRule() {
     int32_t old = ts::Prefs::getInt(key);
     ts::Prefs::setInt(key, winCount);
     ts::Prefs::setInt(StoredKeys::kStarCount,
-                      ts::Prefs::getInt(StoredKeys::kStarCount) + winCount - old);
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kStarCount),
+                                   static_cast<int64_t>(winCount) - old));
 }
 
 ts::Task GamePlayScript::WaitWinCanTrue() {

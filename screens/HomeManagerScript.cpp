@@ -90,6 +90,7 @@ void HomeManagerScript::SetDefultPrefs() {
     }
     for (const auto& d : StoredKeys::kDefaults)
         if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
+    StoredKeys::repairStarCount();
 }
 
 void HomeManagerScript::DefaultSetMusicSoundVibrate() {

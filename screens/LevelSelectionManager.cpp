@@ -6,6 +6,7 @@
 #include "screens/LevelLockUnlockScript.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
+#include "state/Counter.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/SceneTable.h"
@@ -191,5 +192,6 @@ void LevelSelectionManager::showHintIcon(size_t index, bool shown) {
 }
 
 void LevelSelectionManager::addHint() {
-    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) + 1);
+    ts::Prefs::setInt(StoredKeys::kTipsCount,
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), 1));
 }

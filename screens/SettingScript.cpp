@@ -1,5 +1,9 @@
 #include "screens/SettingScript.h"
 
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
 #include "screens/HomeManagerScript.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
@@ -66,9 +70,34 @@ ts::Task SettingScript::ShareSimpleText(std::string msg) {
     ts::device().share(GameSettings::productName, msg);
 }
 
+namespace {
+
+// Percent-encodes every byte but the unreserved ones and those in `keep`, as mailto links
+// require of each part (a space is %20 there, never "+").
+std::string percentEncoded(std::string_view text, std::string_view keep = {}) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 && c < 0x80) {
+            out += ch;
+        } else if (std::string_view("-._~").find(ch) != std::string_view::npos ||
+                   keep.find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string SettingScript::supportMailLink() {
-    return "mailto:" + GameSettings::supportEmail + "?subject=" + GameSettings::productName +
-           "&body=" + "";
+    // "@" and "+" belong to an address; everything else that is not plain is encoded.
+    return "mailto:" + percentEncoded(GameSettings::supportEmail, "@+") +
+           "?subject=" + percentEncoded(GameSettings::productName) + "&body=";
 }
 
 void SettingScript::SupportBtnClick() {

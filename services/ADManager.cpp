@@ -5,6 +5,7 @@
 #include "platform/java/JavaError.h"
 #include "platform/log/Log.h"
 #include "services/VelmoraAds.h"
+#include "state/Counter.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
 
@@ -22,7 +23,8 @@ void askSdk(const char* what, const std::function<void()>& call) {
 
 void addOneHint() {
     SoundManager::playClick();
-    ts::Prefs::setInt(StoredKeys::kTipsCount, ts::Prefs::getInt(StoredKeys::kTipsCount) + 1);
+    ts::Prefs::setInt(StoredKeys::kTipsCount,
+                      addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), 1));
 }
 
 }  // namespace

@@ -24,17 +24,20 @@ ts::Task ConnectivityProbe::request(std::string uri, ts::Ref<ts::Button> button,
     ts::HttpRequest request = ts::Engine::current().http().get(uri, kTimeoutSeconds);
     co_await request;
 
-    const std::string label = pageLabel(uri);
+    const std::string label = ts::log::escaped(pageLabel(uri), kLoggedBytes);
     // Before the outcome, so the button is usable again whatever the continuation does.
     if (button) button->interactable = true;
 
     const ts::HttpResult& result = request.result();
     if (result.networkError) {
         noInternetPanel->setActive(true);
-        if (logging == Logging::On) ts::log::info(label + ": Error: " + result.error);
+        if (logging == Logging::On)
+            ts::log::warning(label + ": Error: " + ts::log::escaped(result.error, kLoggedBytes));
     } else {
         onReachable();
-        if (logging == Logging::On) ts::log::info(label + ":\nReceived: " + result.body);
+        // The body is the server's to choose: a little of it, escaped, says enough.
+        if (logging == Logging::On)
+            ts::log::info(label + ":\nReceived: " + ts::log::escaped(result.body, kLoggedBytes));
     }
     request.reset();
 }

@@ -21,6 +21,7 @@
 // it the request, so a scene change while waiting aborts the transfer and no panel appears.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class ConnectivityProbe {
   public:
     // Whole-request time-out, connection to last byte.
     static constexpr int kTimeoutSeconds = 3;
+    // At most this much of a response body (or an error) goes into a log line.
+    static constexpr size_t kLoggedBytes = 200;
 
     // Whether the probe writes its "<label>: Error: ..." / "<label>:\nReceived: ..." lines.
     enum class Logging { Off, On };

@@ -42,4 +42,8 @@ struct StoredKeys {
 
     // The stars of one level: "LCoin" and the 0-based level index, "LCoin0" for level 1.
     static std::string levelStars(int32_t levelIndex);
+    static bool isLevelStars(std::string_view key);  // "LCoin" and decimal digits
+    // "StarCount" is derived: the sum of every level's stars. A stored sum that disagrees (a
+    // store edited or partly lost) is logged and replaced by the sum.
+    static void repairStarCount();
 };

@@ -18,6 +18,8 @@ struct LogState {
     LogLevel minLevel = LogLevel::Info;
     bool stderrEnabled = true;
     std::ofstream file;
+    std::filesystem::path filePath;
+    uintmax_t fileSize = 0;
     std::vector<std::vector<std::string>*> captures;
 };
 
@@ -38,6 +40,20 @@ std::string timestampNow() {
     const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
     return text;
+}
+
+// Moves the full file aside as the one old file and starts an empty one (mutex held).
+void rotate(LogState& s) {
+    if (s.file.is_open()) s.file.close();
+    s.file.clear();
+    std::error_code ec;
+    std::filesystem::path old = s.filePath;
+    old += ".1";
+    std::filesystem::rename(s.filePath, old, ec);
+    // Where the old file cannot be replaced, the log starts over rather than growing on.
+    s.file.open(s.filePath,
+                std::ios::out | (ec ? std::ios::trunc : std::ios::app) | std::ios::binary);
+    s.fileSize = 0;
 }
 
 }  // namespace
@@ -77,7 +93,77 @@ void write(LogLevel level, std::string_view message) {
         // Flushed per line: the lines before a crash are the ones that matter most.
         s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
         s.file.flush();
+        s.fileSize += line.size();
+        if (s.fileSize >= kFileLimit) rotate(s);
     }
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at `i` when it is well formed and no control character,
+// else 0 (the byte is then escaped on its own).
+size_t printableUtf8Length(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t n = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+        if (lead == 0xC2) low = 0xA0;  // U+0080 to U+009F are control characters
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text, size_t limit, Cut unit) {
+    std::string out;
+    size_t used = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = 1;
+        std::string piece;
+        if (c == '\n') {
+            piece = "\\n";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c == '\\') {
+            piece = "\\\\";
+        } else if (c >= 0x20 && c < 0x7F) {
+            piece.assign(1, static_cast<char>(c));
+        } else if (const size_t length = c >= 0x80 ? printableUtf8Length(text, i) : 0; length > 0) {
+            n = length;
+            piece.assign(text.substr(i, n));
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            piece = hex;
+        }
+        used += unit == Cut::Bytes ? n : 1;
+        if (used > limit) break;
+        out += piece;
+        i += n;
+    }
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 void debug(std::string_view message) {
@@ -98,11 +184,19 @@ void setFile(const std::filesystem::path& path) {
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     s.file.clear();
+    s.filePath = path;
+    s.fileSize = 0;
     if (path.empty()) return;
 
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::error_code sizeError;
+    const uintmax_t existing = std::filesystem::file_size(path, sizeError);
     s.file.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (s.file.is_open() && !sizeError) {
+        s.fileSize = existing;
+        if (existing >= kFileLimit) rotate(s);
+    }
     if (!s.file.is_open()) {
         s.file.clear();
         // Said on stderr whatever the settings: without the file it is the only place left.

@@ -31,6 +31,15 @@ void setStderrEnabled(bool enabled);
 // Back to the start-up state (no file, Info and up, stderr on), as a fresh process would have.
 void reset();
 
+// The file is moved to "<name>.1" (replacing the one before) once it reaches this size.
+inline constexpr size_t kFileLimit = 1024 * 1024;
+
+// Outside text made safe for one log line: control characters, backslashes and bytes that are
+// not UTF-8 are escaped, and text beyond `limit` bytes (or characters) is cut, its full size in
+// bytes after it.
+enum class Cut { Bytes, Characters };
+std::string escaped(std::string_view text, size_t limit, Cut unit = Cut::Bytes);
+
 // "info", "warning"...: the tag written in brackets on every line.
 std::string_view levelName(LogLevel level);
 

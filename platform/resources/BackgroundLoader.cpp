@@ -1,5 +1,7 @@
 #include "platform/resources/BackgroundLoader.h"
 
+#include <SDL_thread.h>
+
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -36,6 +38,11 @@ void BackgroundLoader::drain() {
 }
 
 void BackgroundLoader::run() {
+    // SDL keeps per-thread state (the text of its last error, set by a failed decode) that only
+    // its own threads free at their end; these are not its threads.
+    struct SdlThreadState {
+        ~SdlThreadState() { SDL_TLSCleanup(); }
+    } sdlThreadState;
     for (;;) {
         std::function<void()> job;
         {

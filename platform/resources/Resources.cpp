@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/log/Log.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace ts {
@@ -15,19 +16,10 @@ std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
 
 std::optional<std::pair<int, int>> pngSize(SDL_RWops* stream) {
     if (stream == nullptr) return std::nullopt;
-    unsigned char h[24];
-    size_t got = SDL_RWread(stream, h, 1, sizeof h);
+    const auto size = PictureLimit::pngStreamSize(stream);
     SDL_RWclose(stream);
-    if (got != sizeof h) return std::nullopt;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h) ||
-        std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
-        return std::nullopt;
-    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-    int w = be(16);
-    int ht = be(20);
-    if (w <= 0 || ht <= 0) return std::nullopt;
-    return std::make_pair(w, ht);
+    if (!size) return std::nullopt;
+    return std::make_pair(size->width, size->height);
 }
 
 void Resources::setContentRoot(fs::path root) {
@@ -95,8 +87,9 @@ Sprite Resources::sprite(std::string_view path) {
     Sprite result;
     if (auto file = find(path, {".png", ""})) {
         if (auto size = pngSize(content_->open(*file))) {
-            result = std::make_shared<SpriteData>(std::string(path), root_ / *file, size->first,
-                                                  size->second, content_, *file);
+            if (PictureLimit::allows({size->first, size->second}, content_->describe(*file)))
+                result = std::make_shared<SpriteData>(std::string(path), root_ / *file, size->first,
+                                                      size->second, content_, *file);
         } else {
             log::warning("not a PNG picture: " + content_->describe(*file));
         }

@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/ContentSource.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -85,13 +86,14 @@ SpriteData::SpriteData(std::string path, fs::path file, int width, int height,
       contentPath_(std::move(contentPath)) {}
 
 SDL_Surface* SpriteData::decode(const char* why, bool* opaque) const {
-    SDL_Surface* raw = nullptr;
-    if (source_ != nullptr) {
-        SDL_RWops* rw = source_->open(contentPath_);
-        raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-    } else {
-        raw = IMG_Load(file_.string().c_str());
+    SDL_RWops* rw = source_ != nullptr ? source_->open(contentPath_)
+                                       : SDL_RWFromFile(file_.string().c_str(), "rb");
+    // Checked again where pixels are decoded: the file may have changed since its size was read.
+    if (rw != nullptr && !PictureLimit::allowsStream(rw, file_.string())) {
+        SDL_RWclose(rw);
+        return nullptr;
     }
+    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
     // Pixels for drawing go into the renderer's format; others (thumbnails) are RGBA.
     SDL_Surface* s = opaque != nullptr ? toDrawable(raw, *opaque) : toAbgr(raw);
     if (s == nullptr)
@@ -182,7 +184,7 @@ void SpriteData::makeThumbnail() const {
     fs::path cached = cacheFile(width);
     SDL_Surface* thumb = nullptr;
     std::error_code ec;
-    if (!cached.empty() && fs::is_regular_file(cached, ec))
+    if (!cached.empty() && fs::is_regular_file(cached, ec) && PictureLimit::allowsFile(cached))
         thumb = toAbgr(IMG_Load(cached.string().c_str()));
     if (thumb == nullptr) {
         // Decode without keeping the full picture: a list of levels must not hold them all.

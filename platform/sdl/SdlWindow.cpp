@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/log/Log.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/sdl/GlProbe.h"
 
 namespace ts {
@@ -119,6 +120,11 @@ void SdlWindow::toggleFullscreen() {
 }
 
 bool SdlWindow::setIcon(const std::string& pngFile) {
+    if (const auto size = PictureLimit::pngFileSize(pngFile);
+        size && !PictureLimit::allows(*size, pngFile)) {
+        log::warning("window: no icon from " + pngFile + ": the picture is too large");
+        return false;
+    }
     SurfacePtr icon(IMG_Load(pngFile.c_str()));
     if (icon == nullptr) {
         log::warning("window: no icon from " + pngFile + ": " + IMG_GetError());

@@ -4,6 +4,9 @@
 
 #include <SDL_keycode.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -125,6 +128,46 @@ TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
             << b.text << " -> " << p.error->message;
         EXPECT_TRUE(p.commands.empty()) << b.text;
         EXPECT_EQ(p.error->text().rfind("line " + std::to_string(b.line) + ": ", 0), 0u);
+    }
+}
+
+TEST(ScriptParse, ByteOrderMarkAndWindowsLineEndsAreAccepted) {
+    for (const char* text : {"\xEF\xBB\xBF"
+                             "1 quit\r\n",
+                             "\xEF\xBB\xBF# c\r\n1 quit", "1 quit\r\n\r\n"}) {
+        auto p = script::parse(text);
+        EXPECT_FALSE(p.error) << text << ": " << (p.error ? p.error->text() : "");
+        EXPECT_EQ(p.commands.size(), 1u) << text;
+    }
+    // Only at the very start: elsewhere it is a bad token like any other.
+    auto p = script::parse(
+        "1 quit\n\xEF\xBB\xBF"
+        "2 quit");
+    ASSERT_TRUE(p.error);
+    EXPECT_EQ(p.error->line, 2);
+}
+
+// A bad token is quoted short and escaped: a script must not be able to flood or forge output.
+TEST(ScriptParse, BadInputIsQuotedShortAndEscaped) {
+    const std::string huge(10 * 1024 * 1024, '7');
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const std::vector<Case> cases = {
+        {huge + "x quit", "\"" + std::string(60, '7') + "... (10485761 bytes)\""},
+        {"1 " + std::string(100, 'c') + " 1", "\"" + std::string(60, 'c') + "... (100 bytes)\""},
+        {"1 tap \x1b[31mred 2", "\"\\x1b[31mred\""},
+        {"1 key \x01\x02\xff 1", "\"\\x01\\x02\\xff\""},
+        {"1 click \rforged", "\"\\rforged\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        auto p = script::parse(c.text);
+        ASSERT_TRUE(p.error);
+        EXPECT_NE(p.error->message.find(c.quoted), std::string::npos)
+            << p.error->message.substr(0, 300);
+        EXPECT_LT(p.error->message.size(), 160u);
     }
 }
 

@@ -3,10 +3,15 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/PictureLimit.h"
 #include "platform/resources/Resources.h"
 #include "platform/testing/Harness.h"
 
@@ -23,6 +28,111 @@ void writeTwoColourPng(const std::filesystem::path& file, int w, int h) {
             px[y * (s->pitch / 4) + x] = x < w / 2 ? 0xFF0000FFu : 0xFFFF0000u;
     ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
     SDL_FreeSurface(s);
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A real small PNG whose header is rewritten to claim another size, its checksum made to fit:
+// a kilobyte that asks a decoder for any amount of memory.
+void writePngClaiming(const std::filesystem::path& file, uint32_t w, uint32_t h) {
+    writeTwoColourPng(file, 4, 4);
+    std::string bytes = readBytes(file);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    put(29, crc32(bytes.substr(12, 17)));  // over the chunk type and its 13 bytes of data
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Pictures larger than the limit are refused from their header, before anything is decoded,
+// and left empty like missing ones; the check is made again where pixels are decoded.
+TEST(ResourcesTest, PicturesAboveTheSizeLimitAreRefusedFromTheirHeader) {
+    TempDir dir;
+    const auto pic = [&](const std::string& name) {
+        return dir.path() / "resources" / (name + ".png");
+    };
+    writeTwoColourPng(pic("wide_ok"), 4096, 1);
+    writeTwoColourPng(pic("too_wide"), 4097, 1);
+    writeTwoColourPng(pic("too_tall"), 1, 4097);
+    writePngClaiming(pic("claims_huge"), 100000, 100000);
+    ASSERT_LT(std::filesystem::file_size(pic("claims_huge")), 1024u);
+    Resources r;
+    r.setContentRoot(dir.path());
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    for (const Case c : {Case{"wide_ok", true}, Case{"too_wide", false}, Case{"too_tall", false},
+                         Case{"claims_huge", false}}) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        Sprite s = r.sprite(c.name);
+        EXPECT_EQ(s != nullptr, c.allowed);
+        EXPECT_EQ(capture.contains(pic(c.name).string() + " is "), !c.allowed);
+        EXPECT_EQ(capture.contains("above the limit of 4096 x 4096"), !c.allowed);
+    }
+
+    // A picture that grew after its size was read is refused where it would be decoded, for its
+    // pixels and its thumbnail alike.
+    writeTwoColourPng(pic("grows"), 8, 8);
+    auto grows = std::make_shared<SpriteData>("grows", pic("grows"), 8, 8);
+    writePngClaiming(pic("grows"), 20000, 20000);
+    log::LogCapture capture;
+    EXPECT_EQ(grows->surface(), nullptr);
+    EXPECT_EQ(grows->thumbnail(), nullptr);
+    BackgroundLoader::instance().drain();
+    EXPECT_EQ(grows->thumbnail(), nullptr);
+    EXPECT_EQ(capture.count("picture " + pic("grows").string() +
+                            " is 20000 x 20000 pixels, above the limit of 4096 x 4096; it is "
+                            "left empty"),
+              2u);
+
+    // The limit is a setting.
+    PictureLimit::set({64, 64});
+    writeTwoColourPng(pic("small"), 64, 64);
+    writeTwoColourPng(pic("medium"), 100, 80);
+    Resources limited;
+    limited.setContentRoot(dir.path());
+    EXPECT_NE(limited.sprite("small"), nullptr);
+    EXPECT_EQ(limited.sprite("medium"), nullptr);
+    EXPECT_EQ(limited.sprite("wide_ok"), nullptr);
+    PictureLimit::set(PictureLimit::kDefault);
+}
+
+// A damaged picture decoded on the background threads is reported, and leaves nothing behind
+// (the sanitizer build checks for leaks at exit).
+TEST(ResourcesTest, DamagedPictureDecodedInTheBackgroundIsReported) {
+    TempDir dir;
+    const auto file = dir.path() / "resources" / "damaged.png";
+    writeTwoColourPng(file, 200, 200);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    Resources r;
+    r.setContentRoot(dir.path());
+    Sprite s = r.sprite("damaged");
+    ASSERT_NE(s, nullptr) << "its header is whole";
+    log::LogCapture capture;
+    s->prefetch();
+    EXPECT_EQ(s->thumbnail(), nullptr);
+    BackgroundLoader::instance().drain();
+    EXPECT_FALSE(s->isDecoded());
+    EXPECT_EQ(s->thumbnail(), nullptr);
+    EXPECT_TRUE(capture.contains("cannot decode picture " + file.string()));
 }
 
 TEST(ResourcesTest, PathsResolveBelowTheContentFolderOnly) {

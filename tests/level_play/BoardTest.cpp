@@ -1,7 +1,11 @@
 // The board that a level start builds: markers per difference on both pictures, pictures,
 // hearts and dots, the "+" button, the advert countdown, and levels that cannot be built.
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "level_play/GameData.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
 #include "state/StoredKeys.h"
@@ -67,10 +71,10 @@ TEST_F(BoardTest, PicturesOverlayHeartsAndDotsAreSetForTheLevel) {
     EXPECT_EQ(original().childCount(), 6u);
 }
 
-// Levels 4 ("pos" empty), 5 (a box with no height) and 6 (no "pos") have no findable
-// difference and no pictures: the intro still runs to the end and every tap is a miss.
+// Level 5 (a box with no height) has no findable difference and no pictures: the intro still
+// runs to the end and every tap is a miss.
 TEST_F(BoardTest, LevelsWithoutFindableDifferencesStillPlay) {
-    for (int index : {3, 4, 5}) {
+    for (int index : {4}) {
         SCOPED_TRACE(index);
         startLevel(index);
         EXPECT_EQ(spritePath(original()), "");
@@ -95,9 +99,10 @@ TEST_F(BoardTest, BoxWithoutHeightIsNeverHit) {
     EXPECT_EQ(alpha(*marker(original(), 0).child(0)), 0.0f);
 }
 
-// Invalid JSON, a JSON array, the empty line after the last line feed, and no line at all.
+// "pos" empty, no "pos", invalid JSON, a JSON array, the empty line after the last line feed,
+// and no line at all.
 TEST_F(BoardTest, UnusableLevelLineReturnsToLevelSelection) {
-    for (int index : {6, 7, 8, 9}) {
+    for (int index : {3, 5, 6, 7, 8, 9}) {
         SCOPED_TRACE(index);
         ts::log::LogCapture log;
         startLevel(index);
@@ -135,6 +140,73 @@ TEST_F(MissingTemplateTest, BoardNeedingItReturnsToLevelSelection) {
     startLevel(1);  // circles only: plays
     finishIntro();
     EXPECT_EQ(ts::Scenes::currentIndex(), 3);
+}
+
+// A copy of the fixture content with these level lines instead of its own.
+struct LevelLines {
+    explicit LevelLines(const std::vector<std::string>& lines) {
+        std::filesystem::copy(TS_FIXTURES_DIR, dir.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ofstream out(dir.path() / "LevelInfo", std::ios::trunc);
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    ts::TempDir dir;
+};
+
+std::string manyCircles(int count) {
+    std::string line = R"({"pos": [)";
+    for (int i = 0; i < count; ++i)
+        line += (i == 0 ? "" : ", ") + std::string(R"({"x": )") + std::to_string(i % 500 - 250) +
+                R"(, "y": )" + std::to_string(i / 500 * 10 - 100) + "}";
+    return line + "]}";
+}
+
+class LevelLineTest : private LevelLines, public PlayTest {
+  protected:
+    LevelLineTest()
+        : LevelLines({
+              R"({"pos": "abc"})",
+              R"({"pos": [1, "a", null, [2], {"x": "5", "y": 1}, {"x": 1, "y": true}]})",
+              R"({"pos": [{"x": "a", "y": 0}, {"x": 10, "y": 20}, {"y": 30}]})",
+              manyCircles(10000),
+          }),
+          PlayTest(options(dir.path().string())) {}
+};
+
+TEST_F(LevelLineTest, LineWithoutAUsableEntryReturnsToLevelSelection) {
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        ts::log::LogCapture log;
+        startLevel(index);
+        EXPECT_TRUE(
+            log.contains("LevelInfo line " + std::to_string(index) + " has no usable entry"));
+        EXPECT_TRUE(log.contains("back to level selection"));
+        EXPECT_EQ(original().childCount(), 0u);
+        h.step();
+        EXPECT_EQ(ts::Scenes::currentIndex(), 2);
+    }
+}
+
+TEST_F(LevelLineTest, UnusableEntriesAreLeftOutAndTheRestPlays) {
+    ts::log::LogCapture log;
+    play(2);
+    EXPECT_TRUE(log.contains("LevelInfo line 2: left out 1 of 3 entries"));
+    ASSERT_EQ(original().childCount(), 2u);
+    EXPECT_EQ(marker(original(), 0).localPosition, (ts::Vec3{10, 20, 0}));
+    EXPECT_EQ(marker(original(), 1).localPosition, (ts::Vec3{0, 30, 0}));
+    tapMarker(original(), 0);
+    EXPECT_EQ(game().winCount, 1);
+}
+
+// Ten thousand entries would be twenty thousand markers walked every frame.
+TEST_F(LevelLineTest, OnlyTheFirstEntriesOfAHugeLineAreUsed) {
+    ts::log::LogCapture log;
+    play(3);
+    EXPECT_EQ(log.count("LevelInfo line 3 has 10000 entries; only the first 64 are used"), 1u);
+    EXPECT_EQ(original().childCount(), GameData::kMaxEntries);
+    EXPECT_EQ(different().childCount(), GameData::kMaxEntries);
+    EXPECT_EQ(marker(original(), 63).localPosition, (ts::Vec3{-187, -100, 0}));
+    EXPECT_EQ(original().findChild("CircleImg64"), nullptr);
 }
 
 TEST_F(BoardTest, PlusButtonOnlyInEnglishForTheWholeLevel) {

@@ -163,7 +163,7 @@ TEST_F(HintsTest, PressWithNothingLeftToRevealOnlyClicks) {
         bool buttonAfter;
     };
     for (const Case& c : {Case{"five found", 0, {0, 1, 2, 3, 4}, true},
-                          Case{"level without differences", 3, {}, false}}) {
+                          Case{"four differences, all found", 1, {0, 1, 2, 3}, false}}) {
         SCOPED_TRACE(c.what);
         ts::Prefs::setInt("TipsCount", 4);
         play(c.level);

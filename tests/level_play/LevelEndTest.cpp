@@ -1,5 +1,7 @@
 // The win and lose sequences: two seconds after the last tap, stars by the best-of rule,
 // the open-level key, the panels, the win's fireworks and advert countdown.
+#include <limits>
+
 #include "state/Glob.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
@@ -65,6 +67,21 @@ TEST_F(LevelEndTest, StarsFollowTheBestOfRule) {
         EXPECT_EQ(ts::Prefs::getInt(key), std::max(c.bestAfter, 0));
         EXPECT_EQ(ts::Prefs::getInt("StarCount"), c.starsAfter);
         EXPECT_EQ(ts::Prefs::getInt("LvlCount"), 8);
+    }
+}
+
+// Stored counters stop at the ends of their range instead of wrapping round.
+TEST_F(LevelEndTest, StarCountAtTheTopOfItsRangeStaysThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (const int32_t before : {kMax, kMax - 2}) {
+        SCOPED_TRACE(before);
+        ts::Prefs::deleteAll();
+        ts::Prefs::setInt("StarCount", before);
+        win();
+        h.runFor(2.0);
+        ASSERT_TRUE(game().WinCan->activeSelf());
+        EXPECT_EQ(ts::Prefs::getInt("LCoin0"), 5);
+        EXPECT_EQ(ts::Prefs::getInt("StarCount"), kMax);
     }
 }
 

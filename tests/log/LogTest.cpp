@@ -181,5 +181,76 @@ TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
     EXPECT_EQ(capture.count("thread 3 line 199"), 1u);
 }
 
+// The file never grows past about its limit: the full file becomes the one old file, and every
+// line stays whole in one of the two.
+TEST_F(LogTest, FileRotatesAtItsLimitKeepingOneOldFile) {
+    const fs::path file = dir_ / "twinsight.log";
+    const fs::path old = dir_ / "twinsight.log.1";
+    setFile(file);
+    const std::string filler(200, 'x');
+    size_t written = 0;
+    int n = 0;
+    while (written < 3 * kFileLimit) {
+        const std::string message = "line " + std::to_string(n++) + " " + filler;
+        info(message);
+        written += message.size() + 40;
+    }
+    info("the last line");
+    const auto fileSize = fs::file_size(file);
+    ASSERT_TRUE(fs::exists(old));
+    EXPECT_LE(fileSize, kFileLimit);
+    EXPECT_LE(fs::file_size(old), kFileLimit + 300);
+    EXPECT_GE(fs::file_size(old), kFileLimit);
+    EXPECT_FALSE(fs::exists(dir_ / "twinsight.log.2"));
+    const auto lines = readLines(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("the last line"), std::string::npos);
+    // The old file ends where the current one starts.
+    const auto oldLines = readLines(old);
+    ASSERT_FALSE(oldLines.empty());
+    const std::regex numbered(R"(.*\[info\] line (\d+) x+)");
+    std::smatch lastOld, firstNew;
+    ASSERT_TRUE(std::regex_match(oldLines.back(), lastOld, numbered)) << oldLines.back();
+    ASSERT_TRUE(std::regex_match(lines.front(), firstNew, numbered)) << lines.front();
+    EXPECT_EQ(std::stoi(firstNew[1]), std::stoi(lastOld[1]) + 1);
+
+    // A file already past the limit at start is moved aside before the first line.
+    setFile({});
+    { std::ofstream(file, std::ios::app) << std::string(kFileLimit + 10, 'y') << "\n"; }
+    setFile(file);
+    info("after a restart");
+    EXPECT_EQ(readLines(file).size(), 1u);
+    EXPECT_GT(fs::file_size(old), kFileLimit);
+}
+
+TEST(LogEscaped, OutsideTextBecomesOneSafeLine) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        Cut unit;
+        std::string expected;
+    };
+    const std::string big(5242880, 'a');
+    const std::vector<Case> cases = {
+        {"plain text", 200, Cut::Bytes, "plain text"},
+        {"two\nlines\r\tand a bell\a", 200, Cut::Bytes, "two\\nlines\\r\\tand a bell\\x07"},
+        {"a \\ stays visible", 200, Cut::Bytes, "a \\\\ stays visible"},
+        {std::string("nul\0in", 6), 200, Cut::Bytes, "nul\\x00in"},
+        {"\x1b[2J\x7f", 200, Cut::Bytes, "\\x1b[2J\\x7f"},
+        {"中文 ok", 200, Cut::Bytes, "中文 ok"},
+        {"\xff\xfe broken \xe4\xb8", 200, Cut::Bytes, "\\xff\\xfe broken \\xe4\\xb8"},
+        {"\xc2\x9b C1 control", 200, Cut::Bytes, "\\xc2\\x9b C1 control"},
+        {big, 200, Cut::Bytes, std::string(200, 'a') + "... (5242880 bytes)"},
+        {"中文中文", 2, Cut::Characters, "中文... (12 bytes)"},
+        {"中文中文", 4, Cut::Bytes, "中... (12 bytes)"},  // never half a character
+        {std::string(60, 'b'), 60, Cut::Characters, std::string(60, 'b')},
+        {std::string(61, 'b'), 60, Cut::Characters, std::string(60, 'b') + "... (61 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(escaped(c.text, c.limit, c.unit), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace ts::log

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/java/JavaVm.h"
@@ -220,6 +221,16 @@ TEST_F(LevelSelectionTest, VideoRewardCountsTwoHintsAtOneAndOnePointEightSeconds
     EXPECT_EQ(text("Canvas/Header/TopTipsText"), "7");
     EXPECT_FALSE(shown(icons + "Hint2"));
     EXPECT_EQ(clicks(), clicks0 + 2);
+}
+
+TEST_F(LevelSelectionTest, VideoRewardAtTheTopOfTheRangeKeepsTheHintCountThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    open(20, [] { ts::Prefs::setInt("TipsCount", kMax); });
+    ADManager::instance->RewardStr = "LSVideo";
+    ADManager::instance->GetRewardCoin();
+    runTo(ts::Time::time() + 2.0);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), kMax);
+    EXPECT_EQ(text("Canvas/Header/TopTipsText"), std::to_string(kMax));
 }
 
 TEST_F(LevelSelectionTest, LeavingTheScreenKeepsOnlyTheHintsAlreadyCounted) {

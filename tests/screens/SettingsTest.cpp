@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
@@ -148,14 +150,31 @@ TEST_F(SettingsTest, ShareOpensTheSheetAtTheEndOfTheFrameWithProductAndStorePage
               "share Twin Sight: Spot & Find | " + HomeManagerScript::GameUrl);
 }
 
-TEST_F(SettingsTest, SupportOpensTheMailLinkJoinedWithoutEscaping) {
-    GameSettings::productName = "Twin Sight? 2&3";
-    GameSettings::supportEmail = "help@twinsight.example";
+// Each part of the link is percent-encoded, so that a space, "&" or "?" in a setting cannot
+// end it early or add a field.
+TEST_F(SettingsTest, SupportOpensTheMailLinkWithEachPartEncoded) {
+    struct Case {
+        std::string product;
+        std::string email;
+        std::string link;
+    };
+    const std::vector<Case> cases = {
+        {"Twin Sight? 2&3", "help@twinsight.example",
+         "mailto:help@twinsight.example?subject=Twin%20Sight%3F%202%263&body="},
+        {"Plain", "a b&c=d?@x.example", "mailto:a%20b%26c%3Dd%3F@x.example?subject=Plain&body="},
+        {"50% #1", "first.last+games@x.example",
+         "mailto:first.last+games@x.example?subject=50%25%20%231&body="},
+        {"找不同", "h@x.example", "mailto:h@x.example?subject=%E6%89%BE%E4%B8%8D%E5%90%8C&body="},
+    };
     openPanel();
-    ASSERT_TRUE(h->clickPath(kPanel + "/SupportBtn"));
-    ASSERT_FALSE(deviceCalls().empty());
-    EXPECT_EQ(deviceCalls().back(),
-              "openUrl mailto:help@twinsight.example?subject=Twin Sight? 2&3&body=");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        GameSettings::productName = c.product;
+        GameSettings::supportEmail = c.email;
+        ASSERT_TRUE(h->clickPath(kPanel + "/SupportBtn"));
+        ASSERT_FALSE(deviceCalls().empty());
+        EXPECT_EQ(deviceCalls().back(), "openUrl " + c.link);
+    }
 }
 
 TEST_F(SettingsTest, CloseHidesThePanelWithAClick) {

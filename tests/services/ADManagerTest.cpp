@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,15 @@ TEST_F(ADManagerTest, RewardMessageGrantsWhatTheTagAsksFor) {
         }
         ts::Prefs::setInt("TipsCount", 5);
     }
+}
+
+TEST_F(ADManagerTest, RewardAtTheTopOfTheRangeKeepsTheHintCountThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ts::Prefs::setInt("TipsCount", kMax - 1);
+    ADManager::instance->RewardStr = "RewardVideo";
+    sdkSays("VideoAdsCallBack");
+    h.runFor(2.5);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), kMax);
 }
 
 TEST_F(ADManagerTest, RewardCarriesOnAcrossASceneChange) {

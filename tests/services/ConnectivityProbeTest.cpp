@@ -4,10 +4,14 @@
 #include "services/ConnectivityProbe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using ts::testing::LoopbackServer;
 using namespace std::chrono_literals;
@@ -247,6 +252,47 @@ TEST_F(ConnectivityProbeTest, LogLinesNameThePageAfterTheLastSlash) {
             }
         }
     }
+}
+
+// What a server sends is logged short and escaped, so that it can neither flood the log nor
+// forge lines in it; a failure is a warning.
+TEST_F(ConnectivityProbeTest, AnswerIsLoggedShortAndEscapedAndFailuresAreWarnings) {
+    if (!networkFlagUp()) GTEST_SKIP() << "no network interface is up";
+    const std::string head = "ok\n2026-12-24 00:00:00.000 [error] forged\x1b[2J";
+    std::string body = head;
+    body.resize(1000000, 'z');  // below the HTTP client's own limit
+    LoopbackServer server([&](LoopbackServer::Connection& c) { answer(c, 200, body); });
+    GameSettings::probeUrl = server.url("/probe");
+    screen_->logs = true;
+    const fs::path logFile =
+        fs::temp_directory_path() / ("ts_probe_log_" + std::to_string(::getpid()) + ".log");
+    fs::remove(logFile);
+    ts::log::setFile(logFile);
+    ts::log::LogCapture cap;
+    h().click(*h().find("Canvas/Plusbtn"));
+    ASSERT_TRUE(pumpUntil([&] { return outcome(); }, 20s));
+    const std::string expected =
+        "probe:\nReceived: ok\\n2026-12-24 00:00:00.000 [error] forged"
+        "\\x1b[2J" +
+        std::string(200 - head.size(), 'z') + "... (1000000 bytes)";
+    EXPECT_EQ(cap.count(expected), 1u);
+
+    TearDown();
+    SetUp();
+    screen_->logs = true;
+    GameSettings::probeUrl =
+        "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/probe";
+    h().click(*h().find("Canvas/Plusbtn"));
+    ASSERT_TRUE(pumpUntil([&] { return outcome(); }, 10s));
+    ts::log::setFile({});
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(logFile);
+    EXPECT_NE(text.str().find("[warning] probe: Error: "), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("\n2026-12-24 00:00:00.000 [error] forged"), std::string::npos)
+        << "a line forged by the server";
+    EXPECT_LT(text.str().size(), 2000u);
 }
 
 TEST_F(ConnectivityProbeTest, LeavingTheScreenWhileWaitingEndsTheProbeAndItsRequest) {

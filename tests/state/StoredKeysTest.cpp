@@ -1,5 +1,11 @@
 // The stored defaults that the home screen creates, the display language fixed on a fresh
 // install, and the per-level key names.
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/log/Log.h"
 #include "screens/HomeManagerScript.h"
 #include "state/Glob.h"
 #include "state/StoredKeys.h"
@@ -112,6 +118,35 @@ TEST(StoredKeysAcrossRuns, SecondRunKeepsKeysAndLanguage) {
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 2);
     EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 1);
     EXPECT_EQ(ts::localization().currentLanguage(), kChinese);
+}
+
+// "StarCount" is the sum of the level stars; a stored sum that disagrees is rewritten at start.
+TEST_F(StoredKeysTest, StarCountIsTheSumOfTheLevelStarsAtStart) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int32_t>> keys;
+        int32_t starCount;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"agrees", {{"LCoin0", 3}, {"LCoin7", 5}}, 8, 8},
+        {"too large", {{"LCoin0", 3}, {"LCoin7", 5}}, 100, 8},
+        {"negative", {{"LCoin0", 3}}, -4, 3},
+        {"stars but no levels", {}, 7, 0},
+        {"sum beyond the range", {{"LCoin0", kMax}, {"LCoin1", kMax}}, 0, kMax},
+        {"other keys do not count", {{"LCoin0", 2}, {"LCoinX", 9}, {"TipsCount", 4}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts::Prefs::deleteAll();
+        for (const auto& [key, value] : c.keys) ts::Prefs::setInt(key, value);
+        ts::Prefs::setInt("StarCount", c.starCount);
+        ts::log::LogCapture capture;
+        h.loadScene(1);
+        EXPECT_EQ(ts::Prefs::getInt("StarCount"), c.expected);
+        EXPECT_EQ(capture.contains("StarCount"), c.starCount != c.expected);
+    }
 }
 
 TEST(StoredKeyNames, LevelStarsUseThe0BasedIndexInPlainDecimal) {
