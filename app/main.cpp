@@ -1,39 +1,9 @@
-// The desktop player's entry point: reads the command line and runs the game.
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+// The program's entry point on every platform: on a phone SDL calls it as SDL_main from its
+// activity, on a desktop it is main itself.
+#include <SDL_main.h>
 
-#include "app/Player.h"
-#include "app/Settings.h"
+#include "app/Start.h"
 
-int main(int argc, char** argv) {
-    auto started = std::chrono::steady_clock::now();
-#if defined(__GLIBC__)
-    // Pictures are megabytes each. glibc raises its mmap threshold past the size of the first
-    // one freed, so later ones come from the heap, which keeps its peak for good: a fixed
-    // threshold maps each picture on its own and gives it back when it goes. The software
-    // renderer's scratch copies, made and freed every frame, stay in a heap that is not
-    // trimmed back each time (that cost a page fault per page per frame).
-    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
-#endif
-    std::vector<std::string> args(argv + 1, argv + argc);
-    Settings::Parsed parsed = Settings::parse(args);
-    if (!parsed.settings) {
-        std::fprintf(stderr, "twinsight: %s (see --help)\n", parsed.error.c_str());
-        return Player::kBadInput;
-    }
-    if (parsed.settings->help) {
-        std::fputs(Settings::usage().c_str(), stdout);
-        return Player::kOk;
-    }
-    if (parsed.settings->version) {
-        std::puts(Settings::versionLine().c_str());
-        return Player::kOk;
-    }
-    return Player(std::move(*parsed.settings), started).run();
+int main(int argc, char* argv[]) {
+    return twinsightStart(argc, argv);
 }

@@ -35,12 +35,12 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     bool isDecoded() const;
     // The file has no alpha channel (known once decoded): drawn as a plain copy, unblended.
     bool opaque() const;
-    void releasePixels();
+    void releasePixels() const;
     // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
     // drawing them needs no conversion); pictures with alpha always into RGBA.
     static void setOpaqueFormat(uint32_t sdlPixelFormat);
     // Forgets the small copy (it is made again on the next request).
-    void releaseThumbnail();
+    void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in

@@ -104,7 +104,9 @@ SDL_Surface* SpriteData::decode(const char* why, bool* opaque) const {
 // Content with a manifest names its thumbnails after the manifest's hash, so any change to
 // the content makes new ones; loose files are keyed on their size and time instead.
 fs::path SpriteData::cacheFile(int width) const {
-    std::string w = "|" + std::to_string(width);
+    // Appended rather than concatenated: GCC 12 at -O3 warns (-Wrestrict) on "|" + string&&.
+    std::string w = "|";
+    w += std::to_string(width);
     if (source_ != nullptr && source_->hasManifest())
         return cacheFileNamed(source_->manifestHash() + "|" + contentPath_ + w);
     std::error_code ec;
@@ -147,13 +149,13 @@ void SpriteData::setOpaqueFormat(uint32_t sdlPixelFormat) {
     gOpaqueFormat = sdlPixelFormat;
 }
 
-void SpriteData::releasePixels() {
+void SpriteData::releasePixels() const {
     std::lock_guard lock(mutex_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }
 
-void SpriteData::releaseThumbnail() {
+void SpriteData::releaseThumbnail() const {
     std::lock_guard lock(mutex_);
     // One still being made finishes and is kept; only a finished copy can go.
     if (thumbnail_ == nullptr) return;
