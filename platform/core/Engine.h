@@ -52,6 +52,9 @@ struct EngineConfig {
     // Only files the content's manifest lists exist (a phone's packaged assets); otherwise a
     // file the manifest does not know is still looked for (a user's own levels).
     bool listedContentOnly = false;
+    // The scene a failed scene load falls back to (the home screen); -1: none. A failure of
+    // that scene, or of the first scene of a run, leaves nothing to go on with: fatalError().
+    int homeScene = -1;
 };
 
 class Engine {
@@ -108,6 +111,9 @@ class Engine {
     // player reports how long a scene took to reach the screen.
     uint64_t scenesLoaded() const { return scenesLoaded_; }
     std::chrono::steady_clock::time_point lastSceneAskedAt() const { return loadedAskedAt_; }
+    // Why the run cannot go on (a scene that every other one falls back to failed); empty
+    // while it can.
+    const std::string& fatalError() const { return fatalError_; }
 
     // --- the frame
     void step(double dt);
@@ -223,6 +229,8 @@ class Engine {
     std::chrono::steady_clock::time_point loadedAskedAt_;
     uint64_t scenesLoaded_ = 0;
     bool quitRequested_ = false;
+    std::string fatalError_;
+    bool anySceneLoaded_ = false;
 
     double time_ = 0.0;
     double deltaTime_ = 0.0;
