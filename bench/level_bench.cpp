@@ -48,7 +48,10 @@ fs::path makeContent(const fs::path& dir, int levels) {
     fs::create_directories(dir / "resources/OriginalImg");
     fs::create_directories(dir / "resources/DiffrentImg");
     for (const auto& e : fs::directory_iterator(kContent)) {
-        if (e.path().filename() == "resources" || e.path().filename() == "LevelInfo") continue;
+        // A manifest lists the shipped files only: the made folder is read as loose files.
+        if (e.path().filename() == "resources" || e.path().filename() == "LevelInfo" ||
+            e.path().filename() == "manifest.json")
+            continue;
         fs::create_symlink(e.path(), dir / e.path().filename());
     }
     for (const auto& e : fs::directory_iterator(kContent / "resources")) {
