@@ -89,7 +89,9 @@ SDL_Surface* SpriteData::decode(const char* why) const {
 // Content with a manifest names its thumbnails after the manifest's hash, so any change to
 // the content makes new ones; loose files are keyed on their size and time instead.
 fs::path SpriteData::cacheFile(int width) const {
-    std::string w = "|" + std::to_string(width);
+    // Appended rather than concatenated: GCC 12 at -O3 warns (-Wrestrict) on "|" + string&&.
+    std::string w = "|";
+    w += std::to_string(width);
     if (source_ != nullptr && source_->hasManifest())
         return cacheFileNamed(source_->manifestHash() + "|" + contentPath_ + w);
     std::error_code ec;
