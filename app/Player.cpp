@@ -12,7 +12,9 @@
 
 #include "app/Autoplay.h"
 #include "app/KeyGate.h"
+#include "app/Lifecycle.h"
 #include "app/MenuKeys.h"
+#include "app/PlatformProfile.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
@@ -174,23 +176,44 @@ void pushWheel(ts::Vec2 window, float notches) {
     SDL_PushEvent(&e);
 }
 
-// Draws the frame with the keyboard's focus ring on top, when there is one.
+// A line the player itself has to say (no folder for progress), across the top of the canvas.
+std::vector<ts::DrawItem> noticeItems(const std::string& text) {
+    if (text.empty()) return {};
+    ts::DrawItem band;
+    band.center = {0, 8.7f};
+    band.halfSize = {ts::Camera::kHalfWidth, 0.7f};
+    band.color = {0.55f, 0.08f, 0.08f, 0.92f};
+    ts::DrawItem line;
+    line.kind = ts::DrawItem::Kind::Text;
+    line.center = band.center;
+    line.halfSize = {ts::Camera::kHalfWidth - 0.3f, 0.6f};
+    line.color = {1, 1, 1, 1};
+    line.text = text;
+    line.fontSize = 0.34f;
+    return {band, line};
+}
+
+// Draws the frame with the keyboard's focus ring and the player's notice on top, when there
+// are any.
 class RingRenderer : public ts::Renderer {
   public:
-    RingRenderer(ts::Renderer& inner, const MenuKeys& keys) : inner_(inner), keys_(keys) {}
+    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::vector<ts::DrawItem> notice)
+        : inner_(inner), keys_(keys), notice_(std::move(notice)) {}
     void render(const std::vector<ts::DrawItem>& items, const ts::Camera& camera) override {
         std::vector<ts::DrawItem> ring = keys_.ring();
-        if (ring.empty()) return inner_.render(items, camera);
+        if (ring.empty() && notice_.empty()) return inner_.render(items, camera);
         std::vector<ts::DrawItem> all;
-        all.reserve(items.size() + ring.size());
+        all.reserve(items.size() + ring.size() + notice_.size());
         all.insert(all.end(), items.begin(), items.end());
         all.insert(all.end(), ring.begin(), ring.end());
+        all.insert(all.end(), notice_.begin(), notice_.end());
         inner_.render(all, camera);
     }
 
   private:
     ts::Renderer& inner_;
     const MenuKeys& keys_;
+    std::vector<ts::DrawItem> notice_;
 };
 
 }  // namespace
@@ -204,49 +227,69 @@ int Player::run() {
     auto script = readScript(s.script);
     if (auto* code = std::get_if<int>(&script)) return *code;
     std::error_code ec;
-    if (!fs::is_directory(s.contentDir, ec)) {
+    PlatformProfile profile(s);
+    const bool phone = profile.phone();
+    profile.routeLog();
+    if (!profile.contentReadable(SceneTable::files().front())) {
         std::fprintf(stderr, "twinsight: the content folder %s does not exist (see --content)\n",
                      s.contentDir.c_str());
         return kCannotStart;
     }
-    if (displayMissing(s.headless)) return kCannotStart;
+    // A phone has no X display to look for; SDL finds its own window system.
+    if (!phone && displayMissing(s.headless)) return kCannotStart;
     ts::log::setMinLevel(s.verbose ? ts::LogLevel::Debug : ts::LogLevel::Info);
 
     // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
     // first, SDL itself last.
     if (s.headless) ts::SdlSystem::requestHeadless();
+    // The system's back key reaches the game as a key instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ts::SdlSystem sdl;
-    if (onlyInvisibleDriver(sdl, s.headless)) return kCannotStart;
+    if (!phone && onlyInvisibleDriver(sdl, s.headless)) return kCannotStart;
     ts::SdlWindow window({"Twinsight", s.width, s.height, s.headless, s.fullscreen && !s.headless});
     if (!window.ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
-    window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
-    fs::path dataDir = s.dataDir.empty() ? Settings::defaultDataDir(std::getenv("XDG_DATA_HOME"),
-                                                                    std::getenv("HOME"))
-                                         : s.dataDir;
-    fs::create_directories(dataDir, ec);
+    // A phone's launcher has the icon; a desktop window shows its own.
+    if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
+    ts::AppFolders folders = profile.folders();
+    std::string notice;
+    if (!folders.ok()) {
+        notice = "Progress cannot be saved: " + folders.error + ".";
+        ts::log::error("player: " + folders.error + "; progress is kept in memory only");
+    }
+    for (const fs::path& f : {folders.data, folders.cache, folders.state})
+        if (!f.empty()) fs::create_directories(f, ec);
     s.apply();
+    GameSettings::firstRunLanguage = profile.firstRunLanguage();
     registerGameControllers();
 
-    ts::SdlFonts fonts(ts::SdlFonts::locate(s.font));
+    ts::SdlFonts fonts(profile.fonts(), std::make_shared<ts::ContentSource>(s.contentDir, phone));
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
     KeyGate keys(input, s.debugKeys);
-    // The log and the thumbnail cache are the process's, next to the store.
-    ts::log::setFile(dataDir / "twinsight.log");
-    ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
-    ts::Engine engine({s.contentDir, dataDir, SceneTable::files()});
-    ts::log::info("player: content " + s.contentDir.string() + ", data " + dataDir.string());
+    // The log and the thumbnail cache are the process's, each where its kind belongs.
+    if (folders.ok()) {
+        ts::log::setFile(folders.logFile());
+        ts::SpriteData::setThumbnailFolder(folders.thumbnailFolder());
+    }
+    ts::EngineConfig config{s.contentDir, folders.storeFolder(), SceneTable::files(), phone};
+    ts::Engine engine(std::move(config));
+    ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
+    ts::log::info("player: content " + s.contentDir.string() + ", data " +
+                  (folders.ok() ? folders.data.string() : "(in memory)"));
     engine.setAudio(ts::SdlAudio::open());
-    engine.setDevice(std::make_unique<ts::SdlDevice>(s.productName, !s.headless));
+    auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
+    device->setClipboardSharing(!phone);
+    engine.setDevice(std::move(device));
     MenuKeys menuKeys(engine);
-    RingRenderer ringRenderer(renderer, menuKeys);
+    RingRenderer ringRenderer(renderer, menuKeys, noticeItems(notice));
     engine.setRenderer(&ringRenderer);
     engine.input().setSource(&keys);
 
+    Lifecycle* lifecycleHook = nullptr;  // set once the session exists
     std::optional<ScriptRunner> runner;
     if (!s.script.empty())
         runner.emplace(
@@ -255,7 +298,13 @@ int Player::run() {
                 [&](const ts::PointerEvent& e) { input.inject(e); },
                 [&](int code, bool held) { pushKey(code, held); },
                 [&](const fs::path& f) { renderer.requestScreenshot(f); },
-                [&](ts::Vec2 at, float notches) { pushWheel(input.toWindow(at), notches); }});
+                [&](ts::Vec2 at, float notches) { pushWheel(input.toWindow(at), notches); },
+                [&](uint32_t type) {
+                    // Through SDL's queue and watch, as the system delivers them.
+                    SDL_Event e{};
+                    e.type = type;
+                    if (lifecycleHook != nullptr) SDL_PushEvent(&e);
+                }});
     std::optional<Autoplay> autoplay;
     if (s.autoplay > 0)
         autoplay.emplace(s.autoplay, [&](const ts::PointerEvent& e) { input.inject(e); });
@@ -263,26 +312,37 @@ int Player::run() {
     session.setMenuKeys(&menuKeys);
     session.setKeepRunningInBackground(runner.has_value() || autoplay.has_value());
     session.updateSizes();
+    Lifecycle lifecycle(engine, renderer, session);
+    lifecycleHook = &lifecycle;
+    auto deliver = [&](const SDL_Event& e) {
+        std::lock_guard lock(lifecycle.gate());
+        if (!lifecycle.handle(e)) session.handle(e);
+    };
     ScreenshotPlan shots(s.screenshots);
     FramePacer pacer(s, window.refreshRate());
     engine.loadScene(SceneTable::kSplash);
 
     bool firstDrawn = false;
-    while (!session.quit()) {
+    while (!session.quit() && !lifecycle.terminating()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) session.handle(e);
-        if (session.quit()) break;
+        while (SDL_PollEvent(&e)) deliver(e);
+        lifecycle.runPending();
+        if (session.quit() || lifecycle.terminating()) break;
         if (session.paused()) {
             // Away from the screen: sleep in the event queue, no frames.
-            if (SDL_WaitEventTimeout(&e, 250)) session.handle(e);
+            if (SDL_WaitEventTimeout(&e, 250)) deliver(e);
             pacer.restart();
             continue;
         }
+        // Game code runs only while the frame holds the gate, so a lifecycle event from the
+        // system's thread waits for the end of a step.
+        std::unique_lock frame(lifecycle.gate());
         double dt = pacer.nextDt(engine.frameCount() == 0);
         double frameTime = engine.time() + dt;
         shots.beforeFrame(renderer, frameTime);
         if (runner) runner->beforeFrame(engine, frameTime);
         if (autoplay) autoplay->beforeFrame(engine);
+        if (session.paused()) continue;  // a scripted event sent the app away
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
@@ -297,6 +357,7 @@ int Player::run() {
             break;
         }
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
+        frame.unlock();
         pacer.wait();
     }
     shots.reportMissed();

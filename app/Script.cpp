@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <algorithm>
@@ -118,6 +119,12 @@ Action action(const std::vector<std::string_view>& t) {
         expectArgs(t, 1, 1, "dump FILE");
         return Dump{std::string(t[2])};
     }
+    if (cmd == "event") {
+        expectArgs(t, 1, 1, "event NAME");
+        auto type = eventType(t[2]);
+        if (!type) throw LineError{"event: unknown event \"" + std::string(t[2]) + "\""};
+        return Event{std::string(t[2]), *type};
+    }
     if (cmd == "quit") {
         expectArgs(t, 0, 0, "quit");
         return Quit{};
@@ -129,6 +136,22 @@ Action action(const std::vector<std::string_view>& t) {
 
 std::string Error::text() const {
     return "line " + std::to_string(line) + ": " + message;
+}
+
+std::optional<uint32_t> eventType(std::string_view name) {
+    static const std::pair<std::string_view, uint32_t> kNames[] = {
+        {"WILL_ENTER_BACKGROUND", SDL_APP_WILLENTERBACKGROUND},
+        {"DID_ENTER_BACKGROUND", SDL_APP_DIDENTERBACKGROUND},
+        {"WILL_ENTER_FOREGROUND", SDL_APP_WILLENTERFOREGROUND},
+        {"DID_ENTER_FOREGROUND", SDL_APP_DIDENTERFOREGROUND},
+        {"TERMINATING", SDL_APP_TERMINATING},
+        {"LOW_MEMORY", SDL_APP_LOWMEMORY},
+        {"RENDER_TARGETS_RESET", SDL_RENDER_TARGETS_RESET},
+        {"RENDER_DEVICE_RESET", SDL_RENDER_DEVICE_RESET},
+    };
+    for (const auto& [n, type] : kNames)
+        if (n == name) return type;
+    return std::nullopt;
 }
 
 std::optional<int> keyCode(std::string_view name) {

@@ -2,6 +2,7 @@
 // parse() is pure so that it can be tested and fuzzed alone.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,9 +53,15 @@ struct Screenshot {
 struct Dump {
     std::string file;
 };
+// A platform event, as a phone's system sends it ("WILL_ENTER_BACKGROUND", "LOW_MEMORY").
+struct Event {
+    std::string name;
+    uint32_t type = 0;  // SDL event type
+};
 struct Quit {};
 
-using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Screenshot, Dump, Quit>;
+using Action =
+    std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Screenshot, Dump, Event, Quit>;
 
 struct Command {
     double time = 0;
@@ -75,6 +82,9 @@ struct Parsed {
 };
 
 Parsed parse(std::string_view text);
+
+// The SDL event type for an event name of a script, or nullopt.
+std::optional<uint32_t> eventType(std::string_view name);
 
 // The SDL key code for a key name ("Delete", "Escape", "F11", "a", "AC_BACK"), or nullopt.
 std::optional<int> keyCode(std::string_view name);

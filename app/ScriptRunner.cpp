@@ -113,6 +113,9 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
                 hooks_.screenshot(a.file);
             } else if constexpr (std::is_same_v<A, script::Dump>) {
                 dumps_.emplace_back(c.line, a.file);
+            } else if constexpr (std::is_same_v<A, script::Event>) {
+                if (!hooks_.event) return fail(c.line, "no platform events here");
+                hooks_.event(a.type);
             } else if constexpr (std::is_same_v<A, script::Quit>) {
                 quit_ = true;
             }

@@ -22,6 +22,8 @@ class ScriptRunner {
         std::function<void(const std::filesystem::path&)> screenshot;
         // Wheel notches at a screen point; a runner without it fails wheel commands.
         std::function<void(ts::Vec2 screen, float notches)> wheel = {};
+        // A platform event by SDL type; a runner without it fails event commands.
+        std::function<void(uint32_t type)> event = {};
     };
 
     ScriptRunner(std::vector<script::Command> commands, Hooks hooks);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/device/AppFolders.h"
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
 #include "state/GameSettings.h"
@@ -55,6 +56,9 @@ fs::path Settings::findContentDir(const fs::path& executableDir, const fs::path&
 }
 
 fs::path Settings::defaultContentDir() {
+#ifdef __ANDROID__
+    return {};  // the packaged assets: content paths are opened as they are
+#endif
     fs::path exeDir;
     if (char* base = SDL_GetBasePath()) {
         exeDir = base;
@@ -64,11 +68,11 @@ fs::path Settings::defaultContentDir() {
 }
 
 fs::path Settings::defaultDataDir(const char* xdgDataHome, const char* home) {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / "twinsight";
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local/share/twinsight";
-    return fs::current_path() / "twinsight-data";
+    return ts::AppFolders::xdg([&](const char* name) -> const char* {
+               std::string_view n(name);
+               return n == "XDG_DATA_HOME" ? xdgDataHome : n == "HOME" ? home : nullptr;
+           })
+        .data;
 }
 
 std::string Settings::usage() {
@@ -76,6 +80,10 @@ std::string Settings::usage() {
            "  --content DIR        content folder (default: the installed one, else the\n"
            "                       source tree's content/)\n"
            "  --data-dir DIR       store, log and caches (default: $XDG_DATA_HOME/twinsight)\n"
+           "  --profile P          desktop (default) or android: only what a phone offers\n"
+           "  --app-storage DIR    under --profile android, the stand-in for the phone's\n"
+           "                       private storage (SDL's pref path goes below it)\n"
+           "  --language L         en or zh on the first run (default: the system's locale)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"
            "  --no-ads             no interstitials or banners (the default on the desktop;\n"
@@ -129,6 +137,23 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
     std::map<std::string, Handler> withValue = {
         {"--content", path(s.contentDir)},
         {"--data-dir", path(s.dataDir)},
+        {"--app-storage", path(s.appStorage)},
+        {"--profile",
+         [&s](const std::string& v) -> std::string {
+             if (v == "desktop")
+                 s.profile = Profile::Desktop;
+             else if (v == "android")
+                 s.profile = Profile::Android;
+             else
+                 return "--profile needs desktop or android";
+             return {};
+         }},
+        {"--language",
+         [&s](const std::string& v) -> std::string {
+             if (v != "en" && v != "zh") return "--language needs en or zh";
+             s.language = v;
+             return {};
+         }},
         {"--font", path(s.font)},
         {"--script", path(s.script)},
         {"--probe-url", text(s.probeUrl)},
@@ -194,6 +219,7 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
         if (value.empty()) return {std::nullopt, name + " needs a value"};
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (s.contentDir.empty()) s.contentDir = defaultContentDir();
     return {std::move(s), {}};
 }
 

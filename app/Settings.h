@@ -11,14 +11,31 @@
 #include "state/GameSettings.h"
 
 struct Settings {
+    // What the platform offers: a desktop (XDG folders, fontconfig, an X display, the
+    // clipboard) or a phone (packaged content read by path, one private folder, the system
+    // log, fonts from content). The phone build is always "android"; the desktop runs both.
+    enum class Profile { Desktop, Android };
+
     struct Screenshot {
         double time = 0;
         std::filesystem::path file;
     };
 
-    std::filesystem::path contentDir = defaultContentDir();
-    std::filesystem::path dataDir;  // empty: defaultDataDir() at start-up
-    std::filesystem::path font;     // empty: the first system font that covers Chinese
+    // Set by parse() from --content, else defaultContentDir() (looked for only then: a phone
+    // never probes folders).
+    std::filesystem::path contentDir;
+#ifdef __ANDROID__
+    Profile profile = Profile::Android;
+#else
+    Profile profile = Profile::Desktop;
+#endif
+    std::filesystem::path dataDir;  // empty: by kind, where the profile keeps them
+    // Desktop stand-in for a phone's private storage under the android profile: the root SDL
+    // puts its pref path below (on a phone the system decides).
+    std::filesystem::path appStorage;
+    // The first run's language: empty (the system's preferred locale), "en" or "zh".
+    std::string language;
+    std::filesystem::path font;  // empty: the first system font that covers Chinese
     // An always-up HTTPS page the connectivity probe fetches.
     std::string probeUrl = GameSettings::probeUrl;
     // The game's store page, addressed by the application id in its "id" query key.

@@ -20,9 +20,13 @@ void WindowEvents::updateSizes() {
     renderer_.invalidate();
 }
 
-void WindowEvents::setPaused(bool paused) {
+void WindowEvents::setAppInBackground(bool away) {
+    setPaused(away, true);
+}
+
+void WindowEvents::setPaused(bool paused, bool evenAutomated) {
     if (paused == paused_) return;
-    if (paused && keepRunning_) {
+    if (paused && keepRunning_ && !evenAutomated) {
         ts::log::info("player: in the background, the automated run goes on");
         return;
     }

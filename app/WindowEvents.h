@@ -29,11 +29,15 @@ class WindowEvents {
     // Menu keys (back, focus ring) go here before the game sees them as held keys.
     void setMenuKeys(MenuKeys* keys) { menuKeys_ = keys; }
 
+    // The app went to the background or came back (a phone's lifecycle): unlike a lost focus,
+    // this pauses automated runs too.
+    void setAppInBackground(bool away);
+
     bool paused() const { return paused_; }
     bool quit() const { return quit_; }
 
   private:
-    void setPaused(bool paused);
+    void setPaused(bool paused, bool evenAutomated = false);
     void windowEvent(const SDL_WindowEvent& e);
     bool scrollWheel(const SDL_MouseWheelEvent& e);
 

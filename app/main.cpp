@@ -1,27 +1,9 @@
-// The desktop player's entry point: reads the command line and runs the game.
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <vector>
+// The program's entry point on every platform: on a phone SDL calls it as SDL_main from its
+// activity, on a desktop it is main itself.
+#include <SDL_main.h>
 
-#include "app/Player.h"
-#include "app/Settings.h"
+#include "app/Start.h"
 
-int main(int argc, char** argv) {
-    auto started = std::chrono::steady_clock::now();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    Settings::Parsed parsed = Settings::parse(args);
-    if (!parsed.settings) {
-        std::fprintf(stderr, "twinsight: %s (see --help)\n", parsed.error.c_str());
-        return Player::kBadInput;
-    }
-    if (parsed.settings->help) {
-        std::fputs(Settings::usage().c_str(), stdout);
-        return Player::kOk;
-    }
-    if (parsed.settings->version) {
-        std::puts(Settings::versionLine().c_str());
-        return Player::kOk;
-    }
-    return Player(std::move(*parsed.settings), started).run();
+int main(int argc, char* argv[]) {
+    return twinsightStart(argc, argv);
 }

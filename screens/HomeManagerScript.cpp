@@ -4,6 +4,7 @@
 
 #include "platform/l10n/Localization.h"
 #include "services/ConnectivityProbe.h"
+#include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/SceneTable.h"
 #include "state/SettingToggle.h"
@@ -79,7 +80,9 @@ void HomeManagerScript::frame() {
 
 void HomeManagerScript::SetDefultPrefs() {
     if (!ts::Prefs::hasKey(StoredKeys::kSelectlang)) {
-        ts::Prefs::setInt(StoredKeys::kSelectlang, Language);
+        ts::Prefs::setInt(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
+                                                       ? GameSettings::firstRunLanguage
+                                                       : Language);
         // Only 0 and 1 name a language; other values keep the Chinese layouts but switch
         // nothing.
         int32_t lang = ts::Prefs::getInt(StoredKeys::kSelectlang);

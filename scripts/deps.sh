@@ -4,11 +4,11 @@
 ts_packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcairo2-dev libpng-dev
+  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless openjdk-17-jdk-headless
   fonts-droid-fallback fonts-dejavu-core time python3 python3-fonttools openssl ca-certificates
-  xvfb xauth desktop-file-utils appstream
+  xvfb xauth desktop-file-utils appstream strace
 )
 
 ts_install_deps() {

@@ -13,4 +13,7 @@ struct GameSettings {
         "https://play.google.com/store/apps/details?id=com.twinsight.game";
     static inline std::string supportEmail = "support@twinsight.example";
     static inline std::string productName = "Twinsight";
+    // The language a fresh install starts in (0 English, 1 Chinese), chosen by the platform
+    // from the system's locale or the command line; -1 keeps the home scene's value.
+    static inline int firstRunLanguage = -1;
 };

@@ -29,7 +29,7 @@ void scheduleWait(Task::Handle task, WaitKind kind, double seconds, std::functio
 Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNextWorld++) {
     gCurrent = this;
     slots_.reserve(1024);
-    resources_.setContentRoot(config_.contentRoot);
+    resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
     if (config_.dataDir.empty()) {
         store_ = Store::openInMemory();
     } else {
@@ -145,6 +145,9 @@ void Engine::setPaused(bool paused) {
             guarded(std::string(c->typeName()) + ".onApplicationPause",
                     [c, paused] { c->onApplicationPause(paused); });
     }
+    // What the controllers wrote as they paused is on disk too: a paused app may be killed
+    // without another frame.
+    store_->commit();
 }
 void Engine::runControllerSteps() {
     std::vector<Controller*> ctrls;

@@ -48,6 +48,9 @@ struct EngineConfig {
     std::filesystem::path contentRoot;
     std::filesystem::path dataDir;    // empty: an in-memory store and no remembered language
     std::vector<std::string> scenes;  // scene files by index, paths below the content root
+    // Only files the content's manifest lists exist (a phone's packaged assets); otherwise a
+    // file the manifest does not know is still looked for (a user's own levels).
+    bool listedContentOnly = false;
 };
 
 class Engine {

@@ -17,6 +17,7 @@ struct LogState {
     std::mutex mutex;
     LogLevel minLevel = LogLevel::Info;
     bool stderrEnabled = true;
+    Console console;
     std::ofstream file;
     std::filesystem::path filePath;
     uintmax_t fileSize = 0;
@@ -85,7 +86,9 @@ void write(LogLevel level, std::string_view message) {
     line += "] ";
     line += message;
     line += '\n';
-    if (s.stderrEnabled) {
+    if (s.stderrEnabled && s.console) {
+        s.console(level, std::string_view(line).substr(0, line.size() - 1));
+    } else if (s.stderrEnabled) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
@@ -179,6 +182,12 @@ void error(std::string_view message) {
     write(LogLevel::Error, message);
 }
 
+void setConsole(Console console) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.console = std::move(console);
+}
+
 void setFile(const std::filesystem::path& path) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
@@ -228,6 +237,7 @@ void reset() {
     std::lock_guard lock(s.mutex);
     s.minLevel = LogLevel::Info;
     s.stderrEnabled = true;
+    s.console = nullptr;
 }
 
 LogCapture::LogCapture() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ void error(std::string_view message);
 // reported on stderr once and logging carries on without it. An empty path closes the file.
 void setFile(const std::filesystem::path& path);
 void setMinLevel(LogLevel level);
+// Where the lines go instead of stderr (a phone's system log); called with each whole line,
+// without its line break, under the log's lock. Empty: stderr again.
+using Console = std::function<void(LogLevel level, std::string_view line)>;
+void setConsole(Console console);
 void setStderrEnabled(bool enabled);
 
 // Back to the start-up state (no file, Info and up, stderr on), as a fresh process would have.

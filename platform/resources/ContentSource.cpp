@@ -21,7 +21,8 @@ std::optional<uint64_t> hex64(const std::string& s) {
 
 }  // namespace
 
-ContentSource::ContentSource(std::filesystem::path root) : root_(std::move(root)) {
+ContentSource::ContentSource(std::filesystem::path root, bool listedOnly)
+    : root_(std::move(root)), listedOnly_(listedOnly) {
     auto text = read(kManifestFile);
     if (!text) {
         log::debug("content: no " + std::string(kManifestFile) + " in " + describe("") +
@@ -57,13 +58,15 @@ std::string ContentSource::describe(std::string_view path) const {
 
 SDL_RWops* ContentSource::open(std::string_view path) const {
     if (empty_) return nullptr;
-    if (manifest_ && path != kManifestFile && !manifest_->contains(path)) return nullptr;
+    if (listedOnly_ && manifest_ && path != kManifestFile && !manifest_->contains(path))
+        return nullptr;
     std::string name = root_.empty() ? std::string(path) : (root_ / std::string(path)).string();
     return SDL_RWFromFile(name.c_str(), "rb");
 }
 
 bool ContentSource::contains(std::string_view path) const {
-    if (manifest_) return manifest_->contains(path);
+    if (manifest_ && manifest_->contains(path)) return true;
+    if (manifest_ && listedOnly_) return false;
     SDL_RWops* rw = open(path);
     if (rw == nullptr) return false;
     // A folder opens on some systems but reads nothing: it is no file.

@@ -27,8 +27,9 @@ class ContentSource {
     };
 
     // `root` prefixes every path (empty: paths are used as given, as on a phone). The manifest is
-    // read at once; without one, every lookup tries to open the file instead.
-    explicit ContentSource(std::filesystem::path root);
+    // read at once. With `listedOnly` a file it does not list is absent and never opened;
+    // otherwise (and always without a manifest) such a file is looked for by opening it.
+    explicit ContentSource(std::filesystem::path root, bool listedOnly = false);
     // A source that holds nothing (before any content folder is set).
     static std::shared_ptr<const ContentSource> none();
     struct Nothing {};
@@ -58,6 +59,7 @@ class ContentSource {
   private:
     std::filesystem::path root_;
     bool empty_ = false;
+    bool listedOnly_ = false;
     std::optional<std::map<std::string, Entry, std::less<>>> manifest_;
     std::string hash_;
 };

@@ -22,9 +22,9 @@ std::optional<std::pair<int, int>> pngSize(SDL_RWops* stream) {
     return std::make_pair(size->width, size->height);
 }
 
-void Resources::setContentRoot(fs::path root) {
+void Resources::setContentRoot(fs::path root, bool listedOnly) {
     root_ = std::move(root);
-    content_ = std::make_shared<ContentSource>(root_);
+    content_ = std::make_shared<ContentSource>(root_, listedOnly);
     clear();
 }
 
@@ -35,6 +35,16 @@ void Resources::releaseUnusedSprites() {
         if (s->wanted_.exchange(false)) return false;
         return s.use_count() == 1;
     });
+}
+
+void Resources::releaseMemory() {
+    releaseUnusedSprites();
+    for (auto& [path, sprite] : sprites_) {
+        if (sprite == nullptr) continue;
+        sprite->releasePixels();
+        // A picture held by nobody but the cache (prefetched) shows its thumbnail nowhere.
+        if (sprite.use_count() == 1) sprite->releaseThumbnail();
+    }
 }
 
 void Resources::clear() {

@@ -20,7 +20,7 @@ struct SceneFile;
 
 class Resources {
   public:
-    void setContentRoot(std::filesystem::path root);
+    void setContentRoot(std::filesystem::path root, bool listedOnly = false);
     const std::filesystem::path& contentRoot() const { return root_; }
     // Every read of content goes through this source.
     const ContentSource& content() const { return *content_; }
@@ -50,6 +50,9 @@ class Resources {
     // except those prefetched for a coming scene; called after each scene load, so that
     // playing level after level does not keep every level's pictures.
     void releaseUnusedSprites();
+    // Short of memory: every decoded picture goes (drawn ones live on in their textures and
+    // decode again if needed), and so do thumbnails and pictures that nothing uses.
+    void releaseMemory();
     size_t cachedSprites() const { return sprites_.size(); }
 
     static bool isSafePath(std::string_view path);

@@ -32,9 +32,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
     SDL_Surface* surface() const;
     bool isDecoded() const;
-    void releasePixels();
+    void releasePixels() const;
     // Forgets the small copy (it is made again on the next request).
-    void releaseThumbnail();
+    void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in

@@ -125,13 +125,13 @@ bool SpriteData::isDecoded() const {
     return surface_ != nullptr;
 }
 
-void SpriteData::releasePixels() {
+void SpriteData::releasePixels() const {
     std::lock_guard lock(mutex_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }
 
-void SpriteData::releaseThumbnail() {
+void SpriteData::releaseThumbnail() const {
     std::lock_guard lock(mutex_);
     // One still being made finishes and is kept; only a finished copy can go.
     if (thumbnail_ == nullptr) return;

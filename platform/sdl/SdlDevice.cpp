@@ -40,6 +40,7 @@ void SdlDevice::openUrl(const std::string& url) {
 }
 
 void SdlDevice::share(const std::string& subject, const std::string& text) {
+    if (!clipboardSharing_) return DeviceServices::share(subject, text);
     calls.push_back("share " + subject + " | " + text);
     std::string clip = subject.empty() ? text : subject + "\n" + text;
     if (SDL_SetClipboardText(clip.c_str()) == 0)

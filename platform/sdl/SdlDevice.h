@@ -18,9 +18,12 @@ class SdlDevice : public DeviceServices {
     void setKeepAwake(bool on) override;
     void openUrl(const std::string& url) override;
     void share(const std::string& subject, const std::string& text) override;
+    // Off on a phone: its share sheet is the system's, not the clipboard.
+    void setClipboardSharing(bool on) { clipboardSharing_ = on; }
 
   private:
     bool openExternally_;
+    bool clipboardSharing_ = true;
     HapticPtr haptic_;
     bool rumble_ = false;
 };

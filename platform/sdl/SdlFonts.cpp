@@ -119,8 +119,12 @@ std::vector<fs::path> SdlFonts::locate(const fs::path& preferred,
     return chain;
 }
 
-SdlFonts::SdlFonts(std::vector<fs::path> chain)
-    : chain_(std::move(chain)), reported_(chain_.size(), false) {
+std::vector<fs::path> SdlFonts::shipped() {
+    return {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallback.ttf"};
+}
+
+SdlFonts::SdlFonts(std::vector<fs::path> chain, std::shared_ptr<const ContentSource> content)
+    : chain_(std::move(chain)), content_(std::move(content)), reported_(chain_.size(), false) {
     if (chain_.empty()) {
         log::warning("font: no font file found; labels will not be drawn");
         return;
@@ -135,7 +139,13 @@ TTF_Font* SdlFonts::font(size_t index, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_tuple(index, pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    FontPtr f(TTF_OpenFont(chain_[index].string().c_str(), pixelSize));
+    FontPtr f;
+    if (chain_[index].is_relative() && content_ != nullptr) {
+        if (SDL_RWops* rw = content_->open(chain_[index].generic_string()))
+            f.reset(TTF_OpenFontRW(rw, 1, pixelSize));
+    } else {
+        f.reset(TTF_OpenFont(chain_[index].string().c_str(), pixelSize));
+    }
     if (f == nullptr) {
         if (!reported_[index])
             log::error("font: cannot open " + chain_[index].string() + ": " + TTF_GetError());

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "platform/resources/ContentSource.h"
 #include "platform/scene/Label.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -28,7 +30,12 @@ class SdlFonts {
         const std::filesystem::path& preferred, const std::vector<std::filesystem::path>& known,
         const std::vector<std::filesystem::path>& folders);
 
-    explicit SdlFonts(std::vector<std::filesystem::path> chain);
+    // Relative paths of the chain are content paths, read through `content` (fonts shipped
+    // with the game); absolute ones are files of the system.
+    explicit SdlFonts(std::vector<std::filesystem::path> chain,
+                      std::shared_ptr<const ContentSource> content = nullptr);
+    // The fonts shipped in content, Latin first.
+    static std::vector<std::filesystem::path> shipped();
     const std::vector<std::filesystem::path>& chain() const { return chain_; }
 
     // The font of the chain at this pixel size and weight, or null when it cannot be opened.
@@ -56,6 +63,7 @@ class SdlFonts {
                                  bool bold, int wrapWidth);
 
     std::vector<std::filesystem::path> chain_;
+    std::shared_ptr<const ContentSource> content_;
     std::map<std::tuple<size_t, int, bool>, FontPtr> fonts_;
     std::vector<bool> reported_;
 };

@@ -225,6 +225,21 @@ SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
     return &it->second;
 }
 
+void SdlRenderer::resetTextures() {
+    sprites_.clear();
+    labels_.clear();
+    dirty_ = true;
+}
+
+void SdlRenderer::releaseUndrawnTextures() {
+    // What the last frame drew carries its frame's number, one below the count.
+    auto undrawn = [&](uint64_t lastUsed) { return lastUsed + 1 < framesDrawn_; };
+    std::erase_if(labels_, [&](const auto& kv) { return undrawn(kv.second.lastUsed); });
+    std::erase_if(sprites_, [&](const auto& kv) {
+        return kv.second.owner.expired() || undrawn(kv.second.lastUsed);
+    });
+}
+
 void SdlRenderer::evictUnused() {
     // A counting label (a timer) makes a new text every second: drop what has not been drawn
     // for a while once the cache grows.

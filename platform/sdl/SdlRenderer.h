@@ -30,6 +30,11 @@ class SdlRenderer : public Renderer {
     void invalidate() { dirty_ = true; }
     // The next frame is drawn and its pixels written to this PNG file before it is shown.
     void requestScreenshot(std::filesystem::path file);
+    // Forgets every texture; the next frame makes them again from their sources (after the
+    // system dropped them: render targets or the device were reset).
+    void resetTextures();
+    // Forgets the textures the last frame did not draw (the system is short of memory).
+    void releaseUndrawnTextures();
     // Presents each drawn frame (off for tests that only read the pixels back).
     void setPresent(bool present) { present_ = present; }
 

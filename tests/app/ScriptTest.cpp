@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_events.h>
 #include <SDL_keycode.h>
 
 #include <string>
@@ -53,6 +54,26 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(std::get<script::Screenshot>(p.commands[7].action).file, "out/a.png");
     EXPECT_EQ(std::get<script::Dump>(p.commands[8].action).file, "out/a.json");
     EXPECT_TRUE(std::holds_alternative<script::Quit>(p.commands[9].action));
+}
+
+TEST(ScriptParse, EventsNameThePlatformsLifecycleEvents) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"WILL_ENTER_BACKGROUND", SDL_APP_WILLENTERBACKGROUND},
+        {"DID_ENTER_BACKGROUND", SDL_APP_DIDENTERBACKGROUND},
+        {"WILL_ENTER_FOREGROUND", SDL_APP_WILLENTERFOREGROUND},
+        {"DID_ENTER_FOREGROUND", SDL_APP_DIDENTERFOREGROUND},
+        {"TERMINATING", SDL_APP_TERMINATING},
+        {"LOW_MEMORY", SDL_APP_LOWMEMORY},
+        {"RENDER_TARGETS_RESET", SDL_RENDER_TARGETS_RESET},
+        {"RENDER_DEVICE_RESET", SDL_RENDER_DEVICE_RESET},
+    };
+    for (const auto& [name, type] : cases) {
+        auto p = script::parse("2 event " + std::string(name) + "\n");
+        ASSERT_FALSE(p.error) << name;
+        auto e = std::get<script::Event>(p.commands.at(0).action);
+        EXPECT_EQ(e.type, type) << name;
+        EXPECT_EQ(e.name, name);
+    }
 }
 
 TEST(ScriptParse, WheelTakesAPointAndNotches) {
@@ -114,6 +135,10 @@ TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
         {"1 dump a b"sv, 1, "usage: TIME dump FILE"},
         {"1 quit now"sv, 1, "usage: TIME quit"},
         {"1 wheel 0 0"sv, 1, "usage: TIME wheel X Y NOTCHES"},
+        {"1 event"sv, 1, "usage: TIME event NAME"},
+        {"1 event LOW_MEMORY now"sv, 1, "usage: TIME event NAME"},
+        {"1 event low_memory"sv, 1, "unknown event \"low_memory\""},
+        {"1 event SDL_QUIT"sv, 1, "unknown event \"SDL_QUIT\""},
         {"1 wheel 0 0 0"sv, 1, "notches must be between"},
         {"1 wheel 0 0 1000"sv, 1, "notches must be between"},
         {"1 quit\n\n\n2 jump"sv, 4, "unknown command"},

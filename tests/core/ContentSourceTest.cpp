@@ -37,26 +37,36 @@ TEST(ContentSourceTest, TheManifestDecidesWhatExists) {
                   entry("LevelInfo", "{\"pos\":[]}") + ", " +
                   entry("resources/CircleImg.json", "{}") + ", " +
                   entry("resources/gone.json", "{}") + "}}");
-    ContentSource c(dir.path());
+    ContentSource c(dir.path(), true);
     ASSERT_TRUE(c.hasManifest());
     EXPECT_EQ(c.manifestHash(), "00000000000000aa");
+    // On a desktop a file the manifest does not know is still found (a user's own level).
+    ContentSource loose(dir.path(), false);
     struct Case {
         const char* path;
         bool listed;
         std::optional<std::string> text;
+        bool looseFinds;
     };
-    for (const Case& k :
-         {Case{"LevelInfo", true, "{\"pos\":[]}"}, Case{"resources/CircleImg.json", true, "{}"},
-          Case{"resources/stray.json", false, std::nullopt},
-          Case{"resources/gone.json", true, std::nullopt},  // listed, deleted
-          Case{"resources", false, std::nullopt}}) {
+    const Case cases[] = {
+        {"LevelInfo", true, "{\"pos\":[]}", true},
+        {"resources/CircleImg.json", true, "{}", true},
+        {"resources/stray.json", false, std::nullopt, true},
+        {"resources/gone.json", true, std::nullopt, true},  // listed, deleted since
+        {"resources", false, std::nullopt, false},
+    };
+    for (const Case& k : cases) {
         EXPECT_EQ(c.contains(k.path), k.listed) << k.path;
         EXPECT_EQ(c.read(k.path), k.text) << k.path;
+        EXPECT_EQ(loose.contains(k.path), k.looseFinds) << k.path;
     }
+    EXPECT_EQ(loose.read("resources/stray.json"), "{}");
     Resources r;
-    r.setContentRoot(dir.path());
+    r.setContentRoot(dir.path(), true);
     EXPECT_EQ(r.find("CircleImg", {".json"}), "resources/CircleImg.json");
     EXPECT_EQ(r.find("stray", {".json"}), std::nullopt);
+    r.setContentRoot(dir.path(), false);
+    EXPECT_EQ(r.find("stray", {".json"}), "resources/stray.json");
 }
 
 TEST(ContentSourceTest, WithoutAUsableManifestFilesAreFoundByOpeningThem) {

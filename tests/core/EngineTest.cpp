@@ -554,3 +554,32 @@ TEST_F(EngineTest, WorldPositionsFollowTheParents) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+// Saves a counter as the app pauses, the way a game keeps its state on a phone.
+class SavesOnPause : public Controller {
+    TS_CONTROLLER(SavesOnPause)
+  public:
+    static void describe(Describe<SavesOnPause>&) {}
+    void onApplicationPause(bool paused) override {
+        if (paused) Engine::current().store().setInt("Paused", 7);
+    }
+};
+
+// A paused app may be killed without another frame: what the controllers wrote as it paused
+// is on disk once the pause returns, as another reader of the file sees it.
+TEST(EnginePause, WritesOfThePauseItselfAreCommittedBeforeItReturns) {
+    registerController<SavesOnPause>("SavesOnPause");
+    TempDir content;
+    TempDir data;
+    Engine e({content.path(), data.path(), {}});
+    e.createObject("saver").add<SavesOnPause>();
+    e.setPaused(true);
+    Store reader(data.path());
+    EXPECT_EQ(reader.getInt("Paused"), 7);
+}
+
+}  // namespace
+}  // namespace ts

@@ -79,7 +79,8 @@ def main(argv):
     out = content / "fonts"
     out.mkdir(exist_ok=True)
     cut(latin, out / "DejaVuSans.ttf", chars)
-    cut(chinese, out / "DroidSansFallback.ttf", [c for c in chars if ord(c) >= 0x80])
+    # Spaces and punctuation next to Chinese text are drawn with the Chinese font too.
+    cut(chinese, out / "DroidSansFallback.ttf", chars)
     for name, licence in LICENCES.items():
         target = out / (pathlib.Path(name).stem + ".LICENSE.txt")
         shutil.copyfile(licence, target)

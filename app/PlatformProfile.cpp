@@ -1,0 +1,82 @@
+#include "app/PlatformProfile.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/log/Log.h"
+#include "platform/resources/ContentSource.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SystemFonts.h"
+
+namespace fs = std::filesystem;
+
+ts::AppFolders PlatformProfile::folders() const {
+    if (!settings_.dataDir.empty()) return ts::AppFolders::single(settings_.dataDir);
+    if (!phone()) return ts::AppFolders::xdg([](const char* name) { return std::getenv(name); });
+#ifndef __ANDROID__
+    // SDL puts a desktop's pref path below XDG_DATA_HOME; the stand-in storage takes its place.
+    if (!settings_.appStorage.empty())
+        setenv("XDG_DATA_HOME", fs::absolute(settings_.appStorage).c_str(), 1);
+#endif
+    return ts::AppFolders::pref();
+}
+
+std::vector<fs::path> PlatformProfile::fonts() const {
+    std::vector<fs::path> chain;
+    auto add = [&](const fs::path& p) {
+        if (!p.empty() && std::find(chain.begin(), chain.end(), p) == chain.end())
+            chain.push_back(p);
+    };
+    if (!settings_.font.empty()) {
+        std::error_code ec;
+        if (settings_.font.is_absolute() && fs::is_regular_file(settings_.font, ec))
+            add(settings_.font);
+        else
+            ts::log::warning("font: " + settings_.font.string() + " not found; using the others");
+    }
+    if (!phone()) {
+        for (const char* language : {"en", "zh-cn"})
+            if (auto f = ts::SystemFonts::forLanguage(language)) add(*f);
+    }
+    for (const fs::path& p : ts::SdlFonts::shipped()) add(p);
+    return chain;
+}
+
+void PlatformProfile::routeLog() const {
+    if (!phone()) return;
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_VERBOSE);
+    ts::log::setConsole([](ts::LogLevel level, std::string_view line) {
+        SDL_LogPriority p = level == ts::LogLevel::Debug     ? SDL_LOG_PRIORITY_DEBUG
+                            : level == ts::LogLevel::Info    ? SDL_LOG_PRIORITY_INFO
+                            : level == ts::LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
+                                                             : SDL_LOG_PRIORITY_ERROR;
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(line.size()),
+                       line.data());
+    });
+}
+
+bool PlatformProfile::contentReadable(const std::string& firstScene) const {
+    if (phone()) {
+        ts::ContentSource content(settings_.contentDir);
+        return content.contains(firstScene);
+    }
+    std::error_code ec;
+    return fs::is_directory(settings_.contentDir, ec);
+}
+
+int PlatformProfile::firstRunLanguage(const std::string& option, const char* systemLanguage) {
+    if (option == "en") return 0;
+    if (option == "zh") return 1;
+    if (systemLanguage != nullptr && std::string_view(systemLanguage) == "zh") return 1;
+    return -1;
+}
+
+int PlatformProfile::firstRunLanguage() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    const char* first =
+        locales != nullptr && locales[0].language != nullptr ? locales[0].language : nullptr;
+    int language = firstRunLanguage(settings_.language, first);
+    SDL_free(locales);
+    return language;
+}

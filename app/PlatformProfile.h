@@ -1,0 +1,34 @@
+// What each platform profile gives the player: where its files go, which fonts it draws with,
+// where the log goes and how content is checked before anything starts.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "app/Settings.h"
+#include "platform/device/AppFolders.h"
+
+class PlatformProfile {
+  public:
+    explicit PlatformProfile(const Settings& settings) : settings_(settings) {}
+
+    bool phone() const { return settings_.profile == Settings::Profile::Android; }
+    // --data-dir when given; else the phone's pref path, or the desktop's XDG folders.
+    ts::AppFolders folders() const;
+    // The font chain: --font, then (desktop) fontconfig's Latin and Chinese choices, then the
+    // fonts shipped in content (content paths, relative).
+    std::vector<std::filesystem::path> fonts() const;
+    // A phone's log is the system's (SDL_Log: logcat there, stderr here).
+    void routeLog() const;
+    // Whether the content can be read: on a phone by opening its manifest or first scene (no
+    // folder is ever stat'ed), on a desktop by the folder being there.
+    bool contentReadable(const std::string& firstScene) const;
+    // The language of a fresh install: --language, else 1 when the system's preferred locale
+    // is Chinese, else -1 (the home scene's own value).
+    int firstRunLanguage() const;
+    // The same choice from a language code of the system's first locale (null: none).
+    static int firstRunLanguage(const std::string& option, const char* systemLanguage);
+
+  private:
+    const Settings& settings_;
+};

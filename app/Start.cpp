@@ -1,0 +1,53 @@
+#include "app/Start.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Player.h"
+#include "app/Settings.h"
+#include "platform/java/JavaVm.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// On a phone the bridge's VM is the one SDL's activity runs in; it is attached before any
+// controller loads, so the advert bridge finds it on the first scene.
+bool attachJavaVm() {
+#ifdef __ANDROID__
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    JavaVM* vm = nullptr;
+    if (env == nullptr || env->GetJavaVM(&vm) != JNI_OK || vm == nullptr) {
+        ts::log::error("start: no Java VM from SDL; the Java bridge stays off");
+        return false;
+    }
+    ts::java::attachVm(vm);
+    ts::java::setPlatformIsAndroid(true);
+#endif
+    return true;
+}
+
+}  // namespace
+
+int twinsightStart(int argc, char* argv[]) {
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    Settings::Parsed parsed = Settings::parse(args);
+    if (!parsed.settings) {
+        std::fprintf(stderr, "twinsight: %s (see --help)\n", parsed.error.c_str());
+        return Player::kBadInput;
+    }
+    if (parsed.settings->help) {
+        std::fputs(Settings::usage().c_str(), stdout);
+        return Player::kOk;
+    }
+    if (parsed.settings->version) {
+        std::puts(Settings::versionLine().c_str());
+        return Player::kOk;
+    }
+    attachJavaVm();
+    return Player(std::move(*parsed.settings), started).run();
+}
