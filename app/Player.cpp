@@ -235,6 +235,14 @@ int Player::run() {
                      s.contentDir.c_str());
         return kCannotStart;
     }
+    // A folder that exists but holds no game (an empty or wrong --content) is told as such,
+    // rather than as an empty screen.
+    if (!phone && !fs::is_regular_file(s.contentDir / SceneTable::files().front(), ec)) {
+        std::fprintf(stderr,
+                     "twinsight: %s is not a content folder (it has no %s; see --content)\n",
+                     s.contentDir.c_str(), SceneTable::files().front().c_str());
+        return kCannotStart;
+    }
     // A phone has no X display to look for; SDL finds its own window system.
     if (!phone && displayMissing(s.headless)) return kCannotStart;
     ts::log::setMinLevel(s.verbose ? ts::LogLevel::Debug : ts::LogLevel::Info);
@@ -276,6 +284,7 @@ int Player::run() {
         ts::SpriteData::setThumbnailFolder(folders.thumbnailFolder());
     }
     ts::EngineConfig config{s.contentDir, folders.storeFolder(), SceneTable::files(), phone};
+    config.homeScene = SceneTable::kHome;
     ts::Engine engine(std::move(config));
     ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
     ts::log::info("player: content " + s.contentDir.string() + ", data " +
@@ -322,6 +331,7 @@ int Player::run() {
     FramePacer pacer(s, window.refreshRate());
     engine.loadScene(SceneTable::kSplash);
 
+    bool fatal = false;
     bool firstDrawn = false;
     while (!session.quit() && !lifecycle.terminating()) {
         SDL_Event e;
@@ -351,6 +361,11 @@ int Player::run() {
                           " ms after start");
         }
         if (runner) runner->afterFrame(engine);
+        if (!engine.fatalError().empty()) {
+            ts::log::error("player: cannot go on: " + engine.fatalError());
+            fatal = true;
+            break;
+        }
         if (engine.quitRequested() || (runner && runner->quitRequested())) break;
         if (autoplay && autoplay->finished()) {
             ts::log::info("autoplay: " + std::to_string(autoplay->levelsWon()) + " levels won");
@@ -369,6 +384,7 @@ int Player::run() {
     ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +
                   std::to_string(engine.frameCount()) + " frames, " +
                   std::to_string(renderer.framesDrawn()) + " drawn");
+    if (fatal) return kCannotStart;
     if (!saved) return kNotSaved;
     if (runner && runner->failures() > 0) return kScriptFailed;
     return kOk;

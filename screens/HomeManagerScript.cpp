@@ -1,8 +1,12 @@
 #include "screens/HomeManagerScript.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "platform/l10n/Localization.h"
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "services/ConnectivityProbe.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
@@ -61,8 +65,41 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .method("VibrateBtnClick", &H::VibrateBtnClick);
 }
 
+namespace {
+
+constexpr int32_t kMostLevels = 100000;
+
+// The lines of the level list, a line feed after the last one not counting; -1 when absent.
+int32_t levelLines() {
+    const auto text = ts::resources().text("LevelInfo");
+    if (!text) return -1;
+    size_t lines = static_cast<size_t>(std::count(text->begin(), text->end(), '\n'));
+    if (!text->empty() && text->back() != '\n') ++lines;
+    return static_cast<int32_t>(std::min<size_t>(lines, kMostLevels));
+}
+
+// The scene's level count, within what there is to play: every level is a button and a
+// picture, so a wrong count must not build millions of them. Said once per value.
+int32_t boundedLevelCount(int32_t configured) {
+    static int32_t reported = 0;
+    const int32_t lines = levelLines();
+    const int32_t most = lines < 0 ? kMostLevels : lines;
+    const int32_t count = std::clamp(configured, 0, most);
+    if (count != configured && configured != reported) {
+        reported = configured;
+        ts::log::warning("HomeManagerScript: totalLevel " + std::to_string(configured) +
+                         " is out of range; " + std::to_string(count) + " levels are shown (" +
+                         (lines < 0 ? std::string("at most ") + std::to_string(kMostLevels)
+                                    : std::to_string(lines) + " lines in LevelInfo") +
+                         ")");
+    }
+    return count;
+}
+
+}  // namespace
+
 void HomeManagerScript::load() {
-    Glob::TotalLevel = totalLevel;
+    Glob::TotalLevel = boundedLevelCount(totalLevel);
     SetDefultPrefs();
     const bool chinese = ts::Prefs::getInt(StoredKeys::kSelectlang) != 0;
     TitleDefault->setActive(!chinese);

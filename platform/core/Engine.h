@@ -51,6 +51,9 @@ struct EngineConfig {
     // Only files the content's manifest lists exist (a phone's packaged assets); otherwise a
     // file the manifest does not know is still looked for (a user's own levels).
     bool listedContentOnly = false;
+    // The scene a failed scene load falls back to (the home screen); -1: none. A failure of
+    // that scene, or of the first scene of a run, leaves nothing to go on with: fatalError().
+    int homeScene = -1;
 };
 
 class Engine {
@@ -101,6 +104,9 @@ class Engine {
     int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Why the run cannot go on (a scene that every other one falls back to failed); empty
+    // while it can.
+    const std::string& fatalError() const { return fatalError_; }
 
     // --- the frame
     void step(double dt);
@@ -213,6 +219,8 @@ class Engine {
     std::optional<std::string> pendingScene_;
     int pendingIndex_ = -1;
     bool quitRequested_ = false;
+    std::string fatalError_;
+    bool anySceneLoaded_ = false;
 
     double time_ = 0.0;
     double deltaTime_ = 0.0;

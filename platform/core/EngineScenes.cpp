@@ -50,9 +50,19 @@ void Engine::performSceneLoad() {
     std::string error;
     std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
     if (file == nullptr) {
-        log::error("cannot load scene: " + error);
+        const bool fallback = config_.homeScene >= 0 && index != config_.homeScene &&
+                              anySceneLoaded_ && config_.homeScene < sceneCount();
+        if (fallback) {
+            log::error("cannot load scene: " + error + "; back to the home screen");
+            loadScene(config_.homeScene);
+        } else {
+            log::error("cannot load scene: " + error);
+            // Without a way back, the screen would stay empty for good.
+            if (config_.homeScene >= 0) fatalError_ = "cannot load scene: " + error;
+        }
         return;
     }
+    anySceneLoaded_ = true;
     sceneName_ = file->name;
     sceneBack_ = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);

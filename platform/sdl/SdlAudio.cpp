@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
@@ -28,10 +29,21 @@ std::unique_ptr<AudioBackend> SdlAudio::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<SilentAudio>();
     }
-    Mix_Init(0);  // WAV needs no decoder library
+    // Effects are WAV, which needs no decoder; the music is Ogg Vorbis. Without the decoder
+    // the game still plays its effects, and the music's load failure is logged once.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        log::warning(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() +
+                     "); the music stays silent");
     auto audio = std::make_unique<SdlAudio>(OpenedKey{});
     audio->inUse_.assign(static_cast<size_t>(Mix_AllocateChannels(16)), false);
-    log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    // The mix's format, so that a recording (SDL's disk driver) can be read back.
+    log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(rate) +
+              " Hz, " + std::to_string(channels) + " channels, " +
+              std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit" +
+              (SDL_AUDIO_ISFLOAT(format) ? " float" : ""));
     return audio;
 }
 

@@ -16,10 +16,20 @@ struct LangSetFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
+// fontconfig keeps its configuration for the process unless it is let go; the game asks twice
+// at start and never again.
+struct Session {
+    bool ok = FcInit() == FcTrue;
+    ~Session() {
+        if (ok) FcFini();
+    }
+};
+
 }  // namespace
 
 std::optional<std::filesystem::path> SystemFonts::forLanguage(const char* language) {
-    if (FcInit() == FcFalse) return std::nullopt;
+    Session session;
+    if (!session.ok) return std::nullopt;
     PatternPtr pattern(FcPatternCreate());
     if (pattern == nullptr) return std::nullopt;
     std::unique_ptr<FcLangSet, LangSetFree> wanted(FcLangSetCreate());

@@ -42,6 +42,32 @@ TEST_F(SdlAudioTest, VoicesPlayCutStopAndLoop) {
     EXPECT_EQ(audio->openVoice(), b);  // its channel is free again
 }
 
+// The shipped music is Ogg Vorbis: it decodes whole (32 s) into a clip that loops, and the log
+// names the mix's format.
+TEST_F(SdlAudioTest, OggVorbisMusicDecodesToItsWholeLength) {
+    ts::log::LogCapture cap;
+    auto backend = ts::SdlAudio::open();
+    auto* audio = dynamic_cast<ts::SdlAudio*>(backend.get());
+    ASSERT_NE(audio, nullptr);
+    int v = audio->openVoice();
+    const ts::AudioClipData music{"sounds/music", fs::path(TS_CONTENT_DIR) / "sounds/music.ogg"};
+    audio->play(v, music, true, 1.0f);
+    EXPECT_TRUE(audio->isPlaying(v));
+    Mix_Chunk* chunk = Mix_GetChunk(v - 1);
+    ASSERT_NE(chunk, nullptr);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const double frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8.0;
+    EXPECT_NEAR(chunk->alen / frameBytes / rate, 32.0, 0.01);
+    bool named = false;
+    for (const auto& l : cap.lines())
+        named =
+            named || l.find("audio: dummy, " + std::to_string(rate) + " Hz, " +
+                            std::to_string(channels) + " channels, 16-bit") != std::string::npos;
+    EXPECT_TRUE(named) << ::testing::PrintToString(cap.lines());
+}
+
 TEST_F(SdlAudioTest, ManyVoicesGrowTheMixer) {
     auto audio = ts::SdlAudio::open();
     std::set<int> voices;

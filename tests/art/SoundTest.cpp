@@ -1,11 +1,15 @@
-// The committed sounds: well-formed 16-bit mono WAV files at their catalog rate, short effects
-// that start and end in silence, peaks just under full scale, no constant offset, a music
-// loop whose end runs into its start without a jump, and the generator's exact output.
+// The committed sounds: well-formed mono files at their catalog rate (16-bit WAV effects, an
+// Ogg Vorbis music loop), short effects that start and end in silence, peaks at their catalog
+// level, music about 10 dB under the effects with headroom left when they meet, no constant
+// offset, a music loop whose end runs into its start without a jump, and the generator's exact
+// output.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +100,55 @@ std::optional<Wav> parseWav(const std::vector<unsigned char>& b, std::string& er
     return wav;
 }
 
+// Decodes an Ogg Vorbis file from memory the way the mixer does, to 16-bit samples.
+std::optional<Wav> decodeVorbis(const std::vector<unsigned char>& b, std::string& error) {
+    struct Reader {
+        const std::vector<unsigned char>* bytes;
+        size_t at = 0;
+    } reader{&b};
+    ov_callbacks io{};
+    io.read_func = [](void* out, size_t size, size_t count, void* source) -> size_t {
+        auto* r = static_cast<Reader*>(source);
+        const size_t n = std::min(size * count, r->bytes->size() - r->at);
+        std::memcpy(out, r->bytes->data() + r->at, n);
+        r->at += n;
+        return size == 0 ? 0 : n / size;
+    };
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, io) != 0) {
+        error = "not an Ogg Vorbis stream";
+        return std::nullopt;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    Wav wav;
+    wav.channels = info->channels;
+    wav.rate = static_cast<int>(info->rate);
+    wav.bits = 16;
+    std::vector<char> buffer(8192);
+    for (int section = 0;;) {
+        const long got =
+            ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section);
+        if (got < 0) {
+            error = "damaged Vorbis data";
+            ov_clear(&file);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        for (long i = 0; i + 1 < got; i += 2) {
+            int16_t v;
+            std::memcpy(&v, buffer.data() + i, 2);
+            wav.samples.push_back(v);
+        }
+    }
+    ov_clear(&file);
+    return wav;
+}
+
+std::optional<Wav> readSound(const SoundEntry& entry, std::string& error) {
+    const auto bytes = readFile(kSoundDir / entry.fileName());
+    return entry.vorbis ? decodeVorbis(bytes, error) : parseWav(bytes, error);
+}
+
 double dbfs(int peak) {
     return 20.0 * std::log10(peak / 32768.0);
 }
@@ -104,7 +157,7 @@ class SoundFiles : public ::testing::TestWithParam<SoundEntry> {
   protected:
     void SetUp() override {
         std::string error;
-        const auto parsed = parseWav(readFile(kSoundDir / (GetParam().name + ".wav")), error);
+        const auto parsed = readSound(GetParam(), error);
         ASSERT_TRUE(parsed.has_value()) << GetParam().name << ": " << error;
         wav = *parsed;
         ASSERT_FALSE(wav.samples.empty());
@@ -113,18 +166,20 @@ class SoundFiles : public ::testing::TestWithParam<SoundEntry> {
     Wav wav;
 };
 
-TEST_P(SoundFiles, IsSixteenBitMonoPcmAtItsRate) {
-    EXPECT_EQ(wav.format, 1);
+TEST_P(SoundFiles, IsMonoAtItsRateInItsFormat) {
     EXPECT_EQ(wav.channels, 1);
-    EXPECT_EQ(wav.bits, 16);
     EXPECT_EQ(wav.rate, GetParam().rate);
+    if (!GetParam().vorbis) {
+        EXPECT_EQ(wav.format, 1);
+        EXPECT_EQ(wav.bits, 16);
+    }
 }
 
-TEST_P(SoundFiles, PeaksNearMinusThreeDbfsWithoutClipping) {
+TEST_P(SoundFiles, PeaksAtItsCatalogLevelWithoutClipping) {
     int peak = 0;
     for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_LT(peak, 32767);
-    EXPECT_NEAR(dbfs(peak), ts::sfxgen::kPeakDbfs, 0.5);
+    EXPECT_NEAR(dbfs(peak), GetParam().peakDbfs, 0.5);
 }
 
 TEST_P(SoundFiles, HasNoDcOffset) {
@@ -186,9 +241,8 @@ TEST_P(LoopFiles, EndJoinsItsStartWithoutAJump) {
 }
 
 TEST_P(SoundFiles, CommittedFileMatchesTheGenerator) {
-    EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) ==
-                readFile(kSoundDir / (GetParam().name + ".wav")))
-        << GetParam().name << ".wav is stale: rebuild the game_sounds target";
+    EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) == readFile(kSoundDir / GetParam().fileName()))
+        << GetParam().fileName() << " is stale: rebuild the game_sounds target";
 }
 
 auto entryName = [](const auto& info) { return info.param.name; };
@@ -196,6 +250,49 @@ INSTANTIATE_TEST_SUITE_P(Catalog, SoundFiles, ::testing::ValuesIn(ts::sfxgen::so
                          entryName);
 INSTANTIATE_TEST_SUITE_P(Catalog, EffectFiles, ::testing::ValuesIn(soundsThat(false)), entryName);
 INSTANTIATE_TEST_SUITE_P(Catalog, LoopFiles, ::testing::ValuesIn(soundsThat(true)), entryName);
+
+Wav committed(const char* name) {
+    const SoundEntry* entry = ts::sfxgen::findSound(name);
+    EXPECT_NE(entry, nullptr) << name;
+    std::string error;
+    auto sound = entry != nullptr ? readSound(*entry, error) : std::nullopt;
+    EXPECT_TRUE(sound.has_value()) << name << ": " << error;
+    return sound.value_or(Wav{});
+}
+
+double rmsDbfs(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (int16_t s : samples) sum += double(s) * s;
+    return 10.0 * std::log10(sum / std::max<size_t>(1, samples.size()) / (32768.0 * 32768.0));
+}
+
+int peakOf(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+// The sounds of play ring out over the music: by loudness (RMS) the music sits about 10 dB
+// under each of them.
+TEST(SoundMix, MusicSitsAboutTenDecibelsUnderTheSoundsOfPlay) {
+    const double music = rmsDbfs(committed("music").samples);
+    for (const char* name : {"find", "wrong", "award"}) {
+        const double effect = rmsDbfs(committed(name).samples);
+        EXPECT_GE(effect - music, 8.0) << name << " " << effect << " dBFS over " << music;
+        EXPECT_LE(effect - music, 12.0) << name << " " << effect << " dBFS over " << music;
+    }
+}
+
+// Every effect plays on one channel while the music plays on another; even where both peak
+// at the same instant the mix stays under the limit, so nothing clips.
+TEST(SoundMix, AnyEffectOverTheMusicLeavesHeadroom) {
+    const int music = peakOf(committed("music").samples);
+    const double limit = 32768.0 * std::pow(10.0, ts::sfxgen::kMixPeakLimitDbfs / 20.0);
+    for (const SoundEntry& s : soundsThat(false)) {
+        const int effect = peakOf(committed(s.name.c_str()).samples);
+        EXPECT_LT(effect + music, limit) << s.name;
+    }
+}
 
 TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
     for (const char* name : {"click", "find", "wrong", "win", "lose", "award", "splash", "music"}) {
@@ -206,7 +303,7 @@ TEST(SoundCatalog, HoldsEveryClipTheGamePlays) {
 TEST(SoundCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
     std::set<std::string> expected = {"README.md"};
     for (const SoundEntry& s : ts::sfxgen::soundCatalog()) {
-        EXPECT_TRUE(expected.insert(s.name + ".wav").second) << "duplicate " << s.name;
+        EXPECT_TRUE(expected.insert(s.fileName()).second) << "duplicate " << s.name;
     }
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(kSoundDir)) {

@@ -214,5 +214,35 @@ TEST(ResourcesTest, PicturesNobodyUsesAreForgottenExceptThosePrefetchedForWhatCo
     EXPECT_TRUE(next.expired()) << "the scene after did not use it either";
 }
 
+// Short of memory, every decoded picture goes; what is still shown decodes again on demand,
+// and thumbnails of pictures nothing holds go with them.
+TEST(ResourcesTest, LowMemoryDropsDecodedPixelsAndUnusedThumbnails) {
+    TempDir dir;
+    for (int i = 1; i <= 3; ++i)
+        writeTwoColourPng(dir.path() / ("resources/P" + std::to_string(i) + ".png"), 400, 300);
+    Resources r;
+    r.setContentRoot(dir.path());
+    Sprite shown = r.sprite("P1");
+    ASSERT_NE(shown->surface(), nullptr);
+    EXPECT_EQ(shown->thumbnail(), nullptr);
+    std::weak_ptr<const SpriteData> unused = r.sprite("P2");
+    std::weak_ptr<const SpriteData> coming = r.sprite("P3");
+    coming.lock()->prefetch();
+    EXPECT_EQ(coming.lock()->thumbnail(), nullptr);
+    BackgroundLoader::instance().drain();
+    ASSERT_NE(shown->thumbnail(), nullptr);
+    ASSERT_NE(coming.lock()->thumbnail(), nullptr);
+
+    r.releaseMemory();
+    EXPECT_FALSE(shown->isDecoded());
+    EXPECT_NE(shown->thumbnail(), nullptr) << "a shown picture keeps its small copy";
+    EXPECT_TRUE(unused.expired());
+    ASSERT_FALSE(coming.expired());
+    EXPECT_FALSE(coming.lock()->isDecoded());
+    EXPECT_EQ(coming.lock()->thumbnail(), nullptr) << "dropped; made again on request";
+    ASSERT_NE(shown->surface(), nullptr) << "decodes again from its file";
+    EXPECT_EQ(shown->width(), 400);
+}
+
 }  // namespace
 }  // namespace ts

@@ -210,7 +210,15 @@ TEST_F(PhoneProfileE2e, WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAn
     if (traced)
         argv.insert(argv.begin(), {"/usr/bin/strace", "-f", "-qq", "-e", "trace=%file,getdents64",
                                    "-o", file("trace.txt").string()});
-    Process run(argv, phoneEnv(), cwd(), file("out1.txt"));
+    std::vector<std::string> env = phoneEnv();
+    if (traced) {
+        // The leak checker cannot run under a tracer; the second, untraced run keeps it.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::erase_if(env, [](const std::string& v) { return v.starts_with("ASAN_OPTIONS="); });
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                      ":detect_leaks=0");
+    }
+    Process run(argv, env, cwd(), file("out1.txt"));
     ASSERT_EQ(run.wait(), 0) << run.output();
     std::string out = run.output();
     EXPECT_NE(out.find("player: profile android"), std::string::npos) << out;

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ts::JsonNode pos = game.levelData["pos"];
         for (size_t k = 0; k < pos.count(); ++k) {
             ts::JsonNode e = pos[k];
-            (void)(e["x"].asInt() + e["y"].asInt() + e["w"].asInt() + e["h"].asInt());
+            // Each read on its own: a sum here would overflow on the fuzzer's extreme values.
+            for (const char* member : {"x", "y", "w", "h"}) (void)e[member].asInt();
         }
     }
     return 0;

@@ -134,6 +134,33 @@ TEST_F(LogTest, StderrCanBeSwitchedOff) {
     EXPECT_EQ(err.find("nowhere"), std::string::npos);
 }
 
+// A phone's log is the system's: every line goes to the console instead of stderr, whole and
+// with its level, and to the file as before.
+TEST_F(LogTest, AConsoleTakesTheLinesStderrWouldHave) {
+    setStderrEnabled(true);
+    std::vector<std::pair<LogLevel, std::string>> seen;
+    log::setConsole([&](LogLevel level, std::string_view line) {
+        seen.emplace_back(level, std::string(line));
+    });
+    log::setFile(dir_ / "t.log");
+    testing::internal::CaptureStderr();
+    log::info("to the system log");
+    log::error("and an error");
+    log::debug("below the level");
+    std::string err = testing::internal::GetCapturedStderr();
+    log::setConsole(nullptr);
+    log::setFile({});
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, LogLevel::Info);
+    EXPECT_TRUE(seen[0].second.ends_with("[info] to the system log")) << seen[0].second;
+    EXPECT_EQ(seen[1].first, LogLevel::Error);
+    EXPECT_EQ(seen[1].second.find('\n'), std::string::npos);
+    std::ifstream in(dir_ / "t.log");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(seen[0].second + "\n"), std::string::npos) << "the same line";
+}
+
 TEST_F(LogTest, CapturesNestAndRecordRawText) {
     LogCapture outer;
     info("before inner");

@@ -1,6 +1,10 @@
 // The stored defaults that the home screen creates, the display language fixed on a fresh
 // install, and the per-level key names.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +150,47 @@ TEST_F(StoredKeysTest, StarCountIsTheSumOfTheLevelStarsAtStart) {
         h.loadScene(1);
         EXPECT_EQ(ts::Prefs::getInt("StarCount"), c.expected);
         EXPECT_EQ(capture.contains("StarCount"), c.starCount != c.expected);
+    }
+}
+
+// The scene's level count is bounded by the lines of LevelInfo (eight in the fixture), so a
+// wrong value cannot build millions of level buttons; it is said once.
+TEST(LevelCount, SceneValueIsBoundedByTheLevelList) {
+    struct Case {
+        int64_t configured;
+        int32_t expected;
+    };
+    for (const Case c : {Case{8, 8}, Case{5, 5}, Case{0, 0}, Case{9, 8}, Case{2147483647, 8},
+                         Case{-1, 0}, Case{-2147483648LL, 0}}) {
+        SCOPED_TRACE(c.configured);
+        ts::TempDir content;
+        std::filesystem::copy(TS_FIXTURES_DIR, content.path(),
+                              std::filesystem::copy_options::recursive);
+        const auto scene = content.path() / "scenes/1_home.json";
+        std::string text;
+        {
+            std::ifstream in(scene);
+            std::stringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        const std::string from = "\"totalLevel\": 8";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(),
+                     "\"totalLevel\": " + std::to_string(c.configured));
+        std::ofstream(scene, std::ios::trunc) << text;
+
+        ts::log::LogCapture capture;
+        ts::Harness h(options(content.path()));
+        h.loadScene(1);
+        h.loadScene(1);
+        EXPECT_EQ(Glob::TotalLevel, c.expected);
+        size_t lines = 0;
+        for (const auto& line : capture.lines())
+            if (line.find("totalLevel " + std::to_string(c.configured) + " is out of range") !=
+                std::string::npos)
+                ++lines;
+        EXPECT_EQ(lines, c.expected == c.configured ? 0u : 1u);
     }
 }
 

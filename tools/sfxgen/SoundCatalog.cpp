@@ -6,6 +6,7 @@
 
 #include "tools/sfxgen/Random.h"
 #include "tools/sfxgen/Voices.h"
+#include "tools/sfxgen/VorbisFile.h"
 #include "tools/sfxgen/WavFile.h"
 
 namespace ts::sfxgen {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kEffectRate = 44100;
 constexpr int kMusicRate = 22050;
+// Any fixed number: Ogg streams carry one, and a random one would change the bytes every run.
+constexpr int kOggSerial = 0x54775369;
 
 // A soft, woody tick: short enough to sit under every button without tiring the ear.
 Signal click() {
@@ -21,7 +24,7 @@ Signal click() {
     sweep(s, 0.0, 0.05, 2100, 1050, 1.0, 0.011);
     sweep(s, 0.0, 0.07, 640, 520, 0.45, 0.02);
     s.lowPass(6500);
-    s.finish(kPeakDbfs, 0.0008, 0.012);
+    s.finish(kEffectPeakDbfs, 0.0008, 0.012);
     return s;
 }
 
@@ -32,7 +35,7 @@ Signal find() {
     bell(s, {0.085, 0.5, 91, 1.0});
     bell(s, {0.085, 0.3, 103, 0.08});
     s.reverb(0.03, 0.7, 0.18);
-    s.finish(kPeakDbfs, 0.001, 0.12);
+    s.finish(kEffectPeakDbfs, 0.001, 0.12);
     return s;
 }
 
@@ -44,7 +47,7 @@ Signal wrong() {
     sweep(s, 0.15, 0.28, 135, 80, 1.0, 0.09);
     softSquare(s, {0.15, 0.24, 41, 0.28}, 38, 0.08);
     s.lowPass(900);
-    s.finish(kPeakDbfs, 0.002, 0.06);
+    s.finish(kEffectPeakDbfs, 0.002, 0.06);
     return s;
 }
 
@@ -63,7 +66,7 @@ Signal win() {
         bell(s, {at, 0.05, sparkle[rng.next() % 6], rng.uniform(0.06, 0.12)});
     }
     s.reverb(0.035, 1.2, 0.25);
-    s.finish(kPeakDbfs, 0.002, 0.3);
+    s.finish(kEffectPeakDbfs, 0.002, 0.3);
     return s;
 }
 
@@ -77,7 +80,7 @@ Signal lose() {
     bass(s, {0.72, 0.5, 45, 0.35});
     s.lowPass(3200);
     s.reverb(0.04, 1.1, 0.25);
-    s.finish(kPeakDbfs, 0.002, 0.35);
+    s.finish(kEffectPeakDbfs, 0.002, 0.35);
     return s;
 }
 
@@ -93,7 +96,7 @@ Signal award() {
     }
     s.lowPass(5000);
     s.reverb(0.025, 0.6, 0.2);
-    s.finish(kPeakDbfs, 0.001, 0.15);
+    s.finish(kEffectPeakDbfs, 0.001, 0.15);
     return s;
 }
 
@@ -117,7 +120,7 @@ Signal splash() {
     bell(s, {0.71, 0.6, 96, 0.25});
     bass(s, {0.45, 0.8, 36, 0.45});
     s.reverb(0.04, 1.5, 0.3);
-    s.finish(kPeakDbfs, 0.005, 0.35);
+    s.finish(kEffectPeakDbfs, 0.005, 0.35);
     return s;
 }
 
@@ -169,7 +172,7 @@ Signal music() {
     }
     s.lowPass(6000);
     s.reverb(0.045, 2.0, 0.28);
-    s.finish(kPeakDbfs, 0, 0);
+    s.finish(kMusicPeakDbfs, 0, 0);
     return s;
 }
 
@@ -177,14 +180,17 @@ Signal music() {
 
 const std::vector<SoundEntry>& soundCatalog() {
     static const std::vector<SoundEntry> catalog = {
-        {"click", kEffectRate, false, "button click (SoundManager.Click)", click},
-        {"find", kEffectRate, false, "a difference found (truediff)", find},
-        {"wrong", kEffectRate, false, "a tap that missed (wrongdiff)", wrong},
-        {"win", kEffectRate, false, "level won (Win)", win},
-        {"lose", kEffectRate, false, "level lost (Lose)", lose},
-        {"award", kEffectRate, false, "hints awarded (GameAward)", award},
-        {"splash", kEffectRate, false, "splash screen sting", splash},
-        {"music", kMusicRate, true, "background music, loops seamlessly (BGMusic)", music},
+        {"click", kEffectRate, false, kEffectPeakDbfs, false, "button click (SoundManager.Click)",
+         click},
+        {"find", kEffectRate, false, kEffectPeakDbfs, false, "a difference found (truediff)", find},
+        {"wrong", kEffectRate, false, kEffectPeakDbfs, false, "a tap that missed (wrongdiff)",
+         wrong},
+        {"win", kEffectRate, false, kEffectPeakDbfs, false, "level won (Win)", win},
+        {"lose", kEffectRate, false, kEffectPeakDbfs, false, "level lost (Lose)", lose},
+        {"award", kEffectRate, false, kEffectPeakDbfs, false, "hints awarded (GameAward)", award},
+        {"splash", kEffectRate, false, kEffectPeakDbfs, false, "splash screen sting", splash},
+        {"music", kMusicRate, true, kMusicPeakDbfs, true,
+         "background music, loops seamlessly (BGMusic)", music},
     };
     return catalog;
 }
@@ -198,6 +204,8 @@ const SoundEntry* findSound(const std::string& name) {
 
 std::vector<unsigned char> renderSound(const SoundEntry& entry) {
     const Signal signal = entry.synthesise();
+    if (entry.vorbis)
+        return encodeVorbis(signal.toPcm16(), signal.rate(), kMusicVorbisQuality, kOggSerial);
     return encodeWav(signal.toPcm16(), signal.rate());
 }
 
@@ -209,19 +217,24 @@ std::string soundReadme() {
     std::ostringstream out;
     out << "# Sounds\n\n"
            "Synthesised by `tools/sfxgen` (do not edit by hand; run the `game_sounds` target\n"
-           "after changing the synthesiser). 16-bit PCM mono WAV, peaks normalised to "
-        << kPeakDbfs
+           "after changing the synthesiser). Mono; effects are 16-bit PCM WAV peaking at "
+        << kEffectPeakDbfs
         << " dBFS,\n"
-           "effects faded in and out so they never click; the music loops seamlessly (its\n"
-           "last sample runs into its first).\n\n"
-           "| file | rate | length | use |\n|---|---|---|---|\n";
+           "faded in and out so they never click. The music is Ogg Vorbis (quality "
+        << kMusicVorbisQuality << ") peaking at " << kMusicPeakDbfs
+        << " dBFS,\n"
+           "about 10 dB quieter than the effects, so an effect over it stays under "
+        << kMixPeakLimitDbfs
+        << " dBFS;\n"
+           "it loops seamlessly (its last sample runs into its first).\n\n"
+           "| file | rate | length | peak | use |\n|---|---|---|---|---|\n";
     for (const SoundEntry& s : soundCatalog()) {
         const Signal signal = s.synthesise();
         char length[32];
         std::snprintf(length, sizeof length, "%.2f s",
                       static_cast<double>(signal.size()) / signal.rate());
-        out << "| " << s.name << ".wav | " << s.rate << " Hz | " << length << " | " << s.use
-            << " |\n";
+        out << "| " << s.fileName() << " | " << s.rate << " Hz | " << length << " | " << s.peakDbfs
+            << " dBFS | " << s.use << " |\n";
     }
     return out.str();
 }

@@ -1,4 +1,4 @@
-// sfxgen: synthesises the game's sounds into a folder, one WAV per catalog entry.
+// sfxgen: synthesises the game's sounds into a folder, one file per catalog entry.
 // Usage: sfxgen OUT_DIR [NAME...]   (no names: every sound)
 #include <cstdio>
 #include <exception>
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         }
         for (const auto* entry : chosen) {
             const auto wav = ts::sfxgen::renderSound(*entry);
-            const auto path = outDir / (entry->name + ".wav");
+            const auto path = outDir / entry->fileName();
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(wav.data()),
                       static_cast<std::streamsize>(wav.size()));
