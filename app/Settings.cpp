@@ -11,6 +11,7 @@
 #include "platform/device/AppFolders.h"
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
+#include "state/DailyPuzzle.h"
 #include "state/GameSettings.h"
 
 #ifndef TS_VERSION
@@ -101,6 +102,7 @@ std::string Settings::usage() {
            "  --screenshot T:FILE  write the frame at T seconds to FILE.png (repeatable)\n"
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
            "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
+           "  --today YYYY-MM-DD   the date of the daily level (default: the local date)\n"
            "  --debug-keys         holding Delete on the home screen clears all progress\n"
            "  --verbose            the log keeps debug lines too (every frame of a gesture)\n"
            "  --version            print the version and quit\n"
@@ -169,6 +171,13 @@ Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
                         ? ""
                         : "--autoplay needs a number of levels above 0";
          }},
+        {"--today",
+         [&s](const std::string& v) -> std::string {
+             std::optional<int32_t> date = DailyPuzzle::parseIsoDate(v);
+             if (!date) return "--today needs a date YYYY-MM-DD, e.g. 2026-12-24";
+             s.today = *date;
+             return {};
+         }},
         {"--size",
          [&s](const std::string& v) -> std::string {
              return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
@@ -231,4 +240,5 @@ void Settings::apply() const {
     ts::Reachability::setForceUnreachable(offline);
     ts::PictureLimit::set(maxPicture);
     LocalAds::enabled = true;
+    DailyPuzzle::fixedToday = today;
 }

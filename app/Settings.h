@@ -2,6 +2,7 @@
 // handed on to the engine and to the values game code reads (GameSettings).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,7 +58,8 @@ struct Settings {
     double quitAfter = 0;  // 0: run until closed
     std::vector<Screenshot> screenshots;
     std::filesystem::path script;
-    int autoplay = 0;  // levels the game plays by itself before quitting; 0: none
+    int32_t today = 0;  // YYYYMMDD the daily level is chosen for; 0: the local date
+    int autoplay = 0;   // levels the game plays by itself before quitting; 0: none
     int width = 540;
     int height = 960;
     bool fullscreen = false;

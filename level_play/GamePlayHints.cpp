@@ -9,6 +9,7 @@
 #include "state/Counter.h"
 #include "state/GameSettings.h"
 #include "state/SoundManager.h"
+#include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
 namespace {
@@ -80,6 +81,7 @@ void GamePlayScript::ShowHintBtnClick() {
 void GamePlayScript::revealHint(ts::Object& marker) {
     ts::Prefs::setInt(StoredKeys::kTipsCount,
                       addSaturated(ts::Prefs::getInt(StoredKeys::kTipsCount), -1));
+    Statistics::add(StoredKeys::kStatHints);
     hintname = marker.name();
     explodeOn(*MainOriginalImg, hintname);
     explodeOn(*MainDifferentImg, hintname);

@@ -1,9 +1,11 @@
 // GamePlayScript: the win and lose sequences, and the best-of rule for a level's stars.
 #include "level_play/GamePlayScript.h"
 #include "state/Counter.h"
+#include "state/DailyPuzzle.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
+#include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
 namespace {
@@ -34,6 +36,8 @@ ts::Task GamePlayScript::WaitWinCanTrue() {
     --showAdCount;
     SoundManager::playEffect(&SoundManager::Win);
     applyStarRule();
+    Statistics::add(StoredKeys::kStatWins);
+    DailyPuzzle::levelWon(Levels::selected);
     WinLvlText->text = levelText();
     WinCan->setActive(true);
     prefetchNextLevel();

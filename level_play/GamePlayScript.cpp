@@ -8,6 +8,7 @@
 #include "platform/scene/Image.h"
 #include "state/Levels.h"
 #include "state/SceneTable.h"
+#include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
 void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
@@ -72,6 +73,8 @@ void GamePlayScript::start() {
 
 void GamePlayScript::frame() {
     if (!boardReady_) return;
+    // Time played is time with a level under way, not time spent on its end panels.
+    if (!levelEndRunning()) Statistics::addPlayTime(ts::Time::deltaTime());
     if (isShowingMissed) missedFrame();
     if (tapGateOpen()) judgeTap();
     refreshHeader();

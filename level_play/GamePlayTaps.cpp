@@ -6,6 +6,7 @@
 #include "platform/scene/Image.h"
 #include "state/Glob.h"
 #include "state/SoundManager.h"
+#include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
 namespace {
@@ -121,6 +122,7 @@ void GamePlayScript::afterNewFind() {
 
 void GamePlayScript::miss(ts::Vec2 p) {
     --losecount;
+    Statistics::add(StoredKeys::kStatMisses);
     if (losecount >= 0)
         if (ts::Object* heart = TopHeartObj->child(static_cast<size_t>(losecount)))
             if (auto* img = heart->get<ts::Image>()) img->sprite = HeartWhite;

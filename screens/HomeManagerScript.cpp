@@ -8,8 +8,10 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/ConnectivityProbe.h"
+#include "state/DailyPuzzle.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/Levels.h"
 #include "state/SceneTable.h"
 #include "state/SettingToggle.h"
 #include "state/SoundManager.h"
@@ -47,6 +49,15 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .field("Von", &H::Von)
         .field("Voff", &H::Voff)
         .field("Language", &H::Language)
+        // Optional, so that content folders made before the daily level still load.
+        .optionalField("DailyBtn", &H::DailyBtn)
+        .optionalField("DailyStreakText", &H::DailyStreakText)
+        .optionalField("DailyDoneMark", &H::DailyDoneMark)
+        .optionalField("HelpCan", &H::HelpCan)
+        .method("HelpBtnClick", &H::HelpBtnClick)
+        .method("HelpCloseBtnClick", &H::HelpCloseBtnClick)
+        .method("DailyBtnClick", &H::DailyBtnClick)
+        .method("ShowDaily", &H::ShowDaily)
         .method("SetDefultPrefs", &H::SetDefultPrefs)
         .method("DefaultSetMusicSoundVibrate", &H::DefaultSetMusicSoundVibrate)
         .method("PlayBtnClick", &H::PlayBtnClick)
@@ -108,6 +119,9 @@ void HomeManagerScript::load() {
     EnglishButton->setActive(!chinese);
     // The English layout leaves toggles and flags to the settings panel's start step.
     if (chinese) DefaultSetMusicSoundVibrate();
+    // Back home, whatever level follows is no longer the day's own.
+    DailyPuzzle::playingDate = 0;
+    ShowDaily();
 }
 
 // A key held on a desktop for wiping the progress while testing; phones have no such key.
@@ -142,6 +156,36 @@ void HomeManagerScript::DefaultSetMusicSoundVibrate() {
 void HomeManagerScript::PlayBtnClick() {
     SoundManager::playClick();
     ts::Scenes::load(SceneTable::kLevelSelection);
+}
+
+void HomeManagerScript::DailyBtnClick() {
+    SoundManager::playClick();
+    const int32_t date = DailyPuzzle::today();
+    Levels::selected = DailyPuzzle::levelOf(date, Glob::TotalLevel);
+    DailyPuzzle::start(date, Levels::selected);
+    ts::Scenes::load(SceneTable::kGamePlay);
+}
+
+void HomeManagerScript::ShowDaily() {
+    const int32_t date = DailyPuzzle::today();
+    const bool done = DailyPuzzle::doneOn(date);
+    // A streak whose last win is older than yesterday is over: it shows 0 until the next win.
+    const int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
+    const bool alive = done || (last != 0 && last == DailyPuzzle::dayBefore(date));
+    if (DailyStreakText)
+        DailyStreakText->text =
+            std::to_string(alive ? ts::Prefs::getInt(StoredKeys::kDailyStreak) : 0);
+    if (DailyDoneMark) DailyDoneMark->setActive(done);
+}
+
+void HomeManagerScript::HelpBtnClick() {
+    SoundManager::playClick();
+    if (HelpCan) HelpCan->setActive(true);
+}
+
+void HomeManagerScript::HelpCloseBtnClick() {
+    SoundManager::playClick();
+    if (HelpCan) HelpCan->setActive(false);
 }
 
 void HomeManagerScript::ExitBtnClick() {

@@ -9,6 +9,7 @@
 #include "platform/core/Api.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 #include "state/GameSettings.h"
 
 class HomeManagerScript : public ts::Controller {
@@ -39,6 +40,11 @@ class HomeManagerScript : public ts::Controller {
     ts::Sprite Von;
     ts::Sprite Voff;
     int32_t Language = 0;  // language of a fresh install: 0 English, 1 Chinese (Simplified)
+    // The daily level's button, the days-in-a-row label and the mark shown once today's is won.
+    ts::Ref<ts::Object> DailyBtn;
+    ts::Ref<ts::Label> DailyStreakText;
+    ts::Ref<ts::Object> DailyDoneMark;
+    ts::Ref<ts::Object> HelpCan;  // the how-to-play cards
 
     void load() override;
     void frame() override;
@@ -50,6 +56,12 @@ class HomeManagerScript : public ts::Controller {
     void DefaultSetMusicSoundVibrate();
 
     void PlayBtnClick();
+    // Plays the level of the day in the level play scene, like any level.
+    void DailyBtnClick();
+    // The streak label and the done mark, from the stored keys and today's date.
+    void ShowDaily();
+    void HelpBtnClick();
+    void HelpCloseBtnClick();
     void ExitBtnClick();
     void ExitYesBtnClick();
     void ExitNoBtnClick();

@@ -26,7 +26,17 @@ void SettingScript::describe(ts::Describe<SettingScript>& d) {
         .method("VibrateBtnClick", &SettingScript::VibrateBtnClick)
         .method("ShareBtnClick", &SettingScript::ShareBtnClick)
         .method("SupportBtnClick", &SettingScript::SupportBtnClick)
-        .method("CloseBtnClick", &SettingScript::CloseBtnClick);
+        .method("CloseBtnClick", &SettingScript::CloseBtnClick)
+        // Optional, so that content folders made before the statistics panel still load.
+        .optionalField("StatisticsCan", &SettingScript::StatisticsCan)
+        .optionalField("StatWinsText", &SettingScript::StatWinsText)
+        .optionalField("StatStarsText", &SettingScript::StatStarsText)
+        .optionalField("StatMissesText", &SettingScript::StatMissesText)
+        .optionalField("StatHintsText", &SettingScript::StatHintsText)
+        .optionalField("StatBestStreakText", &SettingScript::StatBestStreakText)
+        .optionalField("StatTimeText", &SettingScript::StatTimeText)
+        .method("StatisticsBtnClick", &SettingScript::StatisticsBtnClick)
+        .method("StatisticsCloseBtnClick", &SettingScript::StatisticsCloseBtnClick);
 }
 
 // The stored keys are the truth; the flags only mirror them once this panel has been shown.
@@ -108,4 +118,33 @@ void SettingScript::SupportBtnClick() {
 void SettingScript::CloseBtnClick() {
     SoundManager::playClick();
     object().setActive(false);
+}
+
+std::string SettingScript::playTime(int32_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+void SettingScript::StatisticsBtnClick() {
+    SoundManager::playClick();
+    if (!StatisticsCan) return;
+    auto show = [](ts::Ref<ts::Label>& label, std::string text) {
+        if (label) label->text = std::move(text);
+    };
+    auto count = [](std::string_view key) { return std::to_string(ts::Prefs::getInt(key)); };
+    show(StatWinsText, count(StoredKeys::kStatWins));
+    show(StatStarsText, count(StoredKeys::kStarCount));
+    show(StatMissesText, count(StoredKeys::kStatMisses));
+    show(StatHintsText, count(StoredKeys::kStatHints));
+    show(StatBestStreakText, count(StoredKeys::kStatBestStreak));
+    show(StatTimeText, playTime(ts::Prefs::getInt(StoredKeys::kStatPlaySeconds)));
+    StatisticsCan->setActive(true);
+}
+
+void SettingScript::StatisticsCloseBtnClick() {
+    SoundManager::playClick();
+    if (StatisticsCan) StatisticsCan->setActive(false);
 }

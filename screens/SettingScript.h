@@ -6,6 +6,7 @@
 
 #include "platform/core/Api.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
 #include "state/SettingToggle.h"
 
 class SettingScript : public ts::Controller {
@@ -25,6 +26,14 @@ class SettingScript : public ts::Controller {
     ts::Sprite Moff;
     ts::Sprite Von;
     ts::Sprite Voff;
+    // The statistics panel over this one, and its figures.
+    ts::Ref<ts::Object> StatisticsCan;
+    ts::Ref<ts::Label> StatWinsText;
+    ts::Ref<ts::Label> StatStarsText;
+    ts::Ref<ts::Label> StatMissesText;
+    ts::Ref<ts::Label> StatHintsText;
+    ts::Ref<ts::Label> StatBestStreakText;
+    ts::Ref<ts::Label> StatTimeText;
 
     void SoundBtnClick();
     void MusicBtnClick();
@@ -32,6 +41,11 @@ class SettingScript : public ts::Controller {
     void ShareBtnClick();
     void SupportBtnClick();
     void CloseBtnClick();
+    void StatisticsBtnClick();
+    void StatisticsCloseBtnClick();
+
+    // Whole seconds as hours, minutes and seconds: "0:00:00", "27:03:09".
+    static std::string playTime(int32_t seconds);
 
     // Opens the share sheet with `msg` once the frame that asked for it has been drawn.
     static ts::Task ShareSimpleText(std::string msg);

@@ -1,14 +1,18 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
+#include "state/DailyPuzzle.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
+#include "state/Statistics.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
+        DailyPuzzle::reset();
+        Statistics::reset();
         SoundManager::instance.reset();
     });
 }

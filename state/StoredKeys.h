@@ -21,6 +21,15 @@ struct StoredKeys {
     static constexpr std::string_view kHelp = "Help";
     static constexpr std::string_view kBackUpData = "BackUpData";
     static constexpr std::string_view kLCoinPrefix = "LCoin";
+    // The daily level: the last date it was won (YYYYMMDD) and the days in a row up to it.
+    static constexpr std::string_view kDailyLast = "DailyLast";
+    static constexpr std::string_view kDailyStreak = "DailyStreak";
+    // A player's record, written as it happens.
+    static constexpr std::string_view kStatWins = "StatWins";
+    static constexpr std::string_view kStatMisses = "StatMisses";
+    static constexpr std::string_view kStatHints = "StatHints";
+    static constexpr std::string_view kStatBestStreak = "StatBestStreak";
+    static constexpr std::string_view kStatPlaySeconds = "StatPlaySeconds";
 
     struct Default {
         std::string_view key;

@@ -74,6 +74,9 @@ void Engine::setAudio(std::unique_ptr<AudioBackend> audio) {
 void Engine::setDevice(std::unique_ptr<DeviceServices> device) {
     device_ = std::move(device);
 }
+void Engine::setHttp(std::unique_ptr<HttpClient> http) {
+    http_ = std::move(http);
+}
 
 void Engine::guarded(std::string_view what, const std::function<void()>& fn) {
     try {

@@ -160,6 +160,9 @@ class Engine {
     Random& random() { return random_; }
     void setAudio(std::unique_ptr<AudioBackend> audio);
     void setDevice(std::unique_ptr<DeviceServices> device);
+    // The platform's HTTP client (the Java one on Android) in place of the curl one; call it
+    // before any request is made.
+    void setHttp(std::unique_ptr<HttpClient> http);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     const EngineConfig& config() const { return config_; }
     // Called after every frame's render, with the frame's draw list (screenshots, automation).

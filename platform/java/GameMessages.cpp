@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/java/JavaError.h"
+#include "platform/java/JavaMailbox.h"
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniCalls.h"
 #include "platform/log/Log.h"
@@ -21,6 +22,7 @@ std::vector<JavaMessage> queue;
 }  // namespace
 
 void postMessage(JavaMessage message) {
+    if (JavaMailbox::route(message)) return;
     std::lock_guard lock(queueMutex);
     queue.push_back(std::move(message));
 }

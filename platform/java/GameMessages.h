@@ -1,6 +1,7 @@
 // Messages from Java to a scene object ("Halvorix", "VideoAdsCallBack", text). Java code on any
 // thread calls com.twinsight.engine.GameMessages.sendMessage; the engine takes the queue once a
-// frame on its main thread and delivers the messages there.
+// frame on its main thread and delivers the messages there. Messages for an engine service's
+// mailbox (JavaMailbox) wait there instead.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// Asynchronous HTTP GET over libcurl's multi interface. The main loop calls poll() once a frame;
-// nothing here ever waits on the network, and no thread of our own is started. A client and its
-// requests belong to one thread (the main thread).
+// Asynchronous HTTP GET. The main loop calls poll() once a frame; nothing here ever waits on the
+// network. By default requests go over libcurl's multi interface and no thread of our own is
+// started; a platform with an HTTP stack of its own supplies a backend instead (the Java one on
+// Android). A client and its requests belong to one thread (the main thread).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 namespace ts {
 
 namespace detail {
-class HttpMulti;
+class HttpBackend;
 }
 
 class HttpClient {
@@ -22,7 +23,9 @@ class HttpClient {
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
     static constexpr long kMaxRedirects = 5;
 
+    // Over curl.
     HttpClient();
+    explicit HttpClient(std::shared_ptr<detail::HttpBackend> backend);
     // Requests still in flight end as network errors; their handles stay valid.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -42,7 +45,7 @@ class HttpClient {
     std::size_t activeCount() const;
 
   private:
-    std::shared_ptr<detail::HttpMulti> multi_;
+    std::shared_ptr<detail::HttpBackend> backend_;
 };
 
 }  // namespace ts

@@ -16,7 +16,7 @@ void initCurlOnce() {
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    auto& transfer = *static_cast<HttpTransfer*>(userData);
+    auto& transfer = *static_cast<CurlTransfer*>(userData);
     std::string& body = transfer.result.body;
     const size_t bytes = size * count;
     const size_t room =
@@ -30,7 +30,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     return bytes;
 }
 
-void failAtOnce(HttpTransfer& transfer, const std::string& why) {
+void failAtOnce(CurlTransfer& transfer, const std::string& why) {
     transfer.result.networkError = true;
     transfer.result.error = why;
     transfer.done = true;
@@ -39,7 +39,7 @@ void failAtOnce(HttpTransfer& transfer, const std::string& why) {
 
 }  // namespace
 
-HttpTransfer::~HttpTransfer() {
+CurlTransfer::~CurlTransfer() {
     if (!easy) return;
     if (auto owner = multi.lock()) owner->abandon(*this);
 }
@@ -50,7 +50,7 @@ HttpMulti::HttpMulti() {
 }
 
 HttpMulti::~HttpMulti() {
-    for (HttpTransfer* transfer : active_) {
+    for (CurlTransfer* transfer : active_) {
         curl_multi_remove_handle(multi_.get(), transfer->easy.get());
         transfer->easy.reset();
         transfer->result.networkError = true;
@@ -61,7 +61,7 @@ HttpMulti::~HttpMulti() {
 }
 
 std::unique_ptr<HttpTransfer> HttpMulti::start(const std::string& url, int timeoutSeconds) {
-    auto transfer = std::make_unique<HttpTransfer>();
+    auto transfer = std::make_unique<CurlTransfer>();
     transfer->url = url;
     transfer->multi = weak_from_this();
     transfer->easy.reset(curl_easy_init());
@@ -112,13 +112,13 @@ void HttpMulti::poll() {
         // The message dies with the handle's removal, so take what we need first.
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
-        HttpTransfer* transfer = nullptr;
+        CurlTransfer* transfer = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         if (transfer) finish(*transfer, code);
     }
 }
 
-void HttpMulti::finish(HttpTransfer& transfer, CURLcode code) {
+void HttpMulti::finish(CurlTransfer& transfer, CURLcode code) {
     HttpResult& result = transfer.result;
     curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     const bool cutByUs = code == CURLE_WRITE_ERROR && result.bodyTruncated;
@@ -133,11 +133,11 @@ void HttpMulti::finish(HttpTransfer& transfer, CURLcode code) {
     transfer.done = true;
 }
 
-void HttpMulti::abandon(HttpTransfer& transfer) {
+void HttpMulti::abandon(CurlTransfer& transfer) {
     detach(transfer);
 }
 
-void HttpMulti::detach(HttpTransfer& transfer) {
+void HttpMulti::detach(CurlTransfer& transfer) {
     curl_multi_remove_handle(multi_.get(), transfer.easy.get());
     transfer.easy.reset();
     active_.erase(std::remove(active_.begin(), active_.end(), &transfer), active_.end());

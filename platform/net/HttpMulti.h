@@ -1,5 +1,5 @@
-// Internal: one curl multi handle and the transfers in flight on it. HttpClient owns it through
-// a shared pointer so that requests can tell whether their client still exists.
+// Internal: the curl backend, one curl multi handle and the transfers in flight on it. HttpClient
+// owns it through a shared pointer so that requests can tell whether their client still exists.
 #pragma once
 
 #include <curl/curl.h>
@@ -8,33 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/HttpTransfer.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/HttpBackend.h"
 
 namespace ts::detail {
 
-class HttpMulti : public std::enable_shared_from_this<HttpMulti> {
+class HttpMulti : public HttpBackend, public std::enable_shared_from_this<HttpMulti> {
   public:
     HttpMulti();
-    ~HttpMulti();
+    ~HttpMulti() override;
     HttpMulti(const HttpMulti&) = delete;
     HttpMulti& operator=(const HttpMulti&) = delete;
 
-    std::unique_ptr<HttpTransfer> start(const std::string& url, int timeoutSeconds);
-    void poll();
+    std::unique_ptr<HttpTransfer> start(const std::string& url, int timeoutSeconds) override;
+    void poll() override;
     // Called by a transfer that is destroyed while still in flight.
-    void abandon(HttpTransfer& transfer);
-    size_t activeCount() const { return active_.size(); }
+    void abandon(CurlTransfer& transfer);
+    size_t activeCount() const override { return active_.size(); }
 
   private:
     struct MultiHandleDeleter {
         void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
     };
 
-    void finish(HttpTransfer& transfer, CURLcode code);
-    void detach(HttpTransfer& transfer);
+    void finish(CurlTransfer& transfer, CURLcode code);
+    void detach(CurlTransfer& transfer);
 
     std::unique_ptr<CURLM, MultiHandleDeleter> multi_;
-    std::vector<HttpTransfer*> active_;
+    std::vector<CurlTransfer*> active_;
 };
 
 }  // namespace ts::detail

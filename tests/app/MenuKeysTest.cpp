@@ -228,12 +228,13 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
     EXPECT_EQ(keys_->focused(), nullptr);
     EXPECT_TRUE(keys_->ring().empty());
     std::vector<std::string> order;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         key(SDLK_TAB);
         order.push_back(focusedName());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"PlayButton", "SettingButton", "RateButton",
-                                               "ShopButton", "ExitButton", "PlayButton"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"PlayButton", "DailyBtn", "SettingButton", "RateButton",
+                                        "ShopButton", "HelpBtn", "ExitButton", "PlayButton"}));
     key(SDLK_TAB, KMOD_LSHIFT);
     EXPECT_EQ(focusedName(), "ExitButton");
 

@@ -15,10 +15,25 @@ namespace {
 // The values each stored key can take in this game.
 bool plausible(const std::string& key, long long v) {
     static const std::map<std::string, std::pair<long long, long long>> ranges = {
-        {"Selectlang", {0, 1}},    {"IsSound", {0, 1}},        {"IsMusic", {0, 1}},
-        {"IsVibrate", {0, 1}},     {"TipsCount", {0, 100000}}, {"StarCount", {0, 5 * 100000}},
-        {"LvlCount", {0, 100000}}, {"RateUs", {0, 100000}},    {"PlayGameLog", {0, 0}},
-        {"Help", {0, 0}},          {"BackUpData", {0, 0}},
+        {"Selectlang", {0, 1}},
+        {"IsSound", {0, 1}},
+        {"IsMusic", {0, 1}},
+        {"IsVibrate", {0, 1}},
+        {"TipsCount", {0, 100000}},
+        {"StarCount", {0, 5 * 100000}},
+        {"LvlCount", {0, 100000}},
+        {"RateUs", {0, 100000}},
+        {"PlayGameLog", {0, 0}},
+        {"Help", {0, 0}},
+        {"BackUpData", {0, 0}},
+        // A player's record: dates of the daily level and counters that never go below 0.
+        {"DailyLast", {0, 99991231}},
+        {"DailyStreak", {0, 2147483647}},
+        {"StatWins", {0, 2147483647}},
+        {"StatMisses", {0, 2147483647}},
+        {"StatHints", {0, 2147483647}},
+        {"StatBestStreak", {0, 2147483647}},
+        {"StatPlaySeconds", {0, 2147483647}},
     };
     if (auto it = ranges.find(key); it != ranges.end())
         return v >= it->second.first && v <= it->second.second;

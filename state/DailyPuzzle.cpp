@@ -1,0 +1,129 @@
+#include "state/DailyPuzzle.h"
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "platform/core/Api.h"
+#include "state/Statistics.h"
+#include "state/StoredKeys.h"
+
+namespace {
+
+namespace chr = std::chrono;
+
+chr::year_month_day calendarOf(int32_t date) {
+    return chr::year_month_day{chr::year{date / 10000},
+                               chr::month{static_cast<unsigned>(date / 100 % 100)},
+                               chr::day{static_cast<unsigned>(date % 100)}};
+}
+
+int32_t dateOf(chr::year_month_day ymd) {
+    return static_cast<int32_t>(ymd.year()) * 10000 +
+           static_cast<int32_t>(static_cast<unsigned>(ymd.month())) * 100 +
+           static_cast<int32_t>(static_cast<unsigned>(ymd.day()));
+}
+
+int64_t dayNumber(int32_t date) {
+    return chr::sys_days{calendarOf(date)}.time_since_epoch().count();
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// The order of the levels in one run of days; the same run always gets the same order.
+std::vector<int32_t> orderOfRun(int64_t run, int32_t levelCount) {
+    std::vector<int32_t> order(static_cast<size_t>(levelCount));
+    std::iota(order.begin(), order.end(), 0);
+    uint64_t state = mix(static_cast<uint64_t>(run));
+    for (size_t i = order.size() - 1; i > 0; --i) {
+        state = mix(state);
+        std::swap(order[i], order[state % (i + 1)]);
+    }
+    return order;
+}
+
+}  // namespace
+
+bool DailyPuzzle::isValidDate(int32_t date) {
+    if (date < 10000101 || date > 99991231) return false;
+    return calendarOf(date).ok();
+}
+
+std::optional<int32_t> DailyPuzzle::parseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int32_t date = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        date = date * 10 + (text[i] - '0');
+    }
+    if (!isValidDate(date)) return std::nullopt;
+    return date;
+}
+
+int32_t DailyPuzzle::today() {
+    if (fixedToday != 0) return fixedToday;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int32_t DailyPuzzle::dayBefore(int32_t date) {
+    if (!isValidDate(date)) return 0;
+    return dateOf(chr::year_month_day{chr::sys_days{calendarOf(date)} - chr::days{1}});
+}
+
+int32_t DailyPuzzle::levelOf(int32_t date, int32_t levelCount) {
+    if (levelCount <= 1 || !isValidDate(date)) return 0;
+    int64_t day = dayNumber(date);
+    if (levelCount == 2) return static_cast<int32_t>(day - floorDiv(day, 2) * 2);
+    int64_t run = floorDiv(day, levelCount);
+    auto place = static_cast<size_t>(day - run * levelCount);
+    std::vector<int32_t> order = orderOfRun(run, levelCount);
+    // The first day of a run would repeat the last day of the one before: swap it with the
+    // second day of the run, which differs from both of its neighbours.
+    if (place < 2 && order.front() == orderOfRun(run - 1, levelCount).back())
+        return order[1 - place];
+    return order[place];
+}
+
+void DailyPuzzle::start(int32_t date, int32_t levelIndex) {
+    playingDate = date;
+    playingLevel_ = levelIndex;
+}
+
+int32_t DailyPuzzle::nextStreak(int32_t lastDate, int32_t streak, int32_t date) {
+    if (lastDate == date) return streak < 1 ? 1 : streak;
+    if (lastDate != 0 && lastDate == dayBefore(date))
+        return streak < std::numeric_limits<int32_t>::max() ? (streak < 0 ? 1 : streak + 1)
+                                                            : streak;
+    return 1;
+}
+
+void DailyPuzzle::levelWon(int32_t levelIndex) {
+    if (playingDate == 0 || levelIndex != playingLevel_) return;
+    int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
+    // A clock set back must not rewrite a later day that was already won.
+    if (last > playingDate) return;
+    int32_t streak = nextStreak(last, ts::Prefs::getInt(StoredKeys::kDailyStreak), playingDate);
+    ts::Prefs::setInt(StoredKeys::kDailyLast, playingDate);
+    ts::Prefs::setInt(StoredKeys::kDailyStreak, streak);
+    Statistics::raise(StoredKeys::kStatBestStreak, streak);
+}
+
+bool DailyPuzzle::doneOn(int32_t date) {
+    return ts::Prefs::getInt(StoredKeys::kDailyLast) == date;
+}
