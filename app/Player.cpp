@@ -23,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/JavaHttpBackend.h"
 #include "platform/resources/Sprite.h"
+#include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlFonts.h"
@@ -265,6 +266,7 @@ int Player::run() {
     }
     // A phone's launcher has the icon; a desktop window shows its own.
     if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
+    ts::SpriteData::setOpaqueFormat(window.opaquePixelFormat());
     ts::AppFolders folders = profile.folders();
     std::string notice;
     if (!folders.ok()) {
@@ -292,7 +294,10 @@ int Player::run() {
     ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
     ts::log::info("player: content " + s.contentDir.string() + ", data " +
                   (folders.ok() ? folders.data.string() : "(in memory)"));
-    engine.setAudio(ts::SdlAudio::open());
+    // The sound device opens beside the first frames; the splash sound starts when it is there.
+    auto deferredAudio = std::make_unique<ts::DeferredAudio>([] { return ts::SdlAudio::open(); });
+    ts::DeferredAudio& audio = *deferredAudio;
+    engine.setAudio(std::move(deferredAudio));
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
     device->setClipboardSharing(!phone);
     if (ts::java::isAndroid() && ts::java::vm() != nullptr) {
@@ -343,6 +348,7 @@ int Player::run() {
 
     bool fatal = false;
     bool firstDrawn = false;
+    uint64_t scenesShown = 0;
     while (!session.quit() && !lifecycle.terminating()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) deliver(e);
@@ -363,12 +369,25 @@ int Player::run() {
         if (runner) runner->beforeFrame(engine, frameTime);
         if (autoplay) autoplay->beforeFrame(engine);
         if (session.paused()) continue;  // a scripted event sent the app away
+        audio.poll();
+        uint64_t drawnBefore = renderer.framesDrawn();
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
             ts::log::info("player: first frame drawn " +
                           std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
                           " ms after start");
+        }
+        if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
+            scenesShown = engine.scenesLoaded();
+            double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - engine.lastSceneAskedAt())
+                    .count();
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "player: scene %d (%s) shown %.1f ms after it was asked for",
+                          engine.sceneIndex(), engine.sceneName().c_str(), ms);
+            ts::log::info(line);
         }
         if (runner) runner->afterFrame(engine);
         if (!engine.fatalError().empty()) {
@@ -383,7 +402,8 @@ int Player::run() {
         }
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
         frame.unlock();
-        pacer.wait();
+        // A scene asked for in this frame loads in the next: no reason to sleep before it.
+        if (!engine.sceneLoadPending()) pacer.wait();
     }
     shots.reportMissed();
     if (runner && runner->commandsLeft() > 0)

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/Player.h"
 #include "app/Settings.h"
@@ -41,6 +44,15 @@ bool attachJavaVm() {
 
 int twinsightStart(int argc, char* argv[]) {
     auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+    // Pictures are megabytes each. glibc raises its mmap threshold past the size of the first
+    // one freed, so later ones come from the heap, which keeps its peak for good: a fixed
+    // threshold maps each picture on its own and gives it back when it goes. The software
+    // renderer's scratch copies, made and freed every frame, stay in a heap that is not
+    // trimmed back each time (that cost a page fault per page per frame).
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     Settings::Parsed parsed = Settings::parse(args);
     if (!parsed.settings) {

@@ -1,17 +1,24 @@
-// What a player waits for around a level, on the shipped content with the headless engine:
-// a level start (the press of "next" to the first frame of the new board, pictures decoded),
-// also with a 10,000-line level file; level selection with 1,000 levels; one frame of play.
+// What a player waits for around a level, on the shipped content, drawn and presented through
+// SDL's software renderer into a 540 x 960 window of the dummy video driver: a level start
+// (the press of "next" to the new board on screen), also with a 10,000-line level file; level
+// selection with 1,000 levels; one frame of play.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/Sprite.h"
 #include "platform/scene/Image.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSystem.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
@@ -41,7 +48,10 @@ fs::path makeContent(const fs::path& dir, int levels) {
     fs::create_directories(dir / "resources/OriginalImg");
     fs::create_directories(dir / "resources/DiffrentImg");
     for (const auto& e : fs::directory_iterator(kContent)) {
-        if (e.path().filename() == "resources" || e.path().filename() == "LevelInfo") continue;
+        // A manifest lists the shipped files only: the made folder is read as loose files.
+        if (e.path().filename() == "resources" || e.path().filename() == "LevelInfo" ||
+            e.path().filename() == "manifest.json")
+            continue;
         fs::create_symlink(e.path(), dir / e.path().filename());
     }
     for (const auto& e : fs::directory_iterator(kContent / "resources")) {
@@ -75,6 +85,22 @@ fs::path makeContent(const fs::path& dir, int levels) {
     return dir;
 }
 
+// SDL's dummy video driver and software renderer, as the headless player uses them.
+struct Screen {
+    Screen() {
+        ts::SdlSystem::requestHeadless();
+        sdl = std::make_unique<ts::SdlSystem>();
+        window = std::make_unique<ts::SdlWindow>(ts::SdlWindow::Options{"bench", 540, 960, true});
+        ts::SpriteData::setOpaqueFormat(window->opaquePixelFormat());
+        fonts = std::make_unique<ts::SdlFonts>(ts::SdlFonts::locate({}));
+        renderer = std::make_unique<ts::SdlRenderer>(window->renderer(), *fonts);
+    }
+    std::unique_ptr<ts::SdlSystem> sdl;
+    std::unique_ptr<ts::SdlWindow> window;
+    std::unique_ptr<ts::SdlFonts> fonts;
+    std::unique_ptr<ts::SdlRenderer> renderer;
+};
+
 struct Game {
     explicit Game(const fs::path& content) {
         ts::log::setStderrEnabled(false);
@@ -82,27 +108,25 @@ struct Game {
         h = std::make_unique<ts::Harness>(
             ts::HarnessOptions{content, data.path(), SceneTable::files()});
         ts::Reachability::setForceUnreachable(true);
+        h->engine().setRenderer(screen.renderer.get());
+        h->engine().camera().setScreenSize(540, 960);
         h->loadScene(1);
     }
-    // Both pictures of the board decoded, as the first drawn frame needs them.
-    void decodePictures() {
-        auto* game = h->engine().find("GameManager");
-        auto* gp = game != nullptr ? game->get<GamePlayScript>() : nullptr;
-        if (gp == nullptr) return;
-        for (auto* pic : {gp->MainOriginalImg.get(), gp->MainDifferentImg.get()})
-            if (auto* img = pic->get<ts::Image>(); img != nullptr && img->sprite)
-                img->sprite->surface();
-    }
+    ~Game() { h->engine().setRenderer(nullptr); }
+    // The frame that shows a newly loaded scene was drawn and presented.
+    uint64_t drawn() const { return screen.renderer->framesDrawn(); }
+    Screen screen;
     ts::TempDir data;
     std::unique_ptr<ts::Harness> h;
 };
 
+// The art of the level screen stays loaded from level to level, as in the game; each level's
+// two pictures are new (the last level's were let go when its scene went).
 void levelStart(benchmark::State& state, const fs::path& content, bool prefetched) {
     Game g(content);
     int level = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g.h->engine().resources().clear();  // every level's pictures are new to the cache
         LevelSelectionManager::lvlselect = level++ % 40;
         if (prefetched) {
             // What the win panel does for the next level while the player looks at it.
@@ -111,10 +135,11 @@ void levelStart(benchmark::State& state, const fs::path& content, bool prefetche
             g.h->engine().resources().sprite(Levels::differentPicture(n))->prefetch();
             ts::BackgroundLoader::instance().drain();
         }
+        uint64_t before = g.drawn();
         state.ResumeTiming();
         g.h->engine().loadScene(3);
-        g.h->step();
-        g.decodePictures();
+        g.h->step();  // builds the board and draws and presents it, pictures and all
+        if (g.drawn() == before) state.SkipWithError("the new board was not drawn");
     }
 }
 

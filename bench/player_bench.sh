@@ -3,12 +3,15 @@
 #   1. time from process start to the first frame drawn (median of 5 runs; the player's own
 #      figure counts from main(), the outer one from the launch to the exit of a one-frame run);
 #   2. CPU share of one core over 10 s on a still screen (the home screen, paced frames);
-#   3. peak resident memory over splash, home and level selection.
-# Usage: bench/player_bench.sh [content-folder]   (default: the source tree's content/)
+#   3. peak resident memory over splash, home and level selection;
+# and, where Xvfb is installed, the window figures of bench/window_bench.py (540x960 window,
+# alternated with the Godot peer when it is installed; TS_WINDOW_ROUNDS rounds, default 5).
+# Usage: bench/player_bench.sh [content-folder [content-of-1000-levels]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/h-app-release
 content=${1:-$PWD/content}
+content1000=${2:-}
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF >/dev/null
 cmake --build $build --target twinsight >/dev/null
 exe=$build/app/twinsight
@@ -46,23 +49,13 @@ wait $pid 2>/dev/null || true
 ticks=$(( (u1 - u0) + (s1 - s0) ))
 awk -v t=$ticks -v hz=$tck 'BEGIN {printf "CPU: %.2f%% of one core (%d ticks of 1/%d s in 10 s)\n", 100*t/(hz*10), t, hz}'
 
-# The same with a real window on an X server (Xvfb: no GPU, so SDL's OpenGL renderer runs on
-# the CPU through Mesa), when the machine has one.
-if command -v xvfb-run >/dev/null; then
-  echo "== CPU on a still screen in a window (Xvfb, 10 s)"
-  rm -rf "$work/data"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --quit-after 25 --content "$content" \
-    --data-dir "$work/data" 2>"$work/xvfb.log" &
-  sleep 8
-  pid=$(pgrep -n -f "^$exe --quit-after 25" || true)
-  if [ -n "$pid" ]; then
-    read -r u0 s0 < <(awk '{print $14, $15}' /proc/$pid/stat)
-    sleep 10
-    read -r u1 s1 < <(awk '{print $14, $15}' /proc/$pid/stat)
-    ticks=$(( (u1 - u0) + (s1 - s0) ))
-    awk -v t=$ticks -v hz=$tck 'BEGIN {printf "CPU: %.2f%% of one core (windowed, %s)\n", 100*t/(hz*10), "Xvfb"}'
-  fi
-  wait || true
+# In a real window on an X server of its own, beside the peer.
+echo "== in a window (Xvfb)"
+if command -v Xvfb >/dev/null; then
+  python3 bench/window_bench.py "$exe" "$content" ${content1000:+"$content1000"} \
+    --rounds "${TS_WINDOW_ROUNDS:-5}" || echo "window figures failed"
+else
+  echo "window figures: Xvfb is missing (apt-get install xvfb)"
 fi
 
 echo "== peak resident memory (splash, home, level selection scrolled, level 1 zoomed)"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Every speed and memory figure of the README, in Release, printed as one table.
-#   bench/run.sh            all figures (about two minutes)
-# The pieces: bench/engine_bench, bench/level_bench and bench/store_bench (Google Benchmark,
-# headless engine on the shipped content), bench/player_bench.sh (whole player processes).
+#   bench/run.sh            all figures (about twelve minutes)
+# The pieces: bench/engine_bench, bench/level_bench and bench/store_bench (Google Benchmark on
+# the shipped content; the level benchmarks draw and present through SDL's software renderer
+# into a 540x960 window of the dummy video driver), bench/player_bench.sh (whole player
+# processes, headless and, under Xvfb, in a 540x960 window alternated with the Godot peer of
+# ../shared/peers/godot; TS_WINDOW_ROUNDS rounds, default 5). Window figures are medians with
+# the range of the rounds in brackets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/bench
@@ -24,40 +28,22 @@ bench() {  # binary filter unit
 peak() { /usr/bin/time -v "$exe" "$@" 2>&1 >/dev/null | awk '/Maximum resident/ {printf "%.0f", $NF/1024}'; }
 
 rows=()
-row() { rows+=("$(printf '| %-62s | %-14s | %-10s |' "$1" "$2" "$3")"); }
+row() { rows+=("$(printf '| %-66s | %-20s | %-20s | %-22s |' "$1" "$2" "${4:--}" "$3")"); }
 
 row "frame of 1,000 objects with controllers" "$(bench engine_bench BM_FrameOf1000ObjectsWithControllers us)" "-"
 row "loading a scene of 500 objects" "$(bench engine_bench BM_LoadSceneOf500Objects ms)" "-"
 row "frame writing 10 stored keys and committing" "$(bench engine_bench BM_FrameWriting10KeysAndCommitting us)" "-"
 row "frame of level play, game and engine steps (no drawing)" "$(bench level_bench BM_LevelPlayFrame us)" "< 1 ms"
-row "level start, shipped levels, pictures decoded early" "$(bench level_bench BM_LevelStart_ShippedPrefetched ms)" "< 20 ms"
-row "level start, shipped levels, pictures decoded at start" "$(bench level_bench BM_LevelStart_Shipped ms)" "< 20 ms"
+row "level start, drawn and presented, pictures decoded early" "$(bench level_bench BM_LevelStart_ShippedPrefetched ms)" "< 8 ms"
+row "level start, drawn and presented, pictures decoded at start" "$(bench level_bench BM_LevelStart_Shipped ms)" "< 20 ms"
 row "level start, 10,000-line LevelInfo" "$(bench level_bench BM_LevelStart_10000Lines ms)" "< 40 ms"
-row "level selection, 1,000 levels: first frame" "$(bench level_bench BM_LevelSelection1000_FirstFrame ms)" "< 50 ms"
+row "level selection, 1,000 levels: first frame drawn and presented" "$(bench level_bench BM_LevelSelection1000_FirstFrame ms)" "< 50 ms"
 row "level selection, 1,000 levels: all buttons made" "$(bench level_bench BM_LevelSelection1000_AllButtons ms)" "< 100 ms"
 
-# Start-up and still screen come from the player benchmark.
-bench/player_bench.sh > "$work/player.txt" 2>&1 || true
-first=$(sed -n 's/^first frame after main(): median \([0-9]*\) ms.*/\1 ms/p' "$work/player.txt")
-launch=$(sed -n 's/^launch to exit of a one-frame run: median \([0-9]*\) ms.*/\1 ms/p' "$work/player.txt")
-cpu=$(sed -n 's/^CPU: \([0-9.]*%\) of one core (.*ticks.*/\1/p' "$work/player.txt" | head -1)
-cpuwin=$(sed -n 's/^CPU: \([0-9.]*%\) of one core (windowed.*/\1/p' "$work/player.txt" | head -1)
-row "process start to first drawn frame (headless)" "${first:-?}" "< 100 ms"
-row "launch to exit of a one-frame run (headless)" "${launch:-?}" "-"
-row "still screen, CPU of one core over 10 s (headless)" "${cpu:-?}" "< 3 %"
-row "still screen, CPU of one core over 10 s (window, Xvfb)" "${cpuwin:-n/a}" "< 3 %"
-
-# Memory over autoplays of growing length: the peak must not grow with the number of levels.
-for n in 5 20 40; do
-  rm -rf "$work/data"
-  m=$(peak --headless --fast --fixed-dt 0.05 --offline --data-dir "$work/data" --autoplay $n)
-  row "peak resident memory, autoplay of $n levels" "${m} MiB" "< 150 MiB"
-done
-
-# Level selection with 1,000 levels in the player, scrolled from top to bottom.
+# A content folder of 1,000 levels made from the shipped ones.
 c="$work/content1000"
 mkdir -p "$c/resources/OriginalImg" "$c/resources/DiffrentImg" "$c/scenes"
-for e in content/*; do case $(basename "$e") in resources|LevelInfo|scenes) ;; *) ln -s "$PWD/$e" "$c/";; esac; done
+for e in content/*; do case $(basename "$e") in resources|LevelInfo|scenes|manifest.json) ;; *) ln -s "$PWD/$e" "$c/";; esac; done
 for e in content/resources/*; do case $(basename "$e") in OriginalImg|DiffrentImg) ;; *) ln -s "$PWD/$e" "$c/resources/";; esac; done
 for e in content/scenes/*; do ln -s "$PWD/$e" "$c/scenes/"; done
 rm "$c/scenes/1_home.json"
@@ -71,16 +57,57 @@ for ((i = 0; i < 1000; i++)); do
   printf '%s' "${lines[$((s - 1))]}" >> "$c/LevelInfo"
   [ $i -lt 999 ] && printf '\n' >> "$c/LevelInfo"
 done
+# Start-up, still screens and the window figures come from the player benchmark.
+bench/player_bench.sh "$PWD/content" "$c" > "$work/player.txt" 2>&1 || true
+first=$(sed -n 's/^first frame after main(): median \([0-9]*\) ms.*/\1 ms/p' "$work/player.txt")
+launch=$(sed -n 's/^launch to exit of a one-frame run: median \([0-9]*\) ms.*/\1 ms/p' "$work/player.txt")
+cpu=$(sed -n 's/^CPU: \([0-9.]*%\) of one core (.*ticks.*/\1/p' "$work/player.txt" | head -1)
+cpuwin=$(sed -n 's/^CPU: \([0-9.]*%\) of one core (windowed.*/\1/p' "$work/player.txt" | head -1)
+row "process start to first drawn frame (headless)" "${first:-?}" "< 100 ms"
+row "launch to exit of a one-frame run (headless)" "${launch:-?}" "-"
+row "still screen, CPU of one core over 10 s (headless)" "${cpu:-?}" "< 1 %"
+# The window rows: "figure | ours | peer" lines of bench/window_bench.py.
+declare -A target=(
+  ["first frame presented, ms from exec"]="< 150 ms, <= 0.15 x peer"
+  ["first frame, ratio to the peer (same round)"]="<= 0.15"
+  ["peak memory on the play screen, MiB"]="< 100 MB"
+  ["peak memory, autoplay of 5 levels, MiB"]="-"
+  ["peak memory, autoplay of 40 levels, MiB"]="within 10 MiB of 5"
+  ["panning a zoomed picture, ms CPU per drawn frame"]="< 8 ms"
+  ["still play screen, % of a core over 10 s"]="< 1 %"
+  ["level start, next pressed to the board shown, decoded early, ms"]="< 8 ms"
+  ["level start from level selection, nothing decoded, ms"]="< 20 ms"
+  ["level selection with 1,000 levels, first frame shown, ms"]="< 50 ms"
+)
+if grep -q '^window: ' "$work/player.txt"; then
+  while IFS='|' read -r name ours peer; do
+    name=$(echo "$name" | sed 's/ *$//'); ours=$(echo "$ours" | sed 's/^ *//;s/ *$//'); peer=$(echo "$peer" | sed 's/^ *//;s/ *$//')
+    row "(window) $name" "$ours" "${target[$name]:--}" "$peer"
+  done < <(sed -n '/^window: /,$p' "$work/player.txt" | grep ' | ')
+  note=$(grep '^window: ' "$work/player.txt")
+else
+  note="window figures: $(grep -m1 -E 'Xvfb is missing|peer:' "$work/player.txt" || echo 'not measured')"
+fi
+
+# Memory over autoplays of growing length: the peak must not grow with the number of levels.
+for n in 5 20 40; do
+  rm -rf "$work/data"
+  m=$(peak --headless --fast --fixed-dt 0.05 --offline --data-dir "$work/data" --autoplay $n)
+  row "peak resident memory, autoplay of $n levels" "${m} MiB" "< 150 MiB"
+done
+
 {
   echo "6 click HomeManagerScript.PlayBtnClick"
   for i in $(seq 0 39); do awk -v i=$i 'BEGIN {printf "%.1f drag 0 -600 0 600 0.2\n", 7 + 0.3 * i}'; done
   echo "19.5 dump $work/sel.json"
   echo "20 quit"
 } > "$work/scroll.txt"
+# Level selection with 1,000 levels in the player, scrolled from top to bottom.
 rm -rf "$work/data"
 m=$(peak --headless --fast --fixed-dt 0.0166667 --offline --content "$c" --data-dir "$work/data" --script "$work/scroll.txt")
 row "peak resident memory, 1,000-level selection scrolled through" "${m} MiB" "< 250 MiB"
 
-printf '| %-62s | %-14s | %-10s |\n' "figure (Release, $(nproc) cores)" "measured" "target"
-printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..16})" "$(printf -- '-%.0s' {1..12})"
+echo "$note"
+printf '| %-66s | %-20s | %-20s | %-22s |\n' "figure (Release, $(nproc) cores)" "measured" "peer" "target"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..68})" "$(printf -- '-%.0s' {1..22})" "$(printf -- '-%.0s' {1..22})" "$(printf -- '-%.0s' {1..24})"
 printf '%s\n' "${rows[@]}"

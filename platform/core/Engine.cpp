@@ -126,7 +126,9 @@ void Engine::advanceClock(double dt) {
 }
 
 void Engine::render() {
-    if (renderer_ != nullptr) renderer_->render(buildDrawList(), camera_);
+    // A frame that asked for another scene is not drawn: the next frame shows that scene, and
+    // drawing this one would only make the player wait longer for it.
+    if (renderer_ != nullptr && !pendingScene_) renderer_->render(buildDrawList(), camera_);
     if (afterRender) afterRender();
 }
 

@@ -2,6 +2,7 @@
 // a fixed order, and holds the services (store, resources, input, audio, network...).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -104,6 +105,12 @@ class Engine {
     int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A scene load waits for the next frame (the player starts that frame at once).
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // Scene loads performed so far, and when the last of them was asked for (wall clock): the
+    // player reports how long a scene took to reach the screen.
+    uint64_t scenesLoaded() const { return scenesLoaded_; }
+    std::chrono::steady_clock::time_point lastSceneAskedAt() const { return loadedAskedAt_; }
     // Why the run cannot go on (a scene that every other one falls back to failed); empty
     // while it can.
     const std::string& fatalError() const { return fatalError_; }
@@ -221,6 +228,9 @@ class Engine {
     std::vector<std::string> sceneBack_;
     std::optional<std::string> pendingScene_;
     int pendingIndex_ = -1;
+    std::chrono::steady_clock::time_point pendingAskedAt_;
+    std::chrono::steady_clock::time_point loadedAskedAt_;
+    uint64_t scenesLoaded_ = 0;
     bool quitRequested_ = false;
     std::string fatalError_;
     bool anySceneLoaded_ = false;

@@ -23,6 +23,7 @@ void Engine::loadScene(int index) {
     }
     pendingScene_ = config_.scenes[static_cast<size_t>(index)];
     pendingIndex_ = index;
+    pendingAskedAt_ = std::chrono::steady_clock::now();
 }
 
 void Engine::reloadScene() {
@@ -32,12 +33,15 @@ void Engine::reloadScene() {
 void Engine::loadSceneFile(std::string path) {
     pendingScene_ = std::move(path);
     pendingIndex_ = -1;
+    pendingAskedAt_ = std::chrono::steady_clock::now();
 }
 
 void Engine::performSceneLoad() {
     std::string path = *pendingScene_;
     int index = pendingIndex_;
     pendingScene_.reset();
+    loadedAskedAt_ = pendingAskedAt_;
+    ++scenesLoaded_;
 
     for (Object* r : sceneRoots_) markDestroyed(*r);
     removeDestroyed();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -32,7 +33,12 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
     SDL_Surface* surface() const;
     bool isDecoded() const;
+    // The file has no alpha channel (known once decoded): drawn as a plain copy, unblended.
+    bool opaque() const;
     void releasePixels() const;
+    // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
+    // drawing them needs no conversion); pictures with alpha always into RGBA.
+    static void setOpaqueFormat(uint32_t sdlPixelFormat);
     // Forgets the small copy (it is made again on the next request).
     void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
@@ -52,10 +58,13 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable std::mutex mutex_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
+    mutable bool opaque_ = false;
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;
-    SDL_Surface* decode(const char* why) const;
+    // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
+    // the opaque format).
+    SDL_Surface* decode(const char* why, bool* opaque = nullptr) const;
     std::filesystem::path cacheFile(int width) const;
     friend class Resources;
     mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come

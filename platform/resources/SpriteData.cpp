@@ -54,6 +54,19 @@ fs::path cacheFileNamed(const std::string& key) {
     return gThumbnailFolder / name;
 }
 
+std::atomic<uint32_t> gOpaqueFormat{SDL_PIXELFORMAT_ABGR8888};
+
+// Pixels as the renderer wants them; `opaque` says whether the file had no transparency.
+SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
+    if (raw == nullptr) return nullptr;
+    opaque = raw->format->Amask == 0 && raw->format->palette == nullptr &&
+             SDL_HasColorKey(raw) == SDL_FALSE;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(
+        raw, opaque ? gOpaqueFormat.load() : uint32_t{SDL_PIXELFORMAT_ABGR8888}, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
 SDL_Surface* toAbgr(SDL_Surface* raw) {
     if (raw == nullptr) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -72,7 +85,7 @@ SpriteData::SpriteData(std::string path, fs::path file, int width, int height,
       source_(std::move(source)),
       contentPath_(std::move(contentPath)) {}
 
-SDL_Surface* SpriteData::decode(const char* why) const {
+SDL_Surface* SpriteData::decode(const char* why, bool* opaque) const {
     SDL_RWops* rw = source_ != nullptr ? source_->open(contentPath_)
                                        : SDL_RWFromFile(file_.string().c_str(), "rb");
     // Checked again where pixels are decoded: the file may have changed since its size was read.
@@ -80,7 +93,9 @@ SDL_Surface* SpriteData::decode(const char* why) const {
         SDL_RWclose(rw);
         return nullptr;
     }
-    SDL_Surface* s = rw != nullptr ? toAbgr(IMG_Load_RW(rw, 1)) : nullptr;
+    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    // Pixels for drawing go into the renderer's format; others (thumbnails) are RGBA.
+    SDL_Surface* s = opaque != nullptr ? toDrawable(raw, *opaque) : toAbgr(raw);
     if (s == nullptr)
         log::error("cannot decode picture " + file_.string() + why + ": " + IMG_GetError());
     return s;
@@ -114,7 +129,7 @@ void SpriteData::setThumbnailFolder(fs::path folder) {
 SDL_Surface* SpriteData::surface() const {
     std::lock_guard lock(mutex_);
     if (surface_ == nullptr && !failed_) {
-        surface_ = decode("");
+        surface_ = decode("", &opaque_);
         failed_ = surface_ == nullptr;
     }
     return surface_;
@@ -123,6 +138,15 @@ SDL_Surface* SpriteData::surface() const {
 bool SpriteData::isDecoded() const {
     std::lock_guard lock(mutex_);
     return surface_ != nullptr;
+}
+
+bool SpriteData::opaque() const {
+    std::lock_guard lock(mutex_);
+    return opaque_;
+}
+
+void SpriteData::setOpaqueFormat(uint32_t sdlPixelFormat) {
+    gOpaqueFormat = sdlPixelFormat;
 }
 
 void SpriteData::releasePixels() const {

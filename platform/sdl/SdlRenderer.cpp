@@ -129,30 +129,84 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     // levels would otherwise hold every full picture.
     bool small = d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
                  rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
-    SDL_Texture* tex = spriteTexture(*d.sprite, small);
-    if (tex == nullptr) return;
+    SpriteTexture* entry = spriteTexture(*d.sprite, small, rect);
+    if (entry == nullptr) return;
+    SDL_Texture* tex = entry->texture.get();
+    uint8_t alpha = toByte(d.color.a);
     SDL_SetTextureColorMod(tex, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b));
-    SDL_SetTextureAlphaMod(tex, toByte(d.color.a));
+    SDL_SetTextureAlphaMod(tex, alpha);
+    // A picture without transparency drawn fully opaque is a plain copy, not a blend.
+    SDL_SetTextureBlendMode(
+        tex, entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = SDL_FLIP_NONE;
     if (d.halfSize.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (d.halfSize.y < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dst = rect;
+    SDL_Rect src{0, 0, entry->width, entry->height};
+    if (!cropToVisible(dst, src, flip)) return;
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, tex, nullptr, &rect);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &rect, 0.0, nullptr,
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
 }
 
-SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
+bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
+    // What can be seen: the window, and within it the clip of a scrolling viewport. SDL's
+    // software renderer would scale a picture that overhangs the window into a scratch copy
+    // of its full size first (a zoomed picture: every frame).
+    SDL_Point out = outputSize();
+    SDL_Rect window{0, 0, out.x, out.y};
+    SDL_Rect visible = window;
+    if (clipOn_ && !SDL_IntersectRect(&clipRect_, &window, &visible)) return false;
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    auto crop = [](float& pos, float& size, int& texPos, int& texSize, int lo, int hi,
+                   bool mirrored) {
+        float first = std::max(pos, static_cast<float>(lo));
+        float last = std::min(pos + size, static_cast<float>(hi));
+        if (last <= first) return false;
+        if (first == pos && last == pos + size) return true;  // all of it shows
+        // Whole texels, rounded outward; the clip trims what hangs over. Texels blown up to
+        // more than two pixels are left whole: SDL would misplace a cut through one.
+        float texelsPerPixel = static_cast<float>(texSize) / size;
+        if (texelsPerPixel < 0.5f) return true;
+        float t0 = std::clamp(std::floor((first - pos) * texelsPerPixel), 0.0f,
+                              static_cast<float>(texSize));
+        float t1 =
+            std::clamp(std::ceil((last - pos) * texelsPerPixel), t0, static_cast<float>(texSize));
+        if (t1 <= t0) return false;
+        int from = static_cast<int>(t0);
+        int count = static_cast<int>(t1 - t0);
+        texPos = mirrored ? texSize - from - count : from;
+        texSize = count;
+        pos += t0 / texelsPerPixel;
+        size = (t1 - t0) / texelsPerPixel;
+        return true;
+    };
+    return crop(dst.x, dst.w, src.x, src.w, visible.x, visible.x + visible.w,
+                (flip & SDL_FLIP_HORIZONTAL) != 0) &&
+           crop(dst.y, dst.h, src.y, src.h, visible.y, visible.y + visible.h,
+                (flip & SDL_FLIP_VERTICAL) != 0);
+}
+
+SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
+                                                       const SDL_FRect& rect) {
     auto key = std::make_pair(&sprite, small);
+    // Drawn at most this share of its size, a picture gets a texture of half its size: in a
+    // small window every piece of art is drawn at half size, and copying it at its own size is
+    // far cheaper than scaling it down every frame (and takes a quarter of the memory).
+    constexpr float kHalfBelow = 0.6f;
+    float drawnScale = std::max(rect.w / static_cast<float>(std::max(1, sprite.width())),
+                                rect.h / static_cast<float>(std::max(1, sprite.height())));
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         auto owner = it->second.owner.lock();
-        if (owner.get() == &sprite) {
+        bool outgrown = it->second.half && drawnScale > 0.75f;  // zoomed in: the full pixels
+        if (owner.get() == &sprite && !outgrown) {
             it->second.lastUsed = framesDrawn_;
-            return it->second.texture.get();
+            return &it->second;
         }
-        sprites_.erase(it);  // the sprite died and another took its address
+        sprites_.erase(it);  // the sprite died and another took its address, or it grew
     }
     SDL_Surface* surface = nullptr;
     if (small) {
@@ -165,7 +219,20 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
         surface = sprite.surface();
     }
     if (surface == nullptr) return nullptr;
-    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
+    SurfacePtr halved;
+    if (!small && drawnScale <= kHalfBelow && surface->w >= 64 && surface->h >= 64 &&
+        surface->format->BytesPerPixel == 4) {
+        halved.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w / 2, surface->h / 2, 32,
+                                                    surface->format->format));
+        if (halved != nullptr &&
+            SDL_SoftStretchLinear(surface, nullptr, halved.get(), nullptr) != 0)
+            halved.reset();
+    }
+    SDL_Surface* source = halved != nullptr ? halved.get() : surface;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, source));
+    int width = source->w;
+    int height = source->h;
+    bool opaque = !small && sprite.opaque();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     if (!small) const_cast<SpriteData&>(sprite).releasePixels();
     if (tex == nullptr) {
@@ -173,9 +240,10 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_Texture* raw = tex.get();
-    sprites_[key] = {sprite.weak_from_this(), std::move(tex), framesDrawn_};
-    return raw;
+    auto& entry = sprites_[key];
+    entry = {sprite.weak_from_this(), std::move(tex), framesDrawn_, width, height, opaque,
+             halved != nullptr};
+    return &entry;
 }
 
 void SdlRenderer::drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) {

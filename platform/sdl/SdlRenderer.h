@@ -55,6 +55,10 @@ class SdlRenderer : public Renderer {
         std::weak_ptr<const SpriteData> owner;  // tells a reused address from the same sprite
         TexturePtr texture;
         uint64_t lastUsed = 0;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        bool half = false;  // made at half the picture's size
     };
     struct LabelKey {
         std::string text;
@@ -77,7 +81,9 @@ class SdlRenderer : public Renderer {
     void drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
-    SDL_Texture* spriteTexture(const SpriteData& sprite, bool small);
+    SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
+    // Narrows a sprite's copy to the part that shows (false: none does).
+    bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);
     void evictUnused();
 

@@ -2,8 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/log/Log.h"
 #include "platform/resources/PictureLimit.h"
+#include "platform/sdl/GlProbe.h"
 
 namespace ts {
 
@@ -27,14 +31,7 @@ SdlWindow::SdlWindow(const Options& options) {
         return;
     }
     SDL_SetWindowMinimumSize(window_.get(), 180, 320);
-    if (!options.software)
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (renderer_ == nullptr) {
-        if (!options.software)
-            log::info(std::string("window: no accelerated renderer (") + SDL_GetError() +
-                      "); drawing in software");
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    createRenderer(options.software);
     if (renderer_ == nullptr) {
         error_ = SDL_GetError();
         return;
@@ -45,10 +42,59 @@ SdlWindow::SdlWindow(const Options& options) {
               SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
 }
 
+void SdlWindow::createRenderer(bool software) {
+    // A renderer named by the user (SDL_RENDER_DRIVER) is taken as it is.
+    if (!software && SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        if (renderer_ != nullptr) return;
+    }
+    if (!software) software = !gpuLikely();
+    if (!software) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (renderer_ == nullptr) {
+            log::info(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                      "); drawing in software");
+        } else if (std::string gl = GlProbe::currentRenderer(); GlProbe::isSoftwareRasteriser(gl)) {
+            // Emulating a GPU on the CPU costs a core per thread it starts; blitting is cheaper.
+            log::info("window: OpenGL is " + gl + ", on the CPU; drawing in software");
+            renderer_.reset();
+        }
+    }
+    if (renderer_ == nullptr) {
+        // The software renderer draws straight into the window's own pixels; without this
+        // hint SDL would put a GL texture behind them again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+}
+
+bool SdlWindow::gpuLikely() const {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced != nullptr && *forced != '\0' && std::string_view(forced) != "0") {
+        log::info("window: LIBGL_ALWAYS_SOFTWARE is set; drawing in software");
+        return false;
+    }
+    // Asking the X server costs a round trip; making a GL context only to find it runs on the
+    // CPU costs tens of milliseconds and a thread per core.
+    if (GlProbe::x11DirectRendering(window_.get()) == false) {
+        log::info("window: the X server offers no direct rendering; drawing in software");
+        return false;
+    }
+    return true;
+}
+
 std::string SdlWindow::rendererName() const {
     SDL_RendererInfo info{};
     if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return "none";
     return info.name;
+}
+
+uint32_t SdlWindow::opaquePixelFormat() const {
+    uint32_t format = SDL_GetWindowPixelFormat(window_.get());
+    bool copiesStraight = rendererName() == "software" &&
+                          (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888 ||
+                           format == SDL_PIXELFORMAT_ARGB8888);
+    return copiesStraight ? format : uint32_t{SDL_PIXELFORMAT_ABGR8888};
 }
 
 SDL_Point SdlWindow::windowSize() const {

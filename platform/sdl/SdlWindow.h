@@ -1,7 +1,8 @@
 // The player's window and its SDL_Renderer: resizable, high-DPI aware, accelerated when the
-// machine allows and software otherwise; F11-style fullscreen on the desktop.
+// machine has a GPU and software otherwise; F11-style fullscreen on the desktop.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/sdl/SdlHandles.h"
@@ -26,6 +27,9 @@ class SdlWindow {
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     std::string rendererName() const;
+    // The pixel format that pictures without alpha are best decoded into: the window's own
+    // when the software renderer copies them there, RGBA otherwise.
+    uint32_t opaquePixelFormat() const;
 
     // Window size in points (mouse coordinates) and the drawable in pixels.
     SDL_Point windowSize() const;
@@ -38,6 +42,11 @@ class SdlWindow {
     int refreshRate() const;
 
   private:
+    // Accelerated where a GPU draws; SDL's software renderer where GL itself would run on the
+    // CPU (a virtual X server, a machine without a GPU driver).
+    void createRenderer(bool software);
+    bool gpuLikely() const;
+
     // Field order matters: the renderer goes before its window.
     WindowPtr window_;
     RendererPtr renderer_;

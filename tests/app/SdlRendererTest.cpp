@@ -220,4 +220,116 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
 }
 
+// A zoomed picture hangs over the window and its viewport: only the part that shows is copied,
+// and it is the right part, mirrored or not.
+TEST_F(SdlRendererTest, AZoomedPictureShowsItsRightPart) {
+    // 400 x 200 texels, green left and yellow right, drawn 800 x 400 pixels wide.
+    ts::TempDir dir;
+    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 24, SDL_PIXELFORMAT_RGB24));
+    SDL_Rect left{0, 0, 200, 200}, right{200, 0, 200, 200};
+    SDL_FillRect(made.get(), &left, SDL_MapRGB(made->format, 0, 255, 0));
+    SDL_FillRect(made.get(), &right, SDL_MapRGB(made->format, 255, 255, 0));
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "big.png").c_str()), 0);
+    auto big = std::make_shared<ts::SpriteData>("big", dir.path() / "big.png", 400, 200);
+    const Rgb green{0, 255, 0}, yellow{255, 255, 0};
+    for (bool mirrored : {false, true}) {
+        for (bool clipped : {false, true}) {
+            auto pic = rect({100, 0}, {1600, 800}, {1, 1, 1, 1});  // the halves meet at x = 100
+            pic.sprite = big.get();
+            if (mirrored) pic.halfSize.x = -pic.halfSize.x;
+            pic.clipped = clipped;
+            pic.clipMin = {-2.0f, -2.0f};
+            pic.clipMax = {2.0f, 2.0f};
+            renderer_->render({rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}), pic}, camera_);
+            SCOPED_TRACE(std::string(mirrored ? "mirrored" : "upright") +
+                         (clipped ? ", clipped" : ""));
+            EXPECT_EQ(at({50, 0}), mirrored ? yellow : green);
+            EXPECT_EQ(at({150, 0}), mirrored ? green : yellow);
+            EXPECT_EQ(at({-190, 190}), mirrored ? yellow : green);
+            EXPECT_EQ(at({190, -190}), mirrored ? green : yellow);
+            if (clipped) {
+                EXPECT_EQ(at({250, 0}), (Rgb{0, 0, 255}));
+                EXPECT_EQ(at({0, 250}), (Rgb{0, 0, 255}));
+            } else {
+                EXPECT_EQ(at({-530, 390}), mirrored ? yellow : green);  // at the window's edges
+                EXPECT_EQ(at({530, -390}), mirrored ? green : yellow);
+            }
+        }
+    }
+}
+
+// Blown up far more, the picture is drawn whole and clipped, still showing its right part.
+TEST_F(SdlRendererTest, APictureFarLargerThanTheWindowShowsItsRightPart) {
+    auto halves = sprite("halves", 40, 20);  // left half green, right half yellow
+    const Rgb green{0, 255, 0}, yellow{255, 255, 0}, black{0, 0, 0};
+    for (bool mirrored : {false, true}) {
+        for (bool clipped : {false, true}) {
+            auto pic = rect({50, 0}, {8000, 4000}, {1, 1, 1, 1});  // the halves meet at x = 50
+            pic.sprite = halves.get();
+            if (mirrored) pic.halfSize.x = -pic.halfSize.x;
+            pic.clipped = clipped;
+            pic.clipMin = {-1.0f, -1.0f};
+            pic.clipMax = {1.0f, 1.0f};
+            renderer_->render({pic}, camera_);
+            SCOPED_TRACE(std::string(mirrored ? "mirrored" : "upright") +
+                         (clipped ? ", clipped" : ""));
+            EXPECT_EQ(at({0, 0}), mirrored ? yellow : green);
+            EXPECT_EQ(at({90, 0}), mirrored ? green : yellow);
+            EXPECT_EQ(at({40, 0}), mirrored ? yellow : green);
+            EXPECT_EQ(at({60, 0}), mirrored ? green : yellow);
+            if (clipped) {
+                EXPECT_EQ(at({150, 0}), black);
+                EXPECT_EQ(at({0, 300}), black);
+            } else {
+                EXPECT_EQ(at({-530, 950}), mirrored ? yellow : green);  // window corners
+                EXPECT_EQ(at({530, -950}), mirrored ? green : yellow);
+            }
+        }
+    }
+    auto gone = rect({5000, 0}, {400, 200}, {1, 1, 1, 1});  // wholly off the window
+    gone.sprite = halves.get();
+    renderer_->render({rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}), gone}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 0, 255}));
+}
+
+// A picture without transparency is copied when drawn opaque, and still fades when it is not.
+TEST_F(SdlRendererTest, OpaquePicturesAreCopiedAndStillFade) {
+    auto halves = sprite("halves", 40, 20);
+    auto pic = rect({0, 0}, {400, 200}, {1, 1, 1, 1});
+    pic.sprite = halves.get();
+    auto background = rect({0, 0}, {1080, 1920}, {0, 0, 1, 1});
+    renderer_->render({background, pic}, camera_);
+    EXPECT_EQ(at({-100, 0}), (Rgb{0, 255, 0}));
+    pic.color.a = 0.5f;
+    renderer_->render({background, pic}, camera_);
+    EXPECT_TRUE(near(at({-100, 0}), {0, 128, 128})) << at({-100, 0});
+}
+
+// Art drawn at half its size or less gets a texture of half its size; once the same art is
+// drawn larger (zoomed), it is drawn from its full pixels again, sharp.
+TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
+    ts::TempDir dir;
+    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 24, SDL_PIXELFORMAT_RGB24));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            auto* p = static_cast<uint8_t*>(made->pixels) + y * made->pitch + x * 3;
+            p[0] = p[1] = p[2] = (x + y) % 2 == 0 ? 255 : 0;  // a one-pixel checkerboard
+        }
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "checker.png").c_str()), 0);
+    auto checker =
+        std::make_shared<ts::SpriteData>("checker", dir.path() / "checker.png", 128, 128);
+    auto pic = rect({0, 0}, {128, 128}, {1, 1, 1, 1});  // 64 x 64 pixels: half size
+    pic.sprite = checker.get();
+    renderer_->render({pic}, camera_);
+    EXPECT_TRUE(near(at({0, 0}), {128, 128, 128}, 40)) << at({0, 0});
+    pic.halfSize = pic.halfSize * 2.0f;  // 128 x 128 pixels: every texel its own pixel
+    renderer_->render({pic}, camera_);
+    SDL_Point c{270, 480};
+    Rgb a = pixelAt(target_.get(), c.x, c.y);
+    Rgb b = pixelAt(target_.get(), c.x + 1, c.y);
+    EXPECT_TRUE(a == (Rgb{255, 255, 255}) || a == (Rgb{0, 0, 0})) << a;
+    EXPECT_TRUE(b == (Rgb{255, 255, 255}) || b == (Rgb{0, 0, 0})) << b;
+    EXPECT_NE(a, b);
+}
+
 }  // namespace

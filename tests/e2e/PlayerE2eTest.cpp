@@ -225,18 +225,14 @@ TEST_F(PlayerE2e, ProgressThatCannotBeSavedAtExitFailsTheRun) {
     EXPECT_EQ(free.code, 0) << free.output;
 }
 
-// The windowed player on a real X server: its own renderer choice (OpenGL on Mesa here), the
-// same pictures as headless.
-TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().empty())
-        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
+// The environment of a windowed player on that display, with the given extra variables.
+std::vector<std::string> windowedEnv(const VirtualDisplay& x, std::vector<std::string> extra = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string v = *e;
         if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
             v.starts_with("SDL_VIDEODRIVER=") || v.starts_with("SDL_RENDER_DRIVER=") ||
-            v.starts_with("ASAN_OPTIONS="))
+            v.starts_with("ASAN_OPTIONS=") || v.starts_with("LIBGL_ALWAYS_SOFTWARE="))
             continue;
         env.push_back(v);
     }
@@ -246,6 +242,17 @@ TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
     // (no name to suppress). Leaks of our own code are checked by the headless runs.
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// The windowed player on a real X server: its own renderer choice, the same pictures as
+// headless.
+TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
+    std::vector<std::string> env = windowedEnv(x);
     auto script = writeScript("5.0 screenshot " + file("home.png").string() + "\n" +
                               "5.1 click NotInternet.OkButtonOnClick\n"
                               "5.3 dump " +
@@ -267,6 +274,41 @@ TEST_F(PlayerE2e, WindowedOnAnXServerDrawsTheSameScreen) {
     EXPECT_TRUE(near(h.layout(-300, -100), {255, 0, 255})) << h.layout(-300, -100);
     EXPECT_TRUE(near(h.layout(300, -100), {128, 128, 255})) << h.layout(300, -100);
     EXPECT_FALSE(hasActive(readJson(file("closed.json")), "Canvas/Panel"));
+}
+
+// Xvfb has no direct rendering, so GL there would be Mesa drawing on the CPU: the player draws
+// with SDL's software renderer instead, without making a GL context first. A renderer the user
+// names is taken as named.
+TEST_F(PlayerE2e, WithoutDirectRenderingTheWindowDrawsInSoftwareUnlessTold) {
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty())
+        << "Xvfb is missing or did not start (scripts/deps.sh installs it)";
+    struct Case {
+        std::vector<std::string> env;
+        const char* renderer;
+        const char* reason;
+    };
+    for (const auto& c : {
+             Case{{}, "renderer software", "no direct rendering"},
+             Case{{"LIBGL_ALWAYS_SOFTWARE=1"}, "renderer software", "LIBGL_ALWAYS_SOFTWARE"},
+             Case{{"SDL_RENDER_DRIVER=opengl"}, "renderer opengl", nullptr},
+         }) {
+        std::vector<std::string> env = windowedEnv(x, c.env);
+        auto script = writeScript("0.5 screenshot " + file("splash.png").string() + "\n0.6 quit\n");
+        Outcome run =
+            runPlayer({"--fast", "--fixed-dt", "0.0166667", "--content", kContent.string(),
+                       "--data-dir", file("data").string(), "--script", script.string()},
+                      file("output.txt"), &env);
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find(c.renderer), std::string::npos) << run.output;
+        if (c.reason != nullptr)
+            EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        else
+            EXPECT_EQ(run.output.find("drawing in software"), std::string::npos) << run.output;
+        Shot shot(file("splash.png"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_EQ(shot.width(), 540);
+    }
 }
 
 }  // namespace
