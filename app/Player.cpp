@@ -18,7 +18,10 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Engine.h"
+#include "platform/java/JavaShare.h"
+#include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
+#include "platform/net/JavaHttpBackend.h"
 #include "platform/resources/Sprite.h"
 #include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
@@ -297,6 +300,13 @@ int Player::run() {
     engine.setAudio(std::move(deferredAudio));
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
     device->setClipboardSharing(!phone);
+    if (ts::java::isAndroid() && ts::java::vm() != nullptr) {
+        // A phone's network stack and share sheet are the system's: curl has no certificates
+        // there, and the clipboard is no way to share.
+        engine.setHttp(ts::makeJavaHttpClient());
+        device->setShareSheet(&ts::java::shareText);
+        ts::log::info("player: HTTP and sharing through the Java bridge");
+    }
     engine.setDevice(std::move(device));
     MenuKeys menuKeys(engine);
     RingRenderer ringRenderer(renderer, menuKeys, noticeItems(notice));

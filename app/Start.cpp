@@ -12,6 +12,7 @@
 
 #include "app/Player.h"
 #include "app/Settings.h"
+#include "platform/java/GameMessages.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 
@@ -29,6 +30,12 @@ bool attachJavaVm() {
     }
     ts::java::attachVm(vm);
     ts::java::setPlatformIsAndroid(true);
+    try {
+        // Advert callbacks and HTTP completions come back through GameMessages.sendMessage.
+        ts::java::registerNatives();
+    } catch (const std::exception& error) {
+        ts::log::error(std::string("start: Java messages stay off: ") + error.what());
+    }
 #endif
     return true;
 }

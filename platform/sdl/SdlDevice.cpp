@@ -40,6 +40,16 @@ void SdlDevice::openUrl(const std::string& url) {
 }
 
 void SdlDevice::share(const std::string& subject, const std::string& text) {
+    if (shareSheet_) {
+        calls.push_back("share " + subject + " | " + text);
+        try {
+            shareSheet_(subject, text);
+            log::info("device: share \"" + subject + "\": handed to the share sheet");
+        } catch (const std::exception& error) {
+            log::error("device: share \"" + subject + "\" failed: " + error.what());
+        }
+        return;
+    }
     if (!clipboardSharing_) return DeviceServices::share(subject, text);
     calls.push_back("share " + subject + " | " + text);
     std::string clip = subject.empty() ? text : subject + "\n" + text;

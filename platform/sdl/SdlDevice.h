@@ -2,6 +2,7 @@
 // is a device, keep-awake through the screen saver; every call is also recorded and logged.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/device/Device.h"
@@ -20,10 +21,14 @@ class SdlDevice : public DeviceServices {
     void share(const std::string& subject, const std::string& text) override;
     // Off on a phone: its share sheet is the system's, not the clipboard.
     void setClipboardSharing(bool on) { clipboardSharing_ = on; }
+    // The system's share sheet, where there is one (a phone's, through the Java bridge).
+    using ShareSheet = std::function<void(const std::string& subject, const std::string& text)>;
+    void setShareSheet(ShareSheet sheet) { shareSheet_ = std::move(sheet); }
 
   private:
     bool openExternally_;
     bool clipboardSharing_ = true;
+    ShareSheet shareSheet_;
     HapticPtr haptic_;
     bool rumble_ = false;
 };
