@@ -59,8 +59,10 @@ std::atomic<uint32_t> gOpaqueFormat{SDL_PIXELFORMAT_ABGR8888};
 // Pixels as the renderer wants them; `opaque` says whether the file had no transparency.
 SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
     if (raw == nullptr) return nullptr;
-    opaque = raw->format->Amask == 0 && raw->format->palette == nullptr &&
-             SDL_HasColorKey(raw) == SDL_FALSE;
+    opaque = raw->format->Amask == 0 && SDL_HasColorKey(raw) == SDL_FALSE;
+    // The shipped pictures are indexed: opaque when no palette entry carries transparency.
+    if (const SDL_Palette* palette = raw->format->palette; opaque && palette != nullptr)
+        for (int i = 0; i < palette->ncolors && opaque; ++i) opaque = palette->colors[i].a == 255;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(
         raw, opaque ? gOpaqueFormat.load() : uint32_t{SDL_PIXELFORMAT_ABGR8888}, 0);
     SDL_FreeSurface(raw);

@@ -333,3 +333,28 @@ TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
 }
 
 }  // namespace
+
+// The shipped pictures are indexed PNGs: one without a transparent palette entry counts as
+// opaque (so it is copied, not blended), one with such an entry does not.
+TEST(SpriteOpacityTest, IndexedPicturesAreOpaqueUnlessThePaletteHasTransparency) {
+    ts::TempDir dir;
+    struct Case {
+        const char* name;
+        uint8_t secondAlpha;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"solid", 255, true}, Case{"holed", 0, false}}) {
+        ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 8, SDL_PIXELFORMAT_INDEX8));
+        ASSERT_NE(made, nullptr);
+        const SDL_Color colors[2] = {{255, 0, 0, 255}, {0, 0, 255, c.secondAlpha}};
+        SDL_SetPaletteColors(made->format->palette, colors, 0, 2);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                static_cast<uint8_t*>(made->pixels)[y * made->pitch + x] = x < 4 ? 0 : 1;
+        const auto file = dir.path() / (std::string(c.name) + ".png");
+        ASSERT_EQ(IMG_SavePNG(made.get(), file.c_str()), 0);
+        auto picture = std::make_shared<ts::SpriteData>(c.name, file, 8, 8);
+        ASSERT_NE(picture->surface(), nullptr) << c.name;
+        EXPECT_EQ(picture->opaque(), c.opaque) << c.name;
+    }
+}
