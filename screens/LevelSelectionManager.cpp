@@ -48,6 +48,9 @@ void LevelSelectionManager::load() {
 
 // Two batches, so the first screenful is there in the first frame and the rest follows.
 void LevelSelectionManager::start() {
+    // The level screen's own art (background, frames, panels) decodes while the player picks a
+    // level, so the first level starts without decoding it on the main thread.
+    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
     LoadLblBtn();
     invoke("LoadLblBtn1", kSecondBatchDelay);
 }

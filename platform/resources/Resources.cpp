@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/log/Log.h"
 #include "platform/resources/PictureLimit.h"
 #include "platform/scene/SceneLoader.h"
@@ -187,6 +190,36 @@ std::shared_ptr<const SceneFile> Resources::templateFile(std::string_view path) 
 }  // namespace ts
 
 namespace ts {
+
+namespace {
+
+void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& element : node) collectSprites(element, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it.key() == "sprite" && it.value().is_string())
+            out.push_back(it.value().get<std::string>());
+        else
+            collectSprites(it.value(), out);
+    }
+}
+
+}  // namespace
+
+void Resources::prefetchSceneArt(std::string_view scenePath) {
+    std::string error;
+    std::shared_ptr<const SceneFile> file = sceneFile(scenePath, &error);
+    if (file == nullptr) return;  // the scene's own load reports it
+    std::vector<std::string> paths;
+    collectSprites(file->doc, paths);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const std::string& path : paths)
+        if (Sprite picture = sprite(path)) picture->prefetch();
+}
 
 std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std::string* error) {
     if (auto it = scenes_.find(path); it != scenes_.end()) return it->second;

@@ -45,6 +45,11 @@ class Resources {
     // kept, so that reloading a scene (every retry and next level) skips parsing it again.
     std::shared_ptr<const SceneFile> sceneFile(std::string_view path, std::string* error);
 
+    // Decodes in the background the pictures a scene file names (its images' sprites) that are
+    // not decoded yet, so that the scene, loaded later, shows without decoding them on the main
+    // thread. Level selection calls it for the level screen.
+    void prefetchSceneArt(std::string_view scenePath);
+
     void clear();
     // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),
     // except those prefetched for a coming scene; called after each scene load, so that

@@ -42,6 +42,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Forgets the small copy (it is made again on the next request).
     void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
+    // Pixels already handed to a texture are not decoded again (nobody would free them).
     void prefetch() const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
     // the background (on first request). Kept on disk in the thumbnail folder when one is set.
@@ -59,6 +60,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
     mutable bool opaque_ = false;
+    mutable bool handedOver_ = false;  // the pixels went to a texture and were let go
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     void makeThumbnail() const;

@@ -153,7 +153,10 @@ void SpriteData::setOpaqueFormat(uint32_t sdlPixelFormat) {
 
 void SpriteData::releasePixels() const {
     std::lock_guard lock(mutex_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+        handedOver_ = true;
+    }
     surface_ = nullptr;
 }
 
@@ -168,6 +171,10 @@ void SpriteData::releaseThumbnail() const {
 
 void SpriteData::prefetch() const {
     wanted_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (surface_ != nullptr || failed_ || handedOver_) return;
+    }
     auto self = shared_from_this();
     BackgroundLoader::instance().submit([self] { self->surface(); });
 }

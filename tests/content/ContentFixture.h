@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/Resources.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 

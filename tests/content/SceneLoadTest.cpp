@@ -177,3 +177,23 @@ TEST_F(ContentTest, ReturningHomeKeepsOneOfEachManager) {
 
 }  // namespace
 }  // namespace content_test
+
+namespace content_test {
+namespace {
+
+// While level selection shows, the level screen's own large art decodes in the background, so
+// the first level does not decode it on the main thread.
+TEST_F(ContentTest, LevelSelectionDecodesTheLevelScreensArtAhead) {
+    auto h = makeHarness();
+    h->loadScene(2);
+    h->step(2);
+    ts::BackgroundLoader::instance().drain();
+    for (const char* art : {"ui/intro_card", "ui/panel_large", "ui/picture_frame"}) {
+        ts::Sprite picture = h->engine().resources().sprite(art);
+        ASSERT_NE(picture, nullptr) << art;
+        EXPECT_TRUE(picture->isDecoded()) << art;
+    }
+}
+
+}  // namespace
+}  // namespace content_test
