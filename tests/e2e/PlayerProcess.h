@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "PlayerRun.h"
 #include "platform/testing/Harness.h"
 
 extern char** environ;
@@ -32,57 +33,17 @@ using Json = nlohmann::json;
 inline const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
 inline const fs::path kRealContent = TS_CONTENT_DIR;
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
+using Outcome = e2e::PlayerRun;
 
-// Starts the player with these arguments and environment, and waits (bounded) for it to end.
 // Starts the player with these arguments (and environment, when given); 0 when it cannot start.
 inline pid_t startPlayer(const std::vector<std::string>& args, const fs::path& outFile,
                          const std::vector<std::string>* env = nullptr) {
-    std::vector<std::string> all{TWINSIGHT_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy = env != nullptr ? *env : std::vector<std::string>{};
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
-                         env != nullptr ? envp.data() : environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : 0;
+    return e2e::startProgram(TWINSIGHT_EXE, args, outFile, env);
 }
 
 // Waits (bounded) for the player to end and collects its exit code and output.
 inline Outcome finishPlayer(pid_t pid, const fs::path& outFile) {
-    Outcome run;
-    if (pid == 0) return run;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    run.output = s.str();
-    return run;
+    return e2e::finishProgram(pid, outFile);
 }
 
 inline Outcome runPlayer(const std::vector<std::string>& args, const fs::path& outFile,

@@ -26,25 +26,37 @@ struct PlayerRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs `exe` with `args`, its output into `outFile`, for at most `limit`.
-inline PlayerRun runProgram(const std::string& exe, const std::vector<std::string>& args,
-                            const std::filesystem::path& outFile,
-                            std::chrono::seconds limit = std::chrono::seconds(120)) {
+// Starts `exe` with `args` (no shell), its output into `outFile`, with `env` as its whole
+// environment when given, else this process's; 0 when it cannot start.
+inline pid_t startProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const std::filesystem::path& outFile,
+                          const std::vector<std::string>* env = nullptr) {
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env != nullptr ? *env : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (auto& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                         env != nullptr ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+// Waits for a started program, killing it after `limit`, and collects its exit code and output.
+inline PlayerRun finishProgram(pid_t pid, const std::filesystem::path& outFile,
+                               std::chrono::seconds limit = std::chrono::seconds(120)) {
     PlayerRun run;
-    if (rc != 0) return run;
+    if (pid == 0) return run;
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -61,6 +73,13 @@ inline PlayerRun runProgram(const std::string& exe, const std::vector<std::strin
     s << in.rdbuf();
     run.output = s.str();
     return run;
+}
+
+// Runs `exe` with `args`, its output into `outFile`, for at most `limit`.
+inline PlayerRun runProgram(const std::string& exe, const std::vector<std::string>& args,
+                            const std::filesystem::path& outFile,
+                            std::chrono::seconds limit = std::chrono::seconds(120)) {
+    return finishProgram(startProgram(exe, args, outFile), outFile, limit);
 }
 
 inline nlohmann::json readJson(const std::filesystem::path& file) {
