@@ -30,24 +30,6 @@ std::unique_ptr<HttpClient> makeClient(Backend backend) {
     return backend == Backend::Java ? makeJavaHttpClient() : std::make_unique<HttpClient>();
 }
 
-LoopbackServer::Behaviour answer(int status, std::string body) {
-    return [=](LoopbackServer::Connection& c) {
-        if (c.readRequest()) c.send(LoopbackServer::response(status, body));
-    };
-}
-
-void silent(LoopbackServer::Connection& c) {
-    c.readRequest();
-    c.waitForPeerClose();
-}
-
-// Promises a long body and sends it one byte at a time.
-void trickle(LoopbackServer::Connection& c) {
-    if (!c.readRequest()) return;
-    c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-    while (c.pause(100ms)) c.send("x");
-}
-
 class HttpBackendTest : public ts::testing::JvmTest, public ::testing::WithParamInterface<Backend> {
   protected:
     void SetUp() override {
@@ -90,12 +72,13 @@ TEST_P(HttpBackendTest, EachServerBehaviourGivesTheSameResultForm) {
         std::chrono::milliseconds atLeast;
     };
     const Case cases[] = {
-        {"200", answer(200, "hello"), 5, false, 200, "hello", "", 0ms},
-        {"404", answer(404, "not here"), 5, false, 404, "not here", "", 0ms},
-        {"500", answer(500, "oops"), 5, false, 500, "oops", "", 0ms},
+        {"200", LoopbackServer::answer(200, "hello"), 5, false, 200, "hello", "", 0ms},
+        {"404", LoopbackServer::answer(404, "not here"), 5, false, 404, "not here", "", 0ms},
+        {"500", LoopbackServer::answer(500, "oops"), 5, false, 500, "oops", "", 0ms},
         {"refused", nullptr, 5, true, 0, "", "connect", 0ms},
-        {"silent", silent, 2, true, 0, "", "timed out", 1500ms},
-        {"trickling past the time-out", trickle, 1, true, 200, "", "timed out", 800ms},
+        {"silent", LoopbackServer::silent, 2, true, 0, "", "timed out", 1500ms},
+        {"trickling past the time-out", LoopbackServer::trickle, 1, true, 200, "", "timed out",
+         800ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +127,7 @@ TEST_P(HttpBackendTest, BodiesKeepEveryByteAndAreCutAtTheCap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoopbackServer server(answer(200, c.sent));
+        LoopbackServer server(LoopbackServer::answer(200, c.sent));
         log::LogCapture log;
         HttpRequest request = client_->get(server.url(), 5);
         ASSERT_TRUE(pollUntilDone(request, 10s));
@@ -191,7 +174,7 @@ TEST_P(HttpBackendTest, RedirectsAreFollowedUpToTheLimitAndOnlyToHttp) {
 }
 
 TEST_P(HttpBackendTest, DroppedRequestsAndClientsEndCleanly) {
-    LoopbackServer server(silent);
+    LoopbackServer server(LoopbackServer::silent);
     {
         HttpRequest dropped = client_->get(server.url(), 10);
         EXPECT_EQ(client_->activeCount(), 1u);

@@ -21,25 +21,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::LoopbackServer;
 
-LoopbackServer::Behaviour answer(int status, std::string body, std::string headers = {}) {
-    return [=](LoopbackServer::Connection& c) {
-        if (c.readRequest()) c.send(LoopbackServer::response(status, body, headers));
-    };
-}
-
-// Accepts, reads the request and then says nothing until the client leaves.
-void silent(LoopbackServer::Connection& c) {
-    c.readRequest();
-    c.waitForPeerClose();
-}
-
-// Promises a long body and sends it one byte at a time.
-void trickle(LoopbackServer::Connection& c) {
-    if (!c.readRequest()) return;
-    c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-    while (c.pause(100ms)) c.send("x");
-}
-
 class HttpClientTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -89,7 +70,7 @@ TEST_F(HttpClientTest, AnyHttpStatusIsAnAnswer) {
     };
     for (const Case& c : {Case{200, "hello"}, Case{404, "not here"}, Case{500, "oops"}}) {
         SCOPED_TRACE(c.status);
-        LoopbackServer server(answer(c.status, c.body));
+        LoopbackServer server(LoopbackServer::answer(c.status, c.body));
         const HttpResult result = fetch(server.url("/probe"));
         EXPECT_FALSE(result.networkError) << result.error;
         EXPECT_EQ(result.error, "");
@@ -133,7 +114,7 @@ TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
 }
 
 TEST_F(HttpClientTest, SilentServerFailsWhenTheTimeOutRunsOut) {
-    LoopbackServer server(silent);
+    LoopbackServer server(LoopbackServer::silent);
     const auto start = Clock::now();
     HttpRequest request = client.get(server.url(), 3);
     ASSERT_TRUE(pollUntilDone(request, 8s));
@@ -148,14 +129,14 @@ TEST_F(HttpClientTest, SilentServerFailsWhenTheTimeOutRunsOut) {
 }
 
 TEST_F(HttpClientTest, TimeOutBelowOneSecondStillEnds) {
-    LoopbackServer server(silent);
+    LoopbackServer server(LoopbackServer::silent);
     HttpRequest request = client.get(server.url(), 0);
     ASSERT_TRUE(pollUntilDone(request, 6s)) << "a zero time-out must not mean 'wait forever'";
     EXPECT_TRUE(request.result().networkError);
 }
 
 TEST_F(HttpClientTest, BodyTricklingPastTheTimeOutIsANetworkErrorDespiteStatus200) {
-    LoopbackServer server(trickle);
+    LoopbackServer server(LoopbackServer::trickle);
     HttpRequest request = client.get(server.url(), 1);
     ASSERT_TRUE(pollUntilDone(request, 6s));
     EXPECT_TRUE(request.result().networkError);
@@ -213,7 +194,7 @@ TEST_F(HttpClientTest, RedirectToALocalFileIsRefused) {
 
 TEST_F(HttpClientTest, OversizedBodyIsCutAtTheCapAndStillAnAnswer) {
     const std::string huge(HttpClient::kMaxBodyBytes + 512 * 1024, 'b');
-    LoopbackServer server(answer(200, huge));
+    LoopbackServer server(LoopbackServer::answer(200, huge));
     log::LogCapture log;
     const HttpResult result = fetch(server.url());
     EXPECT_FALSE(result.networkError) << result.error;
@@ -248,7 +229,7 @@ TEST_F(HttpClientTest, DestroyingARequestInFlightClosesItsConnection) {
 }
 
 TEST_F(HttpClientTest, RequestOutlivingItsClientReadsAsFailed) {
-    LoopbackServer server(silent);
+    LoopbackServer server(LoopbackServer::silent);
     auto shortLived = std::make_unique<HttpClient>();
     HttpRequest request = shortLived->get(server.url(), 10);
     shortLived->poll();
@@ -267,7 +248,7 @@ TEST_F(HttpClientTest, EmptyAndMovedFromHandlesReadAsFailed) {
     EXPECT_TRUE(empty.done());
     EXPECT_TRUE(empty.result().networkError);
 
-    LoopbackServer server(answer(200, "moved"));
+    LoopbackServer server(LoopbackServer::answer(200, "moved"));
     HttpRequest original = client.get(server.url(), 5);
     HttpRequest moved = std::move(original);
     EXPECT_FALSE(original);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
@@ -285,8 +266,8 @@ TEST_F(HttpClientTest, TransfersProgressTogetherAndPollNeverWaits) {
             c.send(std::string_view(big).substr(sent, 4096));
         }
     });
-    LoopbackServer hanging(silent);
-    LoopbackServer trickling(trickle);
+    LoopbackServer hanging(LoopbackServer::silent);
+    LoopbackServer trickling(LoopbackServer::trickle);
 
     HttpRequest a = client.get(slowBig.url(), 10);
     HttpRequest b = client.get(hanging.url(), 2);

@@ -105,6 +105,25 @@ std::string LoopbackServer::url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
+LoopbackServer::Behaviour LoopbackServer::answer(int status, std::string body,
+                                                 std::string extraHeaders) {
+    return [=](Connection& c) {
+        if (c.readRequest()) c.send(response(status, body, extraHeaders));
+    };
+}
+
+void LoopbackServer::silent(Connection& c) {
+    c.readRequest();
+    c.waitForPeerClose();
+}
+
+void LoopbackServer::trickle(Connection& c) {
+    using namespace std::chrono_literals;
+    if (!c.readRequest()) return;
+    c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+    while (c.pause(100ms)) c.send("x");
+}
+
 std::string LoopbackServer::response(int status, std::string_view body,
                                      std::string_view extraHeaders) {
     return "HTTP/1.1 " + std::to_string(status) +

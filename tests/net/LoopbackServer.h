@@ -53,6 +53,13 @@ class LoopbackServer {
     // A port on 127.0.0.1 where nothing listens (bound and released at once).
     static int closedPort();
 
+    // Behaviours the client tests share: answer every request with `status` and `body`; read
+    // the request and then say nothing until the client leaves; promise a 100,000-byte body
+    // and send it one byte every 100 ms.
+    static Behaviour answer(int status, std::string body, std::string extraHeaders = {});
+    static void silent(Connection& c);
+    static void trickle(Connection& c);
+
   private:
     void run();
 
