@@ -36,8 +36,7 @@ std::vector<fs::path> PlatformProfile::fonts() const {
             ts::log::warning("font: " + settings_.font.string() + " not found; using the others");
     }
     if (!phone()) {
-        for (const char* language : {"en", "zh-cn"})
-            if (auto f = ts::SystemFonts::forLanguage(language)) add(*f);
+        for (const fs::path& f : ts::SystemFonts::forLanguages({"en", "zh-cn"})) add(f);
     }
     for (const fs::path& p : ts::SdlFonts::shipped()) add(p);
     return chain;

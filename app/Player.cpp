@@ -1,11 +1,13 @@
 #include "app/Player.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <variant>
@@ -220,6 +222,17 @@ class RingRenderer : public ts::Renderer {
     std::vector<ts::DrawItem> notice_;
 };
 
+// The content, opened before SDL starts, with the first scene's pictures already decoding on
+// the loader's threads: they are ready by the time the window is, instead of holding up the
+// first frame after it.
+ts::Resources openContentEarly(const std::filesystem::path& folder, bool listedOnly) {
+    ts::Resources content;
+    content.setContentRoot(folder, listedOnly);
+    IMG_Init(IMG_INIT_PNG);  // here, before the loader's threads decode with it
+    content.prefetchSceneArt(SceneTable::files()[SceneTable::kSplash]);
+    return content;
+}
+
 }  // namespace
 
 Player::Player(Settings settings, Clock::time_point started)
@@ -254,6 +267,11 @@ int Player::run() {
     // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
     // first, SDL itself last.
     if (s.headless) ts::SdlSystem::requestHeadless();
+    // Scene files name controllers, so these come before the first one is read.
+    registerGameControllers();
+    ts::Resources content = openContentEarly(s.contentDir, phone);
+    // fontconfig reads its whole configuration: beside SDL's start, not after it.
+    auto fontChain = std::async(std::launch::async, [&profile] { return profile.fonts(); });
     // The system's back key reaches the game as a key instead of closing it.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ts::SdlSystem sdl;
@@ -264,8 +282,6 @@ int Player::run() {
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
-    // A phone's launcher has the icon; a desktop window shows its own.
-    if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
     ts::SpriteData::setOpaqueFormat(window.opaquePixelFormat());
     ts::AppFolders folders = profile.folders();
     std::string notice;
@@ -277,9 +293,8 @@ int Player::run() {
         if (!f.empty()) fs::create_directories(f, ec);
     s.apply();
     GameSettings::firstRunLanguage = profile.firstRunLanguage();
-    registerGameControllers();
 
-    ts::SdlFonts fonts(profile.fonts(), std::make_shared<ts::ContentSource>(s.contentDir, phone));
+    ts::SdlFonts fonts(fontChain.get(), content.sharedContent());
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
     KeyGate keys(input, s.debugKeys);
@@ -290,7 +305,7 @@ int Player::run() {
     }
     ts::EngineConfig config{s.contentDir, folders.storeFolder(), SceneTable::files(), phone};
     config.homeScene = SceneTable::kHome;
-    ts::Engine engine(std::move(config));
+    ts::Engine engine(std::move(config), std::move(content));
     ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
     ts::log::info("player: content " + s.contentDir.string() + ", data " +
                   (folders.ok() ? folders.data.string() : "(in memory)"));
@@ -377,6 +392,9 @@ int Player::run() {
             ts::log::info("player: first frame drawn " +
                           std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
                           " ms after start");
+            // A phone's launcher has the icon; a desktop window shows its own, once the
+            // player has something to look at.
+            if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
         }
         if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
             scenesShown = engine.scenesLoaded();

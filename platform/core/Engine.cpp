@@ -26,10 +26,14 @@ void scheduleWait(Task::Handle task, WaitKind kind, double seconds, std::functio
     Engine::current().scheduleWait(task, kind, seconds, std::move(until));
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), worldId_(gNextWorld++) {
+Engine::Engine(EngineConfig config) : Engine(std::move(config), Resources{}) {}
+
+Engine::Engine(EngineConfig config, Resources opened)
+    : config_(std::move(config)), worldId_(gNextWorld++), resources_(std::move(opened)) {
     gCurrent = this;
     slots_.reserve(1024);
-    resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
+    if (resources_.contentRoot() != config_.contentRoot)
+        resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
     if (config_.dataDir.empty()) {
         store_ = Store::openInMemory();
     } else {

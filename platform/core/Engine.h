@@ -60,6 +60,10 @@ struct EngineConfig {
 class Engine {
   public:
     explicit Engine(EngineConfig config);
+    // With content opened before the engine could be made (the player opens it before the
+    // window, so that the first scene's pictures decode while SDL starts); `opened` must have
+    // config.contentRoot as its root.
+    Engine(EngineConfig config, Resources opened);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -133,6 +133,13 @@ SDL_Surface* SpriteData::surface() const {
     if (surface_ == nullptr && !failed_) {
         surface_ = decode("", &opaque_);
         failed_ = surface_ == nullptr;
+    } else if (surface_ != nullptr && opaque_ && surface_->format->format != gOpaqueFormat) {
+        // Decoded before the window said which format it draws from (the first scene's art
+        // decodes while SDL starts): converted once, here, not at every draw.
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(surface_, gOpaqueFormat, 0)) {
+            SDL_FreeSurface(surface_);
+            surface_ = s;
+        }
     }
     return surface_;
 }

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ts {
@@ -16,8 +17,8 @@ struct LangSetFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
-// fontconfig keeps its configuration for the process unless it is let go; the game asks twice
-// at start and never again.
+// fontconfig keeps its configuration for the process unless it is let go; the game asks once
+// at start, for every language together, and never again.
 struct Session {
     bool ok = FcInit() == FcTrue;
     ~Session() {
@@ -25,11 +26,7 @@ struct Session {
     }
 };
 
-}  // namespace
-
-std::optional<std::filesystem::path> SystemFonts::forLanguage(const char* language) {
-    Session session;
-    if (!session.ok) return std::nullopt;
+std::optional<std::filesystem::path> preferredFor(const char* language) {
     PatternPtr pattern(FcPatternCreate());
     if (pattern == nullptr) return std::nullopt;
     std::unique_ptr<FcLangSet, LangSetFree> wanted(FcLangSetCreate());
@@ -56,6 +53,26 @@ std::optional<std::filesystem::path> SystemFonts::forLanguage(const char* langua
     }
     FcFontSetDestroy(set);
     return found;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SystemFonts::forLanguage(const char* language) {
+    Session session;
+    if (!session.ok) return std::nullopt;
+    return preferredFor(language);
+}
+
+std::vector<std::filesystem::path> SystemFonts::forLanguages(
+    const std::vector<const char*>& languages) {
+    std::vector<std::filesystem::path> files;
+    Session session;
+    if (!session.ok) return files;
+    for (const char* language : languages)
+        if (auto file = preferredFor(language);
+            file && std::find(files.begin(), files.end(), *file) == files.end())
+            files.push_back(*file);
+    return files;
 }
 
 }  // namespace ts

@@ -2,6 +2,8 @@
 // subsets shows as a box on a phone, which has no other fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -134,6 +136,13 @@ TEST_F(ShippedFontsTest, FontconfigsChoiceForALanguageCoversIt) {
         TTF_CloseFont(f);
     }
     EXPECT_EQ(ts::SystemFonts::forLanguage("tlh"), std::nullopt) << "no font covers it";
+    // Asked together (one reading of fontconfig's configuration), the same files, each once.
+    std::vector<std::filesystem::path> each;
+    for (const char* language : {"en", "zh-cn", "en", "tlh"})
+        if (auto file = ts::SystemFonts::forLanguage(language);
+            file && std::find(each.begin(), each.end(), *file) == each.end())
+            each.push_back(*file);
+    EXPECT_EQ(ts::SystemFonts::forLanguages({"en", "zh-cn", "en", "tlh"}), each);
 }
 
 }  // namespace

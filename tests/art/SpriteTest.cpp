@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/artgen/Canvas.h"
 #include "tools/artgen/SpriteCatalog.h"
 
 namespace ts::artgen {
@@ -227,5 +228,55 @@ class CairoStaticData : public ::testing::Environment {
 };
 const auto* const kCairoStaticData =
     ::testing::AddGlobalTestEnvironment(std::make_unique<CairoStaticData>().release());
+
+// The generator writes its PNGs itself (unfiltered rows, which decode far faster); what they
+// hold must be exactly what Cairo's own writer would have stored, transparency included.
+TEST(SpriteCatalog, FilesHoldThePixelsCairosOwnWriterWould) {
+    auto decode = [](const std::vector<unsigned char>& bytes) {
+        struct Reader {
+            const std::vector<unsigned char>* bytes;
+            size_t at = 0;
+        } reader{&bytes};
+        Surface s(cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->bytes->data() + r->at, length);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader));
+        return s;
+    };
+    for (const char* name : {"splash", "dim", "btn_green", "star", "ring_marker"}) {
+        const SpriteEntry* entry = ts::artgen::findSprite(name);
+        ASSERT_NE(entry, nullptr) << name;
+        ts::artgen::Canvas canvas(entry->width, entry->height);
+        entry->draw(canvas);
+        std::vector<unsigned char> cairos;
+        cairo_surface_write_to_png_stream(
+            canvas.surface(),
+            [](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<std::vector<unsigned char>*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &cairos);
+        Surface ours = decode(canvas.pngBytes());
+        Surface theirs = decode(cairos);
+        ASSERT_EQ(cairo_surface_status(ours.get()), CAIRO_STATUS_SUCCESS) << name;
+        ASSERT_EQ(cairo_surface_status(theirs.get()), CAIRO_STATUS_SUCCESS) << name;
+        EXPECT_EQ(cairo_image_surface_get_format(ours.get()),
+                  cairo_image_surface_get_format(theirs.get()))
+            << name << ": opaque art is stored without alpha, and only it";
+        const int stride = cairo_image_surface_get_stride(theirs.get());
+        ASSERT_EQ(cairo_image_surface_get_stride(ours.get()), stride);
+        EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours.get()),
+                              cairo_image_surface_get_data(theirs.get()),
+                              static_cast<size_t>(stride) * entry->height),
+                  0)
+            << name;
+    }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/PictureLimit.h"
@@ -242,6 +243,46 @@ TEST(ResourcesTest, LowMemoryDropsDecodedPixelsAndUnusedThumbnails) {
     EXPECT_EQ(coming.lock()->thumbnail(), nullptr) << "dropped; made again on request";
     ASSERT_NE(shown->surface(), nullptr) << "decodes again from its file";
     EXPECT_EQ(shown->width(), 400);
+}
+
+// The player opens the content before the window exists, so the first scene's art decodes
+// before anyone knows the window's pixel format. The engine takes those very pictures over,
+// and they are drawn from the window's format, converted once.
+TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsFormat) {
+    TempDir dir;
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 255, 0, 0));
+    SDL_Rect right{32, 0, 32, 32};
+    SDL_FillRect(rgb, &right, SDL_MapRGB(rgb->format, 0, 0, 255));
+    std::filesystem::create_directories(dir.path() / "resources");
+    ASSERT_EQ(IMG_SavePNG(rgb, (dir.path() / "resources/splash.png").string().c_str()), 0);
+    SDL_FreeSurface(rgb);
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "scenes/first.json")
+        << R"({"format":1,"name":"First","objects":[{"name":"Art","size":[64,32],)"
+        << R"("components":[{"type":"Image","sprite":"splash"}]}]})";
+
+    Resources early;
+    early.setContentRoot(dir.path());
+    early.prefetchSceneArt("scenes/first.json");
+    BackgroundLoader::instance().drain();
+    Sprite art = early.sprite("splash");
+    ASSERT_NE(art, nullptr);
+    ASSERT_TRUE(art->isDecoded());
+    SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_RGB888);  // the window, opened after
+    {
+        Engine engine(EngineConfig{dir.path(), {}, {"scenes/first.json"}}, std::move(early));
+        EXPECT_EQ(engine.resources().sprite("splash"), art) << "taken over, not decoded again";
+        SDL_Surface* s = art->surface();
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(art->opaque());
+        EXPECT_EQ(s->format->format, uint32_t{SDL_PIXELFORMAT_RGB888});
+        const auto* row = static_cast<const uint32_t*>(s->pixels);
+        EXPECT_EQ(row[0] & 0xFFFFFFu, 0xFF0000u);
+        EXPECT_EQ(row[63] & 0xFFFFFFu, 0x0000FFu);
+        EXPECT_EQ(art->surface(), s) << "converted once";
+    }
+    SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_ABGR8888);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <png.h>
+
 namespace ts::artgen {
 
 Canvas::Canvas(int width, int height)
@@ -54,17 +56,59 @@ void Canvas::blur(double radius) {
     cairo_surface_mark_dirty(surface_.get());
 }
 
+// Rows are stored unfiltered: the sprites are gradients and flat colour, which deflate packs
+// about as small either way, while undoing the filters (Paeth above all) took two thirds of
+// the time to decode a full-screen picture, and the splash decodes before the first frame.
 std::vector<unsigned char> Canvas::pngBytes() const {
-    std::vector<unsigned char> out;
-    auto writer = [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
-        bytes->insert(bytes->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    };
     cairo_surface_flush(surface_.get());
-    if (cairo_surface_write_to_png_stream(surface_.get(), writer, &out) != CAIRO_STATUS_SUCCESS) {
+    const uint8_t* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    // Cairo's pixels are native-endian 0xAARRGGBB words with premultiplied colour.
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + 4 * x);
+    };
+    bool opaque = true;
+    for (int y = 0; y < height_ && opaque; ++y)
+        for (int x = 0; x < width_ && opaque; ++x) opaque = (pixel(x, y) >> 24) == 0xff;
+
+    std::vector<unsigned char> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
         throw std::runtime_error("cannot encode PNG");
     }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, png_size_t length) {
+            auto* o = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            o->insert(o->end(), bytes, bytes + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    const int channels = opaque ? 3 : 4;
+    std::vector<unsigned char> row(static_cast<size_t>(width_) * channels);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t p = pixel(x, y);
+            const uint32_t a = p >> 24;
+            unsigned char* o = &row[static_cast<size_t>(x) * channels];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t v = (p >> (16 - 8 * c)) & 0xff;
+                // Colour back from premultiplied, rounded as Cairo's own writer does.
+                o[c] = static_cast<unsigned char>(a == 0 ? 0 : opaque ? v : (v * 255 + a / 2) / a);
+            }
+            if (!opaque) o[3] = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 
