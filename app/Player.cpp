@@ -23,7 +23,9 @@
 #include "platform/java/JavaShare.h"
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/JavaHttpBackend.h"
+#include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/Sprite.h"
 #include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
@@ -315,7 +317,8 @@ int Player::run() {
     engine.setAudio(std::move(deferredAudio));
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
     device->setClipboardSharing(!phone);
-    if (ts::java::isAndroid() && ts::java::vm() != nullptr) {
+    const bool javaHttp = ts::java::isAndroid() && ts::java::vm() != nullptr;
+    if (javaHttp) {
         // A phone's network stack and share sheet are the system's: curl has no certificates
         // there, and the clipboard is no way to share.
         engine.setHttp(ts::makeJavaHttpClient());
@@ -395,6 +398,8 @@ int Player::run() {
             // A phone's launcher has the icon; a desktop window shows its own, once the
             // player has something to look at.
             if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
+            // The home screen's first request finds curl open.
+            if (!javaHttp) ts::BackgroundLoader::instance().submit(&ts::HttpClient::prepare);
         }
         if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
             scenesShown = engine.scenesLoaded();

@@ -13,7 +13,7 @@ namespace ts::detail {
 class HttpMulti;
 
 struct EasyHandleDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const;
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
 

@@ -3,6 +3,7 @@
 #include "platform/net/HttpBackend.h"
 
 #ifndef TS_NET_WITHOUT_CURL
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpMulti.h"
 #endif
 
@@ -38,6 +39,12 @@ HttpClient::HttpClient(std::shared_ptr<detail::HttpBackend> backend)
     : backend_(std::move(backend)) {}
 
 HttpClient::~HttpClient() = default;
+
+void HttpClient::prepare() {
+#ifndef TS_NET_WITHOUT_CURL
+    detail::CurlLibrary::get();
+#endif
+}
 
 HttpRequest HttpClient::get(const std::string& url, int timeoutSeconds) {
     return HttpRequest(backend_->start(url, timeoutSeconds));

@@ -23,7 +23,7 @@ class HttpClient {
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
     static constexpr long kMaxRedirects = 5;
 
-    // Over curl.
+    // Over curl, which the first request opens (see prepare()).
     HttpClient();
     explicit HttpClient(std::shared_ptr<detail::HttpBackend> backend);
     // Requests still in flight end as network errors; their handles stay valid.
@@ -43,6 +43,11 @@ class HttpClient {
 
     // Transfers in flight (started and neither done nor abandoned).
     std::size_t activeCount() const;
+
+    // Opens curl now, from any thread, so that the first request does not wait for it; the
+    // player calls it on a loader thread once the first frame is up. Nothing where curl is not
+    // the client.
+    static void prepare();
 
   private:
     std::shared_ptr<detail::HttpBackend> backend_;

@@ -1,19 +1,14 @@
 #include "platform/net/HttpMulti.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/log/Log.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 
 namespace ts::detail {
 
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     auto& transfer = *static_cast<CurlTransfer*>(userData);
@@ -44,14 +39,20 @@ CurlTransfer::~CurlTransfer() {
     if (auto owner = multi.lock()) owner->abandon(*this);
 }
 
-HttpMulti::HttpMulti() {
-    initCurlOnce();
-    multi_.reset(curl_multi_init());
+void EasyHandleDeleter::operator()(CURL* easy) const {
+    CurlLibrary::get()->easy_cleanup(easy);
 }
+
+void HttpMulti::MultiHandleDeleter::operator()(CURLM* multi) const {
+    CurlLibrary::get()->multi_cleanup(multi);
+}
+
+// libcurl is opened by the first request, not here: the client is made as the game starts.
+HttpMulti::HttpMulti() = default;
 
 HttpMulti::~HttpMulti() {
     for (CurlTransfer* transfer : active_) {
-        curl_multi_remove_handle(multi_.get(), transfer->easy.get());
+        curl_->multi_remove_handle(multi_.get(), transfer->easy.get());
         transfer->easy.reset();
         transfer->result.networkError = true;
         transfer->result.error = "request cancelled: the HTTP client was shut down";
@@ -64,7 +65,13 @@ std::unique_ptr<HttpTransfer> HttpMulti::start(const std::string& url, int timeo
     auto transfer = std::make_unique<CurlTransfer>();
     transfer->url = url;
     transfer->multi = weak_from_this();
-    transfer->easy.reset(curl_easy_init());
+    if (curl_ == nullptr && (curl_ = CurlLibrary::get()) != nullptr)
+        multi_.reset(curl_->multi_init());
+    if (curl_ == nullptr) {
+        failAtOnce(*transfer, "HTTP is unavailable: " + CurlLibrary::error());
+        return transfer;
+    }
+    transfer->easy.reset(curl_->easy_init());
     if (!multi_ || !transfer->easy) {
         failAtOnce(*transfer, "could not create a curl handle");
         return transfer;
@@ -72,28 +79,28 @@ std::unique_ptr<HttpTransfer> HttpMulti::start(const std::string& url, int timeo
 
     const long timeoutMs = std::max(timeoutSeconds, 1) * 1000L;
     CURL* easy = transfer->easy.get();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Twinsight");
+    curl_->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_->easy_setopt(easy, CURLOPT_USERAGENT, "Twinsight");
 #if LIBCURL_VERSION_NUM >= 0x075700
     // Dropping a request during a name lookup must not wait for the resolver thread.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #endif
 
-    if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
+    if (curl_->multi_add_handle(multi_.get(), easy) != CURLM_OK) {
         failAtOnce(*transfer, "could not start the transfer");
         return transfer;
     }
@@ -104,30 +111,30 @@ std::unique_ptr<HttpTransfer> HttpMulti::start(const std::string& url, int timeo
 void HttpMulti::poll() {
     if (active_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_.get(), &running);
+    curl_->multi_perform(multi_.get(), &running);
 
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+    while (CURLMsg* message = curl_->multi_info_read(multi_.get(), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message dies with the handle's removal, so take what we need first.
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
         CurlTransfer* transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        curl_->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         if (transfer) finish(*transfer, code);
     }
 }
 
 void HttpMulti::finish(CurlTransfer& transfer, CURLcode code) {
     HttpResult& result = transfer.result;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
+    curl_->easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     const bool cutByUs = code == CURLE_WRITE_ERROR && result.bodyTruncated;
     if (cutByUs) {
         log::warning("HTTP body from " + transfer.url + " cut at " +
                      std::to_string(HttpClient::kMaxBodyBytes) + " bytes");
     } else if (code != CURLE_OK) {
         result.networkError = true;
-        result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+        result.error = transfer.errorText[0] ? transfer.errorText : curl_->easy_strerror(code);
     }
     detach(transfer);
     transfer.done = true;
@@ -138,7 +145,7 @@ void HttpMulti::abandon(CurlTransfer& transfer) {
 }
 
 void HttpMulti::detach(CurlTransfer& transfer) {
-    curl_multi_remove_handle(multi_.get(), transfer.easy.get());
+    curl_->multi_remove_handle(multi_.get(), transfer.easy.get());
     transfer.easy.reset();
     active_.erase(std::remove(active_.begin(), active_.end(), &transfer), active_.end());
 }

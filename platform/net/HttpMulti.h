@@ -13,6 +13,8 @@
 
 namespace ts::detail {
 
+struct CurlLibrary;
+
 class HttpMulti : public HttpBackend, public std::enable_shared_from_this<HttpMulti> {
   public:
     HttpMulti();
@@ -28,12 +30,13 @@ class HttpMulti : public HttpBackend, public std::enable_shared_from_this<HttpMu
 
   private:
     struct MultiHandleDeleter {
-        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+        void operator()(CURLM* multi) const;
     };
 
     void finish(CurlTransfer& transfer, CURLcode code);
     void detach(CurlTransfer& transfer);
 
+    const CurlLibrary* curl_ = nullptr;  // set by the first request
     std::unique_ptr<CURLM, MultiHandleDeleter> multi_;
     std::vector<CurlTransfer*> active_;
 };

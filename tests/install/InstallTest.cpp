@@ -201,8 +201,8 @@ TEST_F(InstallTest, InstalledLevelMakerCopiesTheInstalledContent) {
     }
 }
 
-// The Debian package: its dependencies come from the shared libraries plus the fonts, and the
-// unpacked tree runs as the installed one does.
+// The Debian package: its dependencies come from the shared libraries plus the fonts and curl
+// (opened at run time), and the unpacked tree runs as the installed one does.
 TEST_F(InstallTest, DebianPackageDependsOnItsLibrariesAndFontsAndRuns) {
     if (!fs::exists("/usr/bin/dpkg-deb")) GTEST_SKIP() << "no dpkg-deb";
     fs::path out = root_ / "package";

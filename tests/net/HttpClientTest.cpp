@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,6 +63,28 @@ class HttpClientTest : public ::testing::Test {
     HttpClient client;
     Clock::duration longestPoll{};
 };
+
+// The client is made as the game starts; libcurl, with the thirty libraries it brings, is
+// opened by the first request (or by prepare()), not before.
+TEST(HttpClientStartTest, CurlIsOpenedByTheFirstRequestNotByTheClient) {
+    auto curlLoaded = [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (lib != nullptr) dlclose(lib);
+        return lib != nullptr;
+    };
+    if (curlLoaded()) GTEST_SKIP() << "an earlier test in this process has opened it";
+    HttpClient client;
+    EXPECT_FALSE(curlLoaded()) << "opened by making a client";
+    LoopbackServer server(LoopbackServer::answer(200, "up"));
+    HttpRequest request = client.get(server.url(), 5);
+    EXPECT_TRUE(curlLoaded());
+    for (auto end = Clock::now() + 10s; !request.done() && Clock::now() < end;) {
+        client.poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(request.done());
+    EXPECT_EQ(request.result().body, "up");
+}
 
 TEST_F(HttpClientTest, AnyHttpStatusIsAnAnswer) {
     struct Case {
