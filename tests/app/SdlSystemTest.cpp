@@ -13,8 +13,8 @@ namespace {
 // table, is not touched.
 TEST(SdlSystemTest, StartingLeavesTheComposeSettingAsItFoundIt) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (std::optional<std::string> before : {std::optional<std::string>{},
-                                              std::optional<std::string>{"/home/a/.XCompose"}}) {
+    for (std::optional<std::string> before :
+         {std::optional<std::string>{}, std::optional<std::string>{"/home/a/.XCompose"}}) {
         if (before)
             setenv("XCOMPOSEFILE", before->c_str(), 1);
         else
