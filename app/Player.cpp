@@ -217,6 +217,7 @@ class RingRenderer : public ts::Renderer {
         all.insert(all.end(), notice_.begin(), notice_.end());
         inner_.render(all, camera);
     }
+    void upload(const ts::SpriteData& picture) override { inner_.upload(picture); }
 
   private:
     ts::Renderer& inner_;

@@ -200,5 +200,9 @@ void GamePlayScript::prefetchNextLevel() const {
     const int32_t next = levelNumber() + 1;
     if (next > Glob::TotalLevel) return;
     for (const std::string& path : {Levels::originalPicture(next), Levels::differentPicture(next)})
-        if (ts::Sprite picture = ts::resources().sprite(path)) picture->prefetch();
+        if (ts::Sprite picture = ts::resources().sprite(path)) {
+            picture->prefetch();
+            // Its texture too, while the win panel shows: "next" then finds it ready.
+            ts::uploadWhenDecoded(picture);
+        }
 }

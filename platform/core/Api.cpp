@@ -76,6 +76,9 @@ Resources& resources() {
 Random& random() {
     return Engine::current().random();
 }
+void uploadWhenDecoded(const Sprite& picture) {
+    Engine::current().uploadWhenDecoded(picture);
+}
 Object* currentSelectedObject() {
     return Engine::current().currentSelected();
 }

@@ -16,6 +16,7 @@
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 
@@ -48,6 +49,8 @@ Camera& mainCamera();
 DeviceServices& device();
 Localization& localization();
 Resources& resources();
+// See Engine::uploadWhenDecoded.
+void uploadWhenDecoded(const Sprite& picture);
 Random& random();
 Object* currentSelectedObject();
 

@@ -134,6 +134,22 @@ void Engine::render() {
     // drawing this one would only make the player wait longer for it.
     if (renderer_ != nullptr && !pendingScene_) renderer_->render(buildDrawList(), camera_);
     if (afterRender) afterRender();
+    uploadOneDecoded();
+}
+
+void Engine::uploadWhenDecoded(const Sprite& picture) {
+    if (picture != nullptr && renderer_ != nullptr) uploads_.push_back(picture);
+}
+
+void Engine::uploadOneDecoded() {
+    std::erase_if(uploads_, [](const auto& p) { return p.expired(); });
+    if (renderer_ == nullptr || pendingScene_) return;
+    auto ready = std::find_if(uploads_.begin(), uploads_.end(),
+                              [](const auto& p) { return p.lock()->isDecoded(); });
+    if (ready == uploads_.end()) return;
+    Sprite picture = ready->lock();
+    uploads_.erase(ready);
+    renderer_->upload(*picture);
 }
 
 void Engine::setPaused(bool paused) {

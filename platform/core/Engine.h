@@ -175,6 +175,10 @@ class Engine {
     // before any request is made.
     void setHttp(std::unique_ptr<HttpClient> http);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // The renderer gets this picture's texture made once its background decode is done, one
+    // picture a frame, before anything draws it (Renderer::upload). Forgotten if the picture
+    // goes first.
+    void uploadWhenDecoded(const Sprite& picture);
     const EngineConfig& config() const { return config_; }
     // Called after every frame's render, with the frame's draw list (screenshots, automation).
     std::function<void()> afterRender;
@@ -213,6 +217,7 @@ class Engine {
     void deliverJavaMessages();
     void advanceEffects();
     void render();
+    void uploadOneDecoded();
     void finishTask(TaskState& t);
 
     EngineConfig config_;
@@ -256,6 +261,7 @@ class Engine {
     std::unique_ptr<DeviceServices> device_;
     Random random_;
     Renderer* renderer_ = nullptr;
+    std::vector<std::weak_ptr<const SpriteData>> uploads_;
 };
 
 }  // namespace ts

@@ -189,6 +189,12 @@ bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
                 (flip & SDL_FLIP_VERTICAL) != 0);
 }
 
+void SdlRenderer::upload(const SpriteData& picture) {
+    const SDL_FRect full{0, 0, static_cast<float>(picture.width()),
+                         static_cast<float>(picture.height())};
+    spriteTexture(picture, false, full);
+}
+
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
                                                        const SDL_FRect& rect) {
     auto key = std::make_pair(&sprite, small);

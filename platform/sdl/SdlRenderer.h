@@ -25,6 +25,7 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
 
     void render(const std::vector<DrawItem>& items, const Camera& camera) override;
+    void upload(const SpriteData& picture) override;
 
     // The next frame is drawn even if its list is unchanged (window resized, exposed, shown).
     void invalidate() { dirty_ = true; }

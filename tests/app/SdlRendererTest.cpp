@@ -190,6 +190,26 @@ TEST_F(SdlRendererTest, SpriteTexturesAreSharedAndSurviveAReusedAddress) {
         << at({-25, 0});
 }
 
+// A picture uploaded ahead (the next level's) is drawn from that texture: its file is not
+// read again, here because it is gone by then.
+TEST_F(SdlRendererTest, APictureUploadedAheadIsDrawnFromThatTexture) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "halves.png";
+    fs::copy_file(kPics / "halves.png", file);
+    auto halves = std::make_shared<ts::SpriteData>("halves", file, 40, 20);
+    ASSERT_NE(halves->surface(), nullptr);
+    renderer_->upload(*halves);
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
+    EXPECT_FALSE(halves->isDecoded()) << "the texture holds the pixels now";
+    fs::remove(file);
+    auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});
+    item.sprite = halves.get();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
+    EXPECT_TRUE(at({-25, 0}) == (Rgb{0, 255, 0}) || at({-25, 0}) == (Rgb{0, 254, 0}))
+        << at({-25, 0});
+}
+
 TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
     auto missing = std::make_shared<ts::SpriteData>("gone", kPics / "gone.png", 10, 10);
     auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/PictureLimit.h"
 #include "platform/resources/Resources.h"
@@ -283,6 +284,39 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
         EXPECT_EQ(art->surface(), s) << "converted once";
     }
     SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_ABGR8888);
+}
+
+// The next level's pictures get their textures while the win panel shows: each once its
+// decode is done, one a frame, and none for a picture that went before it was ready.
+TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
+    struct Recorder : Renderer {
+        void render(const std::vector<DrawItem>&, const Camera&) override { ++frames; }
+        void upload(const SpriteData& picture) override {
+            uploads.push_back(picture.path() + "@" + std::to_string(frames));
+        }
+        int frames = 0;
+        std::vector<std::string> uploads;
+    } recorder;
+    TempDir dir;
+    for (const char* name : {"P1", "P2", "P3"})
+        writeTwoColourPng(dir.path() / "resources" / (std::string(name) + ".png"), 64, 64);
+    Engine engine(EngineConfig{dir.path(), {}, {}});
+    engine.setRenderer(&recorder);
+    Sprite first = engine.resources().sprite("P1");
+    Sprite second = engine.resources().sprite("P2");
+    Sprite gone = engine.resources().sprite("P3");
+    engine.uploadWhenDecoded(first);
+    engine.uploadWhenDecoded(second);
+    engine.uploadWhenDecoded(gone);
+    engine.step(0.016);
+    EXPECT_TRUE(recorder.uploads.empty()) << "nothing is decoded yet";
+    second->prefetch();
+    first->prefetch();
+    gone.reset();
+    engine.resources().releaseUnusedSprites();
+    BackgroundLoader::instance().drain();
+    for (int i = 0; i < 4; ++i) engine.step(0.016);
+    EXPECT_EQ(recorder.uploads, (std::vector<std::string>{"P1@2", "P2@3"}));
 }
 
 }  // namespace
