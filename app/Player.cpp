@@ -25,7 +25,6 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JavaHttpBackend.h"
-#include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/Sprite.h"
 #include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
@@ -399,8 +398,10 @@ int Player::run() {
             // A phone's launcher has the icon; a desktop window shows its own, once the
             // player has something to look at.
             if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
-            // The home screen's first request finds curl open.
-            if (!javaHttp) ts::BackgroundLoader::instance().submit(&ts::HttpClient::prepare);
+            // The home screen's first request finds curl open. Here, on the main thread: the
+            // splash stays up for seconds, and TLS libraries keep state per thread that a
+            // loader thread ending at exit would leave behind.
+            if (!javaHttp) ts::HttpClient::prepare();
         }
         if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
             scenesShown = engine.scenesLoaded();

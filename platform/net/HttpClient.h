@@ -44,9 +44,8 @@ class HttpClient {
     // Transfers in flight (started and neither done nor abandoned).
     std::size_t activeCount() const;
 
-    // Opens curl now, from any thread, so that the first request does not wait for it; the
-    // player calls it on a loader thread once the first frame is up. Nothing where curl is not
-    // the client.
+    // Opens curl now, so that the first request does not wait for it; the player calls it
+    // once the first frame is up. Nothing where curl is not the client.
     static void prepare();
 
   private:
