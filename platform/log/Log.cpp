@@ -22,7 +22,13 @@ struct LogState {
     std::filesystem::path filePath;
     uintmax_t fileSize = 0;
     std::vector<std::vector<std::string>*> captures;
+    // The lines of the start, before the file was known (the player opens its window and
+    // starts decoding before it knows where its folders are); written to it when it opens.
+    std::vector<std::string> beforeFile;
+    bool fileSet = false;
 };
+
+constexpr size_t kLinesBeforeFile = 64;
 
 // Built on first use so that logging from another static's constructor is safe.
 LogState& state() {
@@ -78,7 +84,7 @@ void write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     for (auto* capture : s.captures) capture->emplace_back(message);
     if (level < s.minLevel) return;
-    if (!s.stderrEnabled && !s.file.is_open()) return;
+    if (!s.stderrEnabled && !s.file.is_open() && s.fileSet) return;
 
     std::string line = timestampNow();
     line += " [";
@@ -86,6 +92,7 @@ void write(LogLevel level, std::string_view message) {
     line += "] ";
     line += message;
     line += '\n';
+    if (!s.fileSet && s.beforeFile.size() < kLinesBeforeFile) s.beforeFile.push_back(line);
     if (s.stderrEnabled && s.console) {
         s.console(level, std::string_view(line).substr(0, line.size() - 1));
     } else if (s.stderrEnabled) {
@@ -195,6 +202,9 @@ void setFile(const std::filesystem::path& path) {
     s.file.clear();
     s.filePath = path;
     s.fileSize = 0;
+    std::vector<std::string> before = std::move(s.beforeFile);
+    s.beforeFile.clear();
+    s.fileSet = true;
     if (path.empty()) return;
 
     std::error_code ec;
@@ -205,6 +215,13 @@ void setFile(const std::filesystem::path& path) {
     if (s.file.is_open() && !sizeError) {
         s.fileSize = existing;
         if (existing >= kFileLimit) rotate(s);
+    }
+    if (s.file.is_open()) {
+        for (const std::string& line : before) {
+            s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
+            s.fileSize += line.size();
+        }
+        s.file.flush();
     }
     if (!s.file.is_open()) {
         s.file.clear();
@@ -235,6 +252,7 @@ void reset() {
     setFile({});
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+    s.fileSet = false;
     s.minLevel = LogLevel::Info;
     s.stderrEnabled = true;
     s.console = nullptr;

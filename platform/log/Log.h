@@ -23,8 +23,9 @@ void info(std::string_view message);
 void warning(std::string_view message);
 void error(std::string_view message);
 
-// Also appends every line to this file, creating its folders. A file that cannot be opened is
-// reported on stderr once and logging carries on without it. An empty path closes the file.
+// Also appends every line to this file, creating its folders; the first file set also gets the
+// lines logged before it (the first 64). A file that cannot be opened is reported on stderr
+// once and logging carries on without it. An empty path closes the file.
 void setFile(const std::filesystem::path& path);
 void setMinLevel(LogLevel level);
 // Where the lines go instead of stderr (a phone's system log); called with each whole line,

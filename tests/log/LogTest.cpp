@@ -67,6 +67,24 @@ TEST_F(LogTest, FileLinesCarryTimestampLevelAndMessage) {
     }
 }
 
+// The player opens its window and starts decoding before it knows its folders: what was said
+// by then reaches the file too, at its start, and only once.
+TEST_F(LogTest, LinesFromBeforeTheFileWasKnownAreWrittenToItFirst) {
+    for (int i = 0; i < 70; ++i) info("early " + std::to_string(i));
+    const fs::path file = dir_ / "game.log";
+    setFile(file);
+    info("later");
+    setFile({});
+    setFile(file);
+    setFile({});
+
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 65u) << "the first 64 early lines, then the later one";
+    EXPECT_NE(lines.front().find("[info] early 0"), std::string::npos) << lines.front();
+    EXPECT_NE(lines[63].find("[info] early 63"), std::string::npos) << lines[63];
+    EXPECT_NE(lines.back().find("[info] later"), std::string::npos) << lines.back();
+}
+
 TEST_F(LogTest, FileIsAppendedAcrossRunsAndEmptyPathClosesIt) {
     const fs::path file = dir_ / "game.log";
     setFile(file);
