@@ -269,6 +269,7 @@ int Player::run() {
     // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
     // first, SDL itself last.
     if (s.headless) ts::SdlSystem::requestHeadless();
+    ts::SdlSystem::NoComposeTable noCompose;  // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
     ts::Resources content = openContentEarly(s.contentDir, phone);
@@ -297,6 +298,7 @@ int Player::run() {
     GameSettings::firstRunLanguage = profile.firstRunLanguage();
 
     ts::SdlFonts fonts(fontChain.get(), content.sharedContent());
+    noCompose.end();  // SDL has started, and the fontconfig thread is done
     ts::SdlRenderer renderer(window.renderer(), fonts);
     ts::SdlInput input;
     KeyGate keys(input, s.debugKeys);

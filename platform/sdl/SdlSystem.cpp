@@ -10,31 +10,16 @@
 
 namespace ts {
 
-namespace {
-
-// X11's input method reads the locale's whole table of compose sequences when SDL opens it,
-// about 9 ms of a 12 ms video start. The game takes no typed text, only keys, so it points
-// libX11 at an empty table while SDL starts, and takes the setting away again, so that a
-// browser the game opens still gets the user's own.
-class NoComposeTable {
-  public:
-    NoComposeTable() {
+SdlSystem::NoComposeTable::NoComposeTable() {
 #if defined(__linux__) && !defined(__ANDROID__)
-        set_ =
-            std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    set_ = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
 #endif
-    }
-    ~NoComposeTable() {
-        if (set_) unsetenv("XCOMPOSEFILE");
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
+}
 
-  private:
-    bool set_ = false;
-};
-
-}  // namespace
+void SdlSystem::NoComposeTable::end() {
+    if (set_) unsetenv("XCOMPOSEFILE");
+    set_ = false;
+}
 
 void SdlSystem::requestHeadless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -51,12 +36,7 @@ SdlSystem::SdlSystem() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // SDL holds off the screen saver by default; here the game decides (keep-awake setting).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    int started = 0;
-    {
-        NoComposeTable noCompose;
-        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    }
-    if (started != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error_ = SDL_GetError();
         return;
     }

@@ -12,6 +12,24 @@ class SdlSystem {
     // SDL would otherwise pick a driver of its own and may bring up a GL stack.
     static void requestHeadless();
 
+    // X11's input method reads the locale's whole table of compose sequences when SDL starts,
+    // about 9 ms of a 12 ms video start. The game takes no typed text, only keys: while one of
+    // these lives (unless the user has a table of their own set), libX11 is pointed at an empty
+    // table. Make it before any thread starts and end it once SDL has started and the threads
+    // that read the environment are done (changing it races with them); a browser the game
+    // opens later gets the user's own table again.
+    class NoComposeTable {
+      public:
+        NoComposeTable();
+        ~NoComposeTable() { end(); }
+        NoComposeTable(const NoComposeTable&) = delete;
+        NoComposeTable& operator=(const NoComposeTable&) = delete;
+        void end();
+
+      private:
+        bool set_ = false;
+    };
+
     SdlSystem();
     ~SdlSystem();
     SdlSystem(const SdlSystem&) = delete;
