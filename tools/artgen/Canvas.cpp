@@ -71,7 +71,10 @@ std::vector<unsigned char> Canvas::pngBytes() const {
     for (int y = 0; y < height_ && opaque; ++y)
         for (int x = 0; x < width_ && opaque; ++x) opaque = (pixel(x, y) >> 24) == 0xff;
 
+    const int channels = opaque ? 3 : 4;
+    // Made before setjmp: libpng's errors jump back to it, past nothing that needs destroying.
     std::vector<unsigned char> out;
+    std::vector<unsigned char> row(static_cast<size_t>(width_) * channels);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -91,8 +94,6 @@ std::vector<unsigned char> Canvas::pngBytes() const {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
-    const int channels = opaque ? 3 : 4;
-    std::vector<unsigned char> row(static_cast<size_t>(width_) * channels);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const uint32_t p = pixel(x, y);
