@@ -131,9 +131,9 @@ void HomeManagerScript::frame() {
 
 void HomeManagerScript::SetDefultPrefs() {
     if (!ts::Prefs::hasKey(StoredKeys::kSelectlang)) {
-        ts::Prefs::setInt(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
-                                                       ? GameSettings::firstRunLanguage
-                                                       : Language);
+        ts::Prefs::setDefault(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
+                                                           ? GameSettings::firstRunLanguage
+                                                           : Language);
         // Only 0 and 1 name a language; other values keep the Chinese layouts but switch
         // nothing.
         int32_t lang = ts::Prefs::getInt(StoredKeys::kSelectlang);
@@ -142,8 +142,7 @@ void HomeManagerScript::SetDefultPrefs() {
         else if (lang == 1)
             selectLanguage("Chinese (Simplified)");
     }
-    for (const auto& d : StoredKeys::kDefaults)
-        if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
+    for (const auto& d : StoredKeys::kDefaults) ts::Prefs::setDefault(d.key, d.value);
     StoredKeys::repairStarCount();
 }
 
