@@ -71,10 +71,12 @@ class SharedStoreE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
     fs::path store() const { return file("data") / "prefs.sqlite3"; }
+    // Frames back to back, or (not fast) paced in real time.
     std::vector<std::string> args(std::vector<std::string> extra, bool fast = true) const {
-        std::vector<std::string> all{"--headless", "--fixed-dt",         "0.05",
-                                     "--offline",  "--content",          kRealContent.string(),
-                                     "--data-dir", file("data").string()};
+        std::vector<std::string> all{
+            "--headless", "--fixed-dt",         fast ? "0.05" : "0.0166667",
+            "--offline",  "--content",          kRealContent.string(),
+            "--data-dir", file("data").string()};
         if (fast) all.push_back("--fast");
         all.insert(all.end(), extra.begin(), extra.end());
         return all;
@@ -144,18 +146,28 @@ TEST_F(SharedStoreE2e, ALossInOneCopyKeepsTheStarsTheOtherWon) {
                   std::to_string(kOriginalY + y) + "\n";
         t += 0.5;
     }
-    script += std::to_string(t + 1) + " dump " + file("lost.json").string() + "\n" +
-              std::to_string(t + 1.1) + " quit\n";
+    // The lose panel comes 2 s after the last miss.
+    script += std::to_string(t + 3) + " dump " + file("lost.json").string() + "\n" +
+              std::to_string(t + 3.1) + " quit\n";
     // The losing copy plays in real time; the other wins level 1 while it is in the level.
     pid_t loser = start({"--script", writeScript(script).string()}, "loser.txt", false);
-    std::this_thread::sleep_for(std::chrono::seconds(11));
+    // Once the loser is in the level, well before its taps.
+    bool inLevel = false;
+    for (int i = 0; i < 3000 && !inLevel; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(file("loser.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        inLevel = text.str().find("player: scene 3") != std::string::npos;
+    }
+    ASSERT_TRUE(inLevel);
     Outcome winner =
         run({"--autoplay", "1", "--screenshot", "3:" + file("winner.png").string()}, "winner.txt");
     ASSERT_EQ(winner.code, 0) << winner.output;
     ASSERT_EQ(readStore(store())["LCoin0"], 5);
     Outcome lost = finishPlayer(loser, file("loser.txt"));
     ASSERT_EQ(lost.code, 0) << lost.output;
-    ASSERT_EQ(readJson(file("lost.json"))["scene"]["index"], 3) << lost.output;
+    ASSERT_TRUE(e2e::isActive(readJson(file("lost.json")), "Canvas/LoseCan")) << lost.output;
 
     Values values = readStore(store());
     EXPECT_EQ(values["LCoin0"], 5);
