@@ -41,4 +41,6 @@ ctest --test-dir build/clang -R '^levelgen_redraws_shipped_content$' --output-on
 echo "== the phone's build: the Android branch configured, libmain.so built and its symbols checked =="
 source scripts/phone.sh
 ts_phone_configure
+echo "== the phone's build: every Android source checked as the NDK compiles it (clang, libc++) =="
+ts_phone_syntax
 echo "All tests passed in both builds, clang built every target, and the fuzzers found nothing."
