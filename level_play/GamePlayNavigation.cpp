@@ -6,6 +6,7 @@
 #include "platform/resources/Resources.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
@@ -69,7 +70,7 @@ bool GamePlayScript::onLastLevel() const {
 // English only, at the exit from the level whose number the stored key holds. Hiding the win
 // panel is what makes a resumed menu or retry exit skip the cadence check.
 bool GamePlayScript::rateUsInterrupts(const char* exit) {
-    if (ts::Prefs::getInt(StoredKeys::kSelectlang) != 0) return false;
+    if (DisplayLanguage::chinese()) return false;
     int32_t rateUs = ts::Prefs::getInt(StoredKeys::kRateUs);
     if (rateUs != levelNumber()) return false;
     ts::Prefs::setInt(StoredKeys::kRateUs, rateUs + kRateUsStep);

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
+#include "state/DisplayLanguage.h"
 #include "state/Levels.h"
 #include "state/SceneTable.h"
 #include "state/Statistics.h"
@@ -51,7 +52,7 @@ void GamePlayScript::resetStatics() {
 }
 
 void GamePlayScript::start() {
-    Plusbtn->object().setActive(ts::Prefs::getInt(StoredKeys::kSelectlang) == 0);
+    Plusbtn->object().setActive(!DisplayLanguage::chinese());
     isnotanyclick = false;
     isStop = true;
     ishitsingle = false;

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/ConnectivityProbe.h"
 #include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
@@ -16,15 +16,6 @@
 #include "state/SettingToggle.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
-
-namespace {
-
-void selectLanguage(const char* name) {
-    ts::Localization& l10n = ts::localization();
-    if (l10n.hasLanguage(name)) l10n.setCurrentLanguage(name);
-}
-
-}  // namespace
 
 void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
     using H = HomeManagerScript;
@@ -54,6 +45,9 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .optionalField("DailyStreakText", &H::DailyStreakText)
         .optionalField("DailyDoneMark", &H::DailyDoneMark)
         .optionalField("HelpCan", &H::HelpCan)
+        .optionalField("ChinaSettingCan", &H::ChinaSettingCan)
+        .method("ChinaSettingBtnClick", &H::ChinaSettingBtnClick)
+        .method("ChinaSettingCloseBtnClick", &H::ChinaSettingCloseBtnClick)
         .method("HelpBtnClick", &H::HelpBtnClick)
         .method("HelpCloseBtnClick", &H::HelpCloseBtnClick)
         .method("DailyBtnClick", &H::DailyBtnClick)
@@ -112,21 +106,28 @@ int32_t boundedLevelCount(int32_t configured) {
 void HomeManagerScript::load() {
     Glob::TotalLevel = boundedLevelCount(totalLevel);
     SetDefultPrefs();
-    const bool chinese = ts::Prefs::getInt(StoredKeys::kSelectlang) != 0;
+    layOut();
+    // Back home, whatever level follows is no longer the day's own.
+    DailyPuzzle::playingDate = 0;
+    ShowDaily();
+}
+
+void HomeManagerScript::layOut() {
+    const bool chinese = DisplayLanguage::chinese();
+    laidOutChinese_ = chinese;
     TitleDefault->setActive(!chinese);
     TitleChina->setActive(chinese);
     ChinaButton->setActive(chinese);
     EnglishButton->setActive(!chinese);
     // The English layout leaves toggles and flags to the settings panel's start step.
     if (chinese) DefaultSetMusicSoundVibrate();
-    // Back home, whatever level follows is no longer the day's own.
-    DailyPuzzle::playingDate = 0;
-    ShowDaily();
 }
 
 // A key held on a desktop for wiping the progress while testing; phones have no such key.
+// A language picked in a panel lays the screen out again in the frame it was picked.
 void HomeManagerScript::frame() {
     if (ts::input().key(ts::Input::kDeleteKey)) ts::Prefs::deleteAll();
+    if (DisplayLanguage::chinese() != laidOutChinese_) layOut();
 }
 
 void HomeManagerScript::SetDefultPrefs() {
@@ -134,14 +135,10 @@ void HomeManagerScript::SetDefultPrefs() {
         ts::Prefs::setInt(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
                                                        ? GameSettings::firstRunLanguage
                                                        : Language);
-        // Only 0 and 1 name a language; other values keep the Chinese layouts but switch
-        // nothing.
-        int32_t lang = ts::Prefs::getInt(StoredKeys::kSelectlang);
-        if (lang == 0)
-            selectLanguage("English");
-        else if (lang == 1)
-            selectLanguage("Chinese (Simplified)");
     }
+    // The stored key is the language's only store: the localization service follows it on
+    // every load, not just the first run's.
+    DisplayLanguage::apply();
     for (const auto& d : StoredKeys::kDefaults)
         if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
     StoredKeys::repairStarCount();
@@ -186,6 +183,16 @@ void HomeManagerScript::HelpBtnClick() {
 void HomeManagerScript::HelpCloseBtnClick() {
     SoundManager::playClick();
     if (HelpCan) HelpCan->setActive(false);
+}
+
+void HomeManagerScript::ChinaSettingBtnClick() {
+    SoundManager::playClick();
+    if (ChinaSettingCan) ChinaSettingCan->setActive(true);
+}
+
+void HomeManagerScript::ChinaSettingCloseBtnClick() {
+    SoundManager::playClick();
+    if (ChinaSettingCan) ChinaSettingCan->setActive(false);
 }
 
 void HomeManagerScript::ExitBtnClick() {
