@@ -45,6 +45,10 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .optionalField("DailyStreakText", &H::DailyStreakText)
         .optionalField("DailyDoneMark", &H::DailyDoneMark)
         .optionalField("HelpCan", &H::HelpCan)
+        .optionalField("DailyResultCan", &H::DailyResultCan)
+        .optionalField("DailyResultDateText", &H::DailyResultDateText)
+        .optionalField("DailyResultStreakText", &H::DailyResultStreakText)
+        .method("DailyResultOkBtnClick", &H::DailyResultOkBtnClick)
         .optionalField("ChinaSettingCan", &H::ChinaSettingCan)
         .method("ChinaSettingBtnClick", &H::ChinaSettingBtnClick)
         .method("ChinaSettingCloseBtnClick", &H::ChinaSettingCloseBtnClick)
@@ -158,21 +162,30 @@ void HomeManagerScript::PlayBtnClick() {
 void HomeManagerScript::DailyBtnClick() {
     SoundManager::playClick();
     const int32_t date = DailyPuzzle::today();
+    if (DailyPuzzle::doneOn(date) && DailyResultCan) {
+        if (DailyResultDateText) DailyResultDateText->text = DailyPuzzle::headerText(date);
+        if (DailyResultStreakText)
+            DailyResultStreakText->text = DailyPuzzle::streakText(DailyPuzzle::streakOn(date));
+        DailyResultCan->setActive(true);
+        return;
+    }
     Levels::selected = DailyPuzzle::levelOf(date, Glob::TotalLevel);
     DailyPuzzle::start(date, Levels::selected);
+    ts::log::info("daily: " + std::to_string(date) + " plays level " +
+                  std::to_string(Levels::selectedNumber()));
     ts::Scenes::load(SceneTable::kGamePlay);
 }
 
 void HomeManagerScript::ShowDaily() {
     const int32_t date = DailyPuzzle::today();
-    const bool done = DailyPuzzle::doneOn(date);
     // A streak whose last win is older than yesterday is over: it shows 0 until the next win.
-    const int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
-    const bool alive = done || (last != 0 && last == DailyPuzzle::dayBefore(date));
-    if (DailyStreakText)
-        DailyStreakText->text =
-            std::to_string(alive ? ts::Prefs::getInt(StoredKeys::kDailyStreak) : 0);
-    if (DailyDoneMark) DailyDoneMark->setActive(done);
+    if (DailyStreakText) DailyStreakText->text = std::to_string(DailyPuzzle::streakOn(date));
+    if (DailyDoneMark) DailyDoneMark->setActive(DailyPuzzle::doneOn(date));
+}
+
+void HomeManagerScript::DailyResultOkBtnClick() {
+    SoundManager::playClick();
+    if (DailyResultCan) DailyResultCan->setActive(false);
 }
 
 void HomeManagerScript::HelpBtnClick() {

@@ -44,6 +44,10 @@ class HomeManagerScript : public ts::Controller {
     ts::Ref<ts::Object> DailyBtn;
     ts::Ref<ts::Label> DailyStreakText;
     ts::Ref<ts::Object> DailyDoneMark;
+    // Today's result, shown instead of playing the daily level again on the same day.
+    ts::Ref<ts::Object> DailyResultCan;
+    ts::Ref<ts::Label> DailyResultDateText;
+    ts::Ref<ts::Label> DailyResultStreakText;
     ts::Ref<ts::Object> HelpCan;  // the how-to-play cards
     // The Chinese layout's own small settings panel: language, statistics and help.
     ts::Ref<ts::Object> ChinaSettingCan;
@@ -58,8 +62,10 @@ class HomeManagerScript : public ts::Controller {
     void DefaultSetMusicSoundVibrate();
 
     void PlayBtnClick();
-    // Plays the level of the day in the level play scene, like any level.
+    // Plays the level of the day in the level play scene, like any level; once it is won,
+    // shows the day's result instead.
     void DailyBtnClick();
+    void DailyResultOkBtnClick();
     // The streak label and the done mark, from the stored keys and today's date.
     void ShowDaily();
     // Titles and button groups for the display language; in Chinese, the toggles too.
