@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
