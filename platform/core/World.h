@@ -68,7 +68,7 @@ class World {
 
   protected:
     World();
-    ~World();
+    virtual ~World();
     // The engine makes itself the running world when made and at every frame, and stops being
     // it before its objects go.
     void makeCurrent();
