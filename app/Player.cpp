@@ -399,5 +399,6 @@ int Player::shutdown(const FrameLoop& loop) {
     if (loop.fatal()) return kCannotStart;
     if (!saved) return kNotSaved;
     if (p.runner && p.runner->failures() > 0) return kScriptFailed;
+    if (p.renderer->screenshotFailures() > 0) return kScriptFailed;
     return kOk;
 }

@@ -164,10 +164,10 @@ void ScriptRunner::advance(double frameTime) {
 
 void ScriptRunner::afterFrame(ts::Engine& engine) {
     for (const auto& [line, file] : dumps_) {
-        if (dump::write(engine, file))
+        if (std::string error; dump::write(engine, file, error))
             ts::log::info("dump: " + file.string());
         else
-            fail(line, "cannot write the dump " + file.string());
+            fail(line, "cannot write the dump " + file.string() + " (" + error + ")");
     }
     dumps_.clear();
 }
