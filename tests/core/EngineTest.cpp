@@ -313,10 +313,22 @@ TEST_F(EngineTest, ExceptionsFromStepsListenersAndTasksAreLoggedAndNotFatal) {
 }
 
 TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
+    // Objects nested `depth` levels deep.
+    auto nested = [](int depth) {
+        std::string json = R"({"format":1,"objects":[)";
+        for (int i = 0; i < depth; ++i) json += R"({"name":"N","children":[)";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json + "]}";
+    };
+    std::string tooDeep = "scenes/a.json: /objects/0";
+    for (int i = 1; i < 65; ++i) tooDeep += "/children/0";
+    tooDeep += ": objects nested deeper than 64 levels";
     struct Case {
-        const char* json;
-        const char* message;
+        std::string json;
+        std::string message;
     } cases[] = {
+        {nested(65), tooDeep},
+        {nested(10000), "scenes/a.json: bad JSON: nesting deeper than 512 levels"},
         {"{\"format\":1,\"objects\":[", "scenes/a.json: bad JSON"},
         {R"({"format":2,"objects":[]})", "scenes/a.json: /format: must be 1"},
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Nope"}]}]})",
