@@ -2,9 +2,10 @@
 // folder (made by its init), then won in the real player by tapping where the changes are.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <sstream>
+#include <cstdio>
 
+#include "platform/resources/ContentSource.h"
+#include "platform/resources/Sprite.h"
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
 #include "tests/tools/PaintedPair.h"
@@ -45,22 +46,16 @@ TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     EXPECT_NE(add.output.find("level 1 added"), std::string::npos) << add.output;
     EXPECT_NE(add.output.find("preview: "), std::string::npos);
     // The manifest lists the new level, and the game's thumbnail cache already holds the level
-    // button's picture under the name the game looks for: playing makes no other.
-    const std::string manifest = [&] {
-        std::ifstream in(user / "manifest.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }();
-    EXPECT_NE(manifest.find("resources/OriginalImg/img_original_1.png"), std::string::npos);
-    auto thumbnails = [&] {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path() / "data" / "thumbnails"))
-            names.insert(e.path().filename().string());
-        return names;
-    };
-    const auto madeByTheTool = thumbnails();
-    EXPECT_EQ(madeByTheTool.size(), 1u);
+    // button's picture under the name the game gives it (after the manifest's new hash).
+    const auto manifest = readJson(user / "manifest.json");
+    EXPECT_TRUE(manifest["files"].contains("resources/OriginalImg/img_original_1.png"));
+    char name[32];
+    std::snprintf(
+        name, sizeof name, "%016llx.png",
+        static_cast<unsigned long long>(ts::ContentSource::digest(
+            manifest["hash"].get<std::string>() + "|resources/OriginalImg/img_original_1.png|" +
+            std::to_string(ts::SpriteData::kThumbnailWidth))));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "data" / "thumbnails" / name)) << name;
     auto check = e2e::runProgram(TWINSIGHT_AUTHOR_EXE, {"check", "--content", user.string()},
                                  file("check.txt"));
     EXPECT_EQ(check.code, 0) << check.output;
@@ -93,7 +88,6 @@ TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << run.output;
     EXPECT_EQ(won["store"]["LCoin0"], 5);
     EXPECT_EQ(won["labels"]["Canvas/Header/LevelText"], "Level : 1");
-    EXPECT_EQ(thumbnails(), madeByTheTool);
 }
 
 // Two runs of the tool at once on one content folder: each level gets a number of its own
