@@ -102,6 +102,7 @@ void Engine::step(double dt) {
     gCurrent = this;
     advanceClock(dt);
     if (pendingScene_) performSceneLoad();
+    followScreenShape();
     // Input, the network, then messages from Java.
     input_.sample(time_);
     http_->poll();

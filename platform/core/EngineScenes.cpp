@@ -1,8 +1,11 @@
 // Scene loads (requested at any time, carried out at the start of the next frame), template
-// clones, and the load steps of the controllers they bring.
+// clones, the load steps of the controllers they bring, and the switch between the layouts.
+#include <functional>
+
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/scene/LayoutRules.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace ts {
@@ -12,6 +15,7 @@ Object* Engine::instantiate(std::string_view templatePath, Object* parent) {
     if (file == nullptr) return nullptr;
     std::vector<Object*> built = SceneLoader::build(*this, *file, parent);
     if (built.empty()) return nullptr;
+    applyLayout(built.front());
     runLoadSteps(*built.front());
     return built.front();
 }
@@ -70,6 +74,7 @@ void Engine::performSceneLoad() {
     sceneName_ = file->name;
     sceneBack_ = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
+    for (Object* r : built) applyLayout(r);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);
     resources_.releaseUnusedSprites();
@@ -90,6 +95,52 @@ void Engine::runLoadSteps(Object& root) {
         c->loaded_ = true;
         guarded(std::string(c->typeName()) + ".load", [c] { c->load(); });
     }
+}
+
+}  // namespace ts
+
+namespace ts {
+
+void Engine::followScreenShape() {
+    Orientation now = camera_.orientation();
+    Vec2 half = camera_.canvasHalfSize();
+    if (now == laidOut_ && half == laidOutHalf_) return;
+    bool flipped = now != laidOut_;
+    laidOut_ = now;
+    laidOutHalf_ = half;
+    if (flipped)
+        log::info(now == Orientation::Landscape ? "layout: landscape" : "layout: portrait");
+    applyLayout(nullptr);
+}
+
+void Engine::applyLayout(Object* root) {
+    const bool landscape = laidOut_ == Orientation::Landscape;
+    std::vector<LayoutRules*> placed;
+    // Parents before children: a child's anchors are taken on its parent's final rectangle.
+    std::function<void(Object&)> visit = [&](Object& o) {
+        if (o.destroyed_) return;
+        if (auto* rules = o.get<LayoutRules>()) {
+            if (!landscape) {
+                rules->toPortrait();
+            } else {
+                // A root's rules are read in its own units, on the whole canvas.
+                Vec2 parent = o.parent_ != nullptr
+                                  ? o.parent_->size
+                                  : Vec2{laidOutHalf_.x * 2.0f / o.localScale.x,
+                                         laidOutHalf_.y * 2.0f / o.localScale.y};
+                rules->toLandscape(parent);
+                placed.push_back(rules);
+            }
+        }
+        for (Object* c : o.children_) visit(*c);
+    };
+    if (root != nullptr) {
+        visit(*root);
+    } else {
+        for (Object* r : persistentRoots_) visit(*r);
+        for (Object* r : sceneRoots_) visit(*r);
+    }
+    for (LayoutRules* rules : placed) rules->matchTarget();
 }
 
 }  // namespace ts
