@@ -348,7 +348,9 @@ int Player::run() {
                     SDL_Event e{};
                     e.type = type;
                     if (lifecycleHook != nullptr) SDL_PushEvent(&e);
-                }});
+                },
+                // The window system then reports the new size, as it does for a user's drag.
+                [&](int w, int h) { SDL_SetWindowSize(window.window(), w, h); }});
     std::optional<Autoplay> autoplay;
     if (s.autoplay > 0)
         autoplay.emplace(s.autoplay, [&](const ts::PointerEvent& e) { input.inject(e); });

@@ -124,10 +124,9 @@ void Engine::applyLayout(Object* root) {
                 rules->toPortrait();
             } else {
                 // A root's rules are read in its own units, on the whole canvas.
-                Vec2 parent = o.parent_ != nullptr
-                                  ? o.parent_->size
-                                  : Vec2{laidOutHalf_.x * 2.0f / o.localScale.x,
-                                         laidOutHalf_.y * 2.0f / o.localScale.y};
+                Vec2 parent = o.parent_ != nullptr ? o.parent_->size
+                                                   : Vec2{laidOutHalf_.x * 2.0f / o.localScale.x,
+                                                          laidOutHalf_.y * 2.0f / o.localScale.y};
                 rules->toLandscape(parent);
                 placed.push_back(rules);
             }

@@ -46,14 +46,14 @@ void LayoutRules::toLandscape(Vec2 parentSize) {
     for (int i = 0; i < 2; ++i) {
         float parent = axis(parentSize, i);
         bool stretched = axis(lo, i) != axis(hi, i);
-        touchesPos_[i] = stretched || pos || anchorMin || anchorMax;
+        touchesPos_[i] = stretched || pos || axis(lo, i) != 0.5f;
         touchesSize_[i] = stretched || size.has_value();
         if (touchesSize_[i])
             axis(o.size, i) = (stretched ? (axis(hi, i) - axis(lo, i)) * parent : 0.0f) +
                               (size ? axis(*size, i) : 0.0f);
         if (touchesPos_[i])
-            axis(o.localPosition, i) = ((axis(lo, i) + axis(hi, i)) * 0.5f - 0.5f) * parent +
-                                       (pos ? axis(*pos, i) : 0.0f);
+            axis(o.localPosition, i) =
+                ((axis(lo, i) + axis(hi, i)) * 0.5f - 0.5f) * parent + (pos ? axis(*pos, i) : 0.0f);
     }
     if (scale) {
         o.localScale.x = scale->x;
@@ -90,7 +90,8 @@ void LayoutRules::matchTarget() {
     if (unit.x == 0.0f || unit.y == 0.0f || own.x == 0.0f || own.y == 0.0f) return;
     o.localPosition.x = (at.x - origin.x) / unit.x;
     o.localPosition.y = (at.y - origin.y) / unit.y;
-    o.size = {target->size.x * span.x / (unit.x * own.x), target->size.y * span.y / (unit.y * own.y)};
+    o.size = {target->size.x * span.x / (unit.x * own.x),
+              target->size.y * span.y / (unit.y * own.y)};
     touchesPos_[0] = touchesPos_[1] = touchesSize_[0] = touchesSize_[1] = true;
 }
 

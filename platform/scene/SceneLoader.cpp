@@ -222,8 +222,7 @@ class Validator {
     void object(const Json& o, const std::string& at) {
         if (!o.is_object()) fail(at, "an object must be a JSON object");
         static const std::set<std::string, std::less<>> keys = {
-            "name", "tag",        "active",    "pos",
-            "scale", "size", "components", "children", "landscape"};
+            "name", "tag", "active", "pos", "scale", "size", "components", "children", "landscape"};
         for (const auto& [k, v] : o.items())
             if (!keys.contains(k)) fail(at + "/" + k, "unknown member of an object");
         if (!o.contains("name") || !o["name"].is_string())
