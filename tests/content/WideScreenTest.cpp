@@ -220,5 +220,24 @@ TEST_F(WideScreenTest, LevelSelectionShowsAtLeastTwiceTheCardsOnAFullHdScreen) {
     EXPECT_GE(wide, 2 * phone) << phone << " cards on a phone, " << wide << " on a wide screen";
 }
 
+// A panel's dimmer covers the whole phone canvas, so on a wide screen it must cover the whole
+// window, or the screen behind shows undimmed at both sides.
+TEST_F(WideScreenTest, EveryFullScreenImageCoversTheWholeWideWindow) {
+    auto h = makeHarness();
+    h->engine().camera().setScreenSize(1920, 1080);
+    for (int scene : {1, 2, 3}) {
+        h->loadScene(scene);
+        h->step(2);
+        h->engine().walk(
+            [&](ts::Object& o) {
+                if (o.get<ts::Image>() == nullptr || !(o.size == ts::Vec2{1080, 1920})) return;
+                ScreenRect r = onScreen(*h, o);
+                EXPECT_LE(r.min.x, 0.5f) << o.path();
+                EXPECT_GE(r.max.x, 1919.5f) << o.path();
+            },
+            false);
+    }
+}
+
 }  // namespace
 }  // namespace content_test
