@@ -1,12 +1,15 @@
 // Scene loads (requested at any time, carried out at the start of the next frame), template
 // clones, the load steps of the controllers they bring, and the switch between the layouts.
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GridLayout.h"
 #include "platform/scene/LayoutRules.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 
@@ -101,6 +104,39 @@ void Engine::runLoadSteps(Object& root) {
 
 namespace ts {
 
+namespace {
+
+// A list scrolled down to some level shows that level in its top row in the other layout too,
+// whatever the columns become.
+struct ScrolledList {
+    ScrollView* view;
+    GridLayout* grid;
+    int first;  // the first item of the top row shown
+
+    void showFirstAtTop() const {
+        grid->arrange();
+        int row = first / std::max(1, grid->columns);
+        view->setOffset(static_cast<float>(row) * view->rowHeight());
+    }
+};
+
+std::vector<ScrolledList> scrolledLists(const Engine& engine) {
+    std::vector<ScrolledList> lists;
+    engine.walk(
+        [&](Object& o) {
+            auto* view = o.get<ScrollView>();
+            Object* content = view != nullptr ? o.child(0) : nullptr;
+            auto* grid = content != nullptr ? content->get<GridLayout>() : nullptr;
+            if (grid == nullptr || view->rowHeight() <= 0.0f) return;
+            int row = static_cast<int>(view->offset() / view->rowHeight() + 0.5f);
+            lists.push_back({view, grid, row * std::max(1, grid->columns)});
+        },
+        false);
+    return lists;
+}
+
+}  // namespace
+
 void Engine::followScreenShape() {
     Orientation now = camera_.orientation();
     Vec2 half = camera_.canvasHalfSize();
@@ -133,6 +169,8 @@ void Engine::applyLayout(Object* root) {
         }
         for (Object* c : o.children_) visit(*c);
     };
+    std::vector<ScrolledList> lists =
+        root == nullptr ? scrolledLists(*this) : std::vector<ScrolledList>{};
     if (root != nullptr) {
         visit(*root);
     } else {
@@ -140,6 +178,7 @@ void Engine::applyLayout(Object* root) {
         for (Object* r : sceneRoots_) visit(*r);
     }
     for (LayoutRules* rules : placed) rules->matchTarget();
+    for (const ScrolledList& l : lists) l.showFirstAtTop();
 }
 
 }  // namespace ts

@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/GridLayout.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/testing/Harness.h"
 
 namespace ts {
@@ -148,6 +149,29 @@ TEST_F(LayoutTest, ObjectsBuiltWhileWideArePlacedAtOnce) {
     // And a scene loaded while wide starts wide.
     h->loadScene(0);
     EXPECT_NEAR(h->find("Canvas")->size.x, 1920.0f * 1920.0f / 1080.0f, 0.1f);
+}
+
+TEST_F(LayoutTest, AScrolledListKeepsItsTopItemInViewAsItsColumnsChange) {
+    auto h = load(R"({"format":1,"objects":[
+     {"name":"Canvas","scale":[0.01,0.01,1],"size":[1080,1920],
+      "landscape":{"anchorMin":[0,0],"anchorMax":[1,1]},
+      "children":[{"name":"List","size":[1080,1000],
+        "landscape":{"anchorMin":[0,0.5],"anchorMax":[1,0.5]},"components":[{"type":"ScrollView"}],
+        "children":[{"name":"Content","size":[1080,1000],
+          "landscape":{"anchorMin":[0,0.5],"anchorMax":[1,0.5],"minColumns":4},
+          "components":[{"type":"GridLayout","cellSize":[300,330],"spacing":[30,30],"columns":3}]}]}]}]})");
+    Object& content = *h->find("Canvas/List/Content");
+    for (int i = 0; i < 90; ++i) h->engine().createObject("Item" + std::to_string(i), &content);
+    h->step();
+    auto& list = *h->find("Canvas/List")->get<ScrollView>();
+    list.setOffset(5 * list.rowHeight());  // items 15 to 17 in the top row
+    h->engine().camera().setScreenSize(1920, 1080);
+    h->step();
+    EXPECT_EQ(content.get<GridLayout>()->columns, 10);
+    EXPECT_FLOAT_EQ(list.offset(), 1 * list.rowHeight()) << "items 10 to 19 in the top row";
+    h->engine().camera().setScreenSize(540, 960);
+    h->step();
+    EXPECT_FLOAT_EQ(list.offset(), 3 * list.rowHeight()) << "items 9 to 11: item 10 still on top";
 }
 
 TEST_F(LayoutTest, BadRulesNameTheirJsonPath) {
