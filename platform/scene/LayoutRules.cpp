@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GridLayout.h"
@@ -73,10 +72,8 @@ void LayoutRules::toLandscape(Vec2 parentSize) {
     }
 }
 
-void LayoutRules::matchTarget() {
-    if (match.empty()) return;
+void LayoutRules::matchTarget(const Object* target) {
     Object& o = object();
-    const Object* target = o.engine().findPath(match);
     if (target == nullptr) {
         log::warning("layout of '" + o.path() + "': no object at '" + match + "' to match");
         return;

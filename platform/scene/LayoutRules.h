@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
 
@@ -42,8 +42,9 @@ class LayoutRules : public Component {
     void toPortrait();
     // `parentSize`: the parent's rectangle (for a root, the canvas) in the parent's units.
     void toLandscape(Vec2 parentSize);
-    // After every object has its landscape place, so the target is where it will be drawn.
-    void matchTarget();
+    // Takes the rectangle of the object at `match` (null: it is gone, and nothing moves); after
+    // every object has its landscape place, so the target is where it will be drawn.
+    void matchTarget(const Object* target);
 
   private:
     struct Placement {

@@ -3,7 +3,7 @@
 // shows a landscape canvas 1920 layout units high and as wide as the window.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace ts {
 

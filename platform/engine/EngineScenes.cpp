@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GridLayout.h"
 #include "platform/scene/LayoutRules.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/ScrollView.h"
 
 namespace ts {
@@ -177,7 +177,8 @@ void Engine::applyLayout(Object* root) {
         for (Object* r : persistentRoots_) visit(*r);
         for (Object* r : sceneRoots_) visit(*r);
     }
-    for (LayoutRules* rules : placed) rules->matchTarget();
+    for (LayoutRules* rules : placed)
+        if (!rules->match.empty()) rules->matchTarget(findPath(rules->match));
     for (const ScrolledList& l : lists) l.showFirstAtTop();
 }
 
