@@ -43,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The name of the desktop entry and the AppStream id (packaging/).
+constexpr const char* kDesktopId = "com.twinsight.game";
 constexpr const char* kHeadlessHint =
     "Run headless instead: twinsight --headless --quit-after 10 --screenshot 6:home.png";
 
@@ -270,7 +272,8 @@ int Player::run() {
     // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
     // first, SDL itself last.
     if (s.headless) ts::SdlSystem::requestHeadless();
-    ts::SdlSystem::NoComposeTable noCompose;  // before the first thread starts: see there
+    ts::SdlSystem::setWindowClass(kDesktopId);  // the desktop entry's name, for the dock's icon
+    ts::SdlSystem::NoComposeTable noCompose;    // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
     ts::Resources content = openContentEarly(s.contentDir, phone);
@@ -371,6 +374,7 @@ int Player::run() {
     bool fatal = false;
     bool firstDrawn = false;
     uint64_t scenesShown = 0;
+    uint64_t titleRevision = 0;
     while (!session.quit() && !lifecycle.terminating()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) deliver(e);
@@ -394,6 +398,11 @@ int Player::run() {
         audio.poll();
         uint64_t drawnBefore = renderer.framesDrawn();
         engine.step(dt);
+        // The title bar speaks the game's language ("双图寻趣" in Chinese), also after a switch.
+        if (const uint64_t r = engine.localization().revision(); r != titleRevision) {
+            titleRevision = r;
+            window.setTitle(engine.localization().translate("WindowTitle"));
+        }
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
             ts::log::info("player: first frame drawn " +

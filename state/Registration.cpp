@@ -6,9 +6,11 @@
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/ToastScript.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
+    ts::registerController<ToastScript>("ToastScript");
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
@@ -16,5 +18,6 @@ void registerStateControllers() {
         DisplayLanguage::reset();
         Statistics::reset();
         SoundManager::instance.reset();
+        ToastScript::reset();
     });
 }
