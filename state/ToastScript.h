@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Label.h"
 
 class ToastScript : public ts::Controller {
