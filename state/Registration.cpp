@@ -6,11 +6,13 @@
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/StoredKeys.h"
 #include "state/ToastScript.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
     ts::registerController<ToastScript>("ToastScript");
+    ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
