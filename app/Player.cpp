@@ -279,7 +279,14 @@ int Player::run() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ts::SdlSystem sdl;
     if (!phone && onlyInvisibleDriver(sdl, s.headless)) return kCannotStart;
-    ts::SdlWindow window({"Twinsight", s.width, s.height, s.headless, s.fullscreen && !s.headless});
+    if (phone) {
+        const int widthDp = PlatformProfile::smallestWidthDp();
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, PlatformProfile::orientations(widthDp));
+        ts::log::info("player: orientations " +
+                      std::string(PlatformProfile::orientations(widthDp)) + " (smallest width " +
+                      std::to_string(widthDp) + " dp)");
+    }
+    ts::SdlWindow window({"Twinsight", s.width, s.height, s.headless, profile.fullscreenWindow()});
     if (!window.ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
                      window.error().c_str(), kHeadlessHint);
@@ -329,6 +336,9 @@ int Player::run() {
     }
     engine.setDevice(std::move(device));
     MenuKeys menuKeys(engine);
+#ifdef __ANDROID__
+    menuKeys.setSystemBack([] { SDL_AndroidBackButton(); });
+#endif
     RingRenderer ringRenderer(renderer, menuKeys, noticeItems(notice));
     engine.setRenderer(&ringRenderer);
     engine.input().setSource(&keys);
