@@ -14,13 +14,7 @@ set(ENV{TS_ARM64_SYSROOT} ${TS_ARM64_SYSROOT})
 
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-# The folder is given in the flags rather than as CMAKE_SYSROOT: CMake 3.25 passes that to its
-# compiler checks as a path relative to their build folder and then reads the compiler's
-# include folders against the wrong one, so the system folders are not recognised as such and
-# come in again as -isystem, ahead of libstdc++'s own.
-foreach(lang C CXX)
-  set(CMAKE_${lang}_FLAGS_INIT "--sysroot=${TS_ARM64_SYSROOT}")
-endforeach()
+set(CMAKE_SYSROOT ${TS_ARM64_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH ${TS_ARM64_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -132,6 +132,10 @@ ts_phone_arm64() {
   ts_install_packages g++-aarch64-linux-gnu qemu-user-static
   ts_phone_sysroot
   local dir=$ts_phone_dir/build/arm64 root=$ts_phone_cache/sysroot-arm64
+  # A ccache that rewrites paths below a base folder as relative ones would hand CMake's
+  # compiler check a relative system folder, which CMake then reads against the wrong folder,
+  # and the system headers would come in again through -isystem, ahead of libstdc++'s.
+  export CCACHE_BASEDIR=
   cmake -S "$ts_phone_dir" -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ts_phone_dir/cmake/aarch64-linux-gnu.cmake" \
     -DTS_ARM64_SYSROOT="$root" -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_BENCH=OFF \
