@@ -120,12 +120,13 @@ ts_phone_sysroot() {
 # The arm64 build is the phone's code: the game, its libraries and their tests. The content
 # tools stay on x86-64 (the phone ships what they made, and their byte-for-byte checks differ
 # on aarch64: libm, cairo, pixman and vorbis round differently), and with them the packaging.
-# The Java bridge's tests are not built (no arm64 JVM). Left out of the run as well: a time-out
-# and a mix measured on the wall clock (emulation stretches both), the checks of the Android
+# The Java bridge's tests are not built (no arm64 JVM). Left out of the run as well: the HTTP
+# tests that race a local TLS server or a clock, a mix measured on the wall clock (emulation
+# stretches all of them), the checks of the Android
 # project's files (host scripts), and the longest whole-game runs; of the end-to-end tests a
 # chosen few run (a win, a loss, the phone profile, its lifecycle), then a 20-level autoplay
 # whose store must match the x86-64 one.
-ts_phone_arm64_left_out='SilentServerFailsWhenTheTimeOutRunsOut|SoundMixE2e|^android\.|CrashSafetyTest|SoakTest\.ThePlayerPlaysAHundredLevels'
+ts_phone_arm64_left_out='SilentServerFailsWhenTheTimeOutRunsOut|SelfSignedCertificateIsRefused|TransfersProgressTogetherAndPollNeverWaits|SoundMixE2e|^android\.|CrashSafetyTest|SoakTest\.ThePlayerPlaysAHundredLevels'
 ts_phone_arm64_e2e='^(PlayLevelOneTest\.TappingTheFiveDifferencesWinsWithFiveStars|LevelPlayE2e\.ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNothing|PhoneProfileE2e\.(WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAndPrefPath|ProgressSavedOnTheWayToTheBackgroundSurvivesAKill|LostTexturesAndLowMemoryLeaveTheScreenAsItWas))$'
 
 ts_phone_arm64() {

@@ -71,6 +71,8 @@ VelmoraAds& VelmoraAds::getInstance() {
 }
 
 bool VelmoraAds::sdkMissing() {
+    // Without a VM nothing can be looked up: the call goes on and fails as a bridge failure.
+    if (ts::java::vm() == nullptr) return false;
     if (sdkLookedUp_) return sdkMissing_;
     sdkLookedUp_ = true;
     sdkMissing_ = false;
