@@ -49,20 +49,6 @@ std::vector<fs::path> PlatformProfile::fonts() const {
     return chain;
 }
 
-const char* PlatformProfile::orientations(int smallestWidthDp) {
-    return smallestWidthDp >= 600 ? "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown"
-                                  : "Portrait";
-}
-
-int PlatformProfile::smallestWidthDp() {
-    SDL_Rect bounds{};
-    float dpi = 0;
-    if (SDL_GetDisplayBounds(0, &bounds) != 0 ||
-        SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
-        return 0;
-    return static_cast<int>(std::min(bounds.w, bounds.h) * 160.0f / dpi);
-}
-
 bool PlatformProfile::fullscreenWindow() const {
 #ifdef __ANDROID__
     return true;

@@ -38,13 +38,6 @@ class PlatformProfile {
     // This run's language from --language (0 or 1), -1 without the option.
     int runLanguage() const;
 
-    // SDL's orientation hint for a phone's screen by its smallest width in dp: a phone stays in
-    // portrait; from 600 dp (a tablet) landscape is allowed too. Without it SDL lets a
-    // resizable window turn every way, whatever the manifest says.
-    static const char* orientations(int smallestWidthDp);
-    // The smallest width of the first display in dp (pixels at 160 per inch); 0 when SDL
-    // cannot tell its size or density.
-    static int smallestWidthDp();
     // A phone's window covers the whole screen: a window that is not fullscreen makes SDL keep
     // the status and navigation bars (fullscreen-desktop is the immersive mode there).
     bool fullscreenWindow() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -143,12 +144,17 @@ std::vector<ts::DrawItem> noticeItems(const std::string& text) {
 }
 
 // Draws the frame with the keyboard's focus ring and the player's notice on top, when there
-// are any.
+// are any. The notice is asked for every frame: the store's state can change while the game
+// runs (another copy ends, a busy file becomes free).
 class RingRenderer : public ts::Renderer {
   public:
-    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::vector<ts::DrawItem> notice)
-        : inner_(inner), keys_(keys), notice_(std::move(notice)) {}
+    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::function<std::string()> notice)
+        : inner_(inner), keys_(keys), noticeText_(std::move(notice)) {}
     void render(const std::vector<ts::DrawItem>& items, const ts::Camera& camera) override {
+        if (std::string text = noticeText_(); text != shownText_) {
+            notice_ = noticeItems(text);
+            shownText_ = std::move(text);
+        }
         std::vector<ts::DrawItem> ring = keys_.ring();
         if (ring.empty() && notice_.empty()) return inner_.render(items, camera);
         std::vector<ts::DrawItem> all;
@@ -163,6 +169,8 @@ class RingRenderer : public ts::Renderer {
   private:
     ts::Renderer& inner_;
     const MenuKeys& keys_;
+    std::function<std::string()> noticeText_;
+    std::string shownText_;
     std::vector<ts::DrawItem> notice_;
 };
 
@@ -281,13 +289,6 @@ int Player::startSdl() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     p.sdl.emplace();
     if (!p.phone && onlyInvisibleDriver(*p.sdl, s.headless)) return kCannotStart;
-    if (p.phone) {
-        const int widthDp = PlatformProfile::smallestWidthDp();
-        SDL_SetHint(SDL_HINT_ORIENTATIONS, PlatformProfile::orientations(widthDp));
-        ts::log::info("player: orientations " +
-                      std::string(PlatformProfile::orientations(widthDp)) + " (smallest width " +
-                      std::to_string(widthDp) + " dp)");
-    }
     p.window.emplace(ts::SdlWindow::Options{"Twinsight", s.width, s.height, s.headless,
                                             p.profile.fullscreenWindow()});
     if (!p.window->ok()) {
@@ -353,7 +354,9 @@ void Player::wireEngine() {
 #ifdef __ANDROID__
     p.menuKeys->setSystemBack([] { SDL_AndroidBackButton(); });
 #endif
-    p.ringRenderer.emplace(*p.renderer, *p.menuKeys, noticeItems(p.notice));
+    p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
+        return p.notice.empty() ? engine.store().notice() : p.notice;
+    });
     engine.setRenderer(&*p.ringRenderer);
     engine.input().setSource(&*p.keys);
 }
@@ -372,7 +375,9 @@ void Player::startScript(std::vector<script::Command> commands) {
                 SDL_Event e{};
                 e.type = type;
                 if (p.lifecycleHook != nullptr) SDL_PushEvent(&e);
-            }});
+            },
+            // The window system then reports the new size, as it does for a user's drag.
+            [&p](int w, int h) { SDL_SetWindowSize(p.window->window(), w, h); }});
 }
 
 void Player::wireSession() {

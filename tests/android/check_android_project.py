@@ -46,7 +46,7 @@ def main(root: Path) -> int:
     kept = set(re.findall(r"^-keep\S*\s+class\s+([\w.$]+)", rules, re.M))
     looked_up = set()
     for folder in ("platform", "state", "services", "level_play", "screens", "app"):
-        for source in (root / folder).rglob("*.cpp"):
+        for source in [*(root / folder).rglob("*.cpp"), *(root / folder).rglob("*.h")]:
             text = source.read_text(errors="replace")
             looked_up.update(re.findall(r'"((?:com|org)\.[\w.]+\.[A-Z]\w*)"', text))
     for name in sorted(looked_up):

@@ -71,19 +71,3 @@ TEST(PlatformProfile, OlderLanguageFileSeedsTheFirstRunLanguage) {
 }
 
 }  // namespace
-
-TEST(PlatformProfile, PhonesStayInPortraitAndTabletsMayTurn) {
-    struct Case {
-        int widthDp;
-        bool landscape;
-    } cases[] = {{0, false}, {320, false}, {411, false}, {599, false}, {600, true}, {800, true}};
-    for (const Case& c : cases) {
-        const std::string hint = PlatformProfile::orientations(c.widthDp);
-        SCOPED_TRACE(c.widthDp);
-        // SDL's activity reads "Portrait" as a word of its own, apart from PortraitUpsideDown.
-        EXPECT_TRUE(hint == "Portrait" || hint.ends_with(" PortraitUpsideDown"));
-        EXPECT_NE(hint.find("Portrait"), std::string::npos);
-        EXPECT_EQ(hint.find("LandscapeLeft") != std::string::npos, c.landscape);
-        EXPECT_EQ(hint.find("LandscapeRight") != std::string::npos, c.landscape);
-    }
-}
