@@ -24,14 +24,14 @@ std::string LevelNotes::format(const std::vector<LevelNote>& notes) {
     std::string out = "{\"levels\": [\n";
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const LevelNote& n = notes[i];
-        nlohmann::json j = {{"setting", n.setting},
-                            {"objects", n.objects},
-                            {"changes", n.changes},
-                            {"placement",
-                             {{"floating", n.floating},
-                              {"sunk", n.sunk},
-                              {"overlapping", n.overlapping}}},
-                            {"line", n.line}};
+        nlohmann::json j = {
+            {"setting", n.setting},
+            {"objects", n.objects},
+            {"changes", n.changes},
+            {"subjects", n.subjects},
+            {"placement",
+             {{"floating", n.floating}, {"sunk", n.sunk}, {"overlapping", n.overlapping}}},
+            {"line", n.line}};
         out += "  " + j.dump() + (i + 1 < notes.size() ? ",\n" : "\n");
     }
     return out + "]}\n";
@@ -62,6 +62,13 @@ std::optional<std::vector<LevelNote>> LevelNotes::parse(const std::string& text)
             if (!p.is_object() || !count(p, "floating", note.floating) ||
                 !count(p, "sunk", note.sunk) || !count(p, "overlapping", note.overlapping))
                 return std::nullopt;
+        }
+        if (level.contains("subjects")) {
+            if (!level["subjects"].is_array()) return std::nullopt;
+            for (const auto& c : level["subjects"]) {
+                if (!c.is_string()) return std::nullopt;
+                note.subjects.push_back(c.get<std::string>());
+            }
         }
         for (const auto& c : level["changes"]) {
             if (!c.is_string()) return std::nullopt;

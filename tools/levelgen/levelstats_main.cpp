@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/HitArea.h"
 #include "tools/levelgen/Image.h"
 #include "tools/levelgen/LevelChecker.h"
@@ -89,8 +90,8 @@ std::vector<int> changedPerArea(const Image& a, const Image& b, const std::vecto
     return out;
 }
 
-bool isPartOrClutter(const std::string& change) {
-    return change.rfind("part ", 0) == 0 || change.find("clutter") != std::string::npos;
+bool isPartOrClutter(const std::string& change, const std::string& subject) {
+    return change.rfind("part ", 0) == 0 || subject.find("(small)") != std::string::npos;
 }
 
 }  // namespace
@@ -113,9 +114,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "level %d is unreadable\n", i + 1);
             return 1;
         }
-        figures[static_cast<std::size_t>(i)] = {flatShareOf(*a), edgeShareOf(*a),
-                                                changedPerArea(*a, *b, *areas, 1),
-                                                changedPerArea(*a, *b, *areas, VisibilityRules::kPixelChange)};
+        figures[static_cast<std::size_t>(i)] = {
+            flatShareOf(*a), edgeShareOf(*a), changedPerArea(*a, *b, *areas, 1),
+            changedPerArea(*a, *b, *areas, VisibilityRules::kPixelChange)};
     }
     auto report = [&](int from, int to) {
         std::vector<double> flat, edge, changed, visible;
@@ -142,6 +143,18 @@ int main(int argc, char** argv) {
             if (c < smallest) smallest = c, smallestLevel = i + 1;
     std::printf("smallest difference: %d visibly changed px (level %d)\n", smallest, smallestLevel);
 
+    // The catalogue the generator draws from: its kinds, and in how many settings each is.
+    std::map<std::string, int> settingsOfKind;
+    for (const SettingSpec& s : Catalogue::settings())
+        for (const std::string& k : std::set<std::string>(s.kinds.begin(), s.kinds.end()))
+            ++settingsOfKind[k];
+    int widest = 0;
+    for (auto [k, n] : settingsOfKind) widest = std::max(widest, n);
+    std::printf(
+        "object kinds: %zu in the catalogue, %zu named by settings, the most shared in %d "
+        "of %zu settings\n",
+        Catalogue::kinds().size(), settingsOfKind.size(), widest, Catalogue::settings().size());
+
     auto notes = LevelNotes::read(dir);
     if (!notes) {
         std::printf("no readable notes\n");
@@ -155,12 +168,24 @@ int main(int argc, char** argv) {
         settings.insert(note.setting);
         (i < 25 ? objectsEarly : objectsLate).push_back(note.objects);
         if (i >= 100 && i < 200)
-            for (const std::string& c : note.changes) {
+            for (std::size_t k = 0; k < note.changes.size(); ++k) {
                 ++lateChanges;
-                if (isPartOrClutter(c)) ++latePartOrClutter;
+                const std::string subject = k < note.subjects.size() ? note.subjects[k] : "";
+                if (isPartOrClutter(note.changes[k], subject)) ++latePartOrClutter;
             }
     }
+    int placementFindings = 0;
+    for (const LevelNote& note : *notes)
+        placementFindings += note.floating + note.sunk + note.overlapping;
     std::printf("settings: %zu\n", settings.size());
+    if (argc >= 3 && std::string(argv[2]) == "--per-setting") {
+        std::map<std::string, std::vector<double>> edges;
+        for (std::size_t i = 0; i < notes->size() && i < figures.size(); ++i)
+            edges[(*notes)[i].setting].push_back(figures[i].edgeShare);
+        for (const auto& [name, e] : edges)
+            std::printf("  %-18s edge pixels %.2f %%\n", name.c_str(), 100 * median(e));
+    }
+    std::printf("floating, sunk or hidden objects noted: %d\n", placementFindings);
     std::printf("objects a scene: median %.0f in levels 1-25, %.0f in levels 26 on\n",
                 median(objectsEarly), median(objectsLate));
     if (lateChanges)
