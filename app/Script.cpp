@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/json/DecimalParse.h"
 #include "platform/log/Log.h"
 
 namespace script {
@@ -41,7 +42,7 @@ std::vector<std::string_view> tokens(std::string_view line) {
 double number(std::string_view s, const char* what) {
     double v = 0;
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    auto [ptr, ec] = ts::parseDouble(s.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
         throw LineError{std::string(what) + " is not a number: " + quoted(s)};
     // Layout points and times beyond this are typing mistakes, and would overflow pixels.
@@ -110,6 +111,14 @@ Action action(const std::vector<std::string_view>& t) {
             throw LineError{"wheel: the notches must be between -100 and 100, not 0: " +
                             std::string(t[4])};
         return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
+    }
+    if (cmd == "resize") {
+        expectArgs(t, 2, 2, "resize WIDTH HEIGHT");
+        double w = number(t[2], "the width");
+        double h = number(t[3], "the height");
+        if (w < 16 || h < 16 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+            throw LineError{"resize: the size must be whole pixels from 16 to 16384"};
+        return Resize{static_cast<int>(w), static_cast<int>(h)};
     }
     if (cmd == "screenshot") {
         expectArgs(t, 1, 1, "screenshot FILE");

@@ -1,17 +1,21 @@
 // Registers the shared state's controller classes and the resets of their statics.
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/StoredKeys.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
+    ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
         DailyPuzzle::reset();
+        DisplayLanguage::reset();
         Statistics::reset();
         SoundManager::instance.reset();
     });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "state/Counter.h"
 
@@ -28,4 +28,24 @@ void StoredKeys::repairStarCount() {
     ts::log::warning("StarCount " + std::to_string(stored) +
                      " is not the sum of the level stars; set to " + std::to_string(sum));
     store.setInt(kStarCount, sum);
+}
+
+ts::Store::MergeRules StoredKeys::mergeRules() {
+    using Merge = ts::Store::Merge;
+    ts::Store::MergeRules rules;
+    rules.rule = [](std::string_view key) {
+        if (key == kTipsCount || key == kStatWins || key == kStatMisses || key == kStatHints ||
+            key == kStatPlaySeconds)
+            return Merge::Add;
+        if (isLevelStars(key) || key == kLvlCount || key == kStatBestStreak) return Merge::Max;
+        return Merge::Replace;
+    };
+    rules.derive = [](ts::Store::Values& values) {
+        int32_t sum = 0;
+        for (const auto& [key, value] : values)
+            if (isLevelStars(key)) sum = addSaturated(sum, value);
+        if (values.count(std::string(kStarCount)) != 0 || sum != 0)
+            values.insert_or_assign(std::string(kStarCount), sum);
+    };
+    return rules;
 }

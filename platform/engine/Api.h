@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Camera.h"
+#include "platform/base/Random.h"
 #include "platform/core/Controller.h"
-#include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
 #include "platform/physics2d/Physics2D.h"
-#include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 
@@ -28,6 +28,7 @@ float deltaTime();
 namespace Prefs {
 int32_t getInt(std::string_view key);
 void setInt(std::string_view key, int32_t v);
+void setDefault(std::string_view key, int32_t v);  // a fresh install's value of an absent key
 bool hasKey(std::string_view key);
 void deleteAll();
 }  // namespace Prefs
