@@ -515,7 +515,10 @@ void counter(cairo_t* cr, const SettingSpec& spec, Rng& rng, double top, int w, 
     for (int i = 0; i < 60; ++i) {
         double x = rng.range(0, w), y = rng.range(top + 22, h);
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.range(10, 40), y + rng.range(-1, 1));
+        // Drawn into locals: the order a call's arguments are evaluated in is unspecified.
+        const double len = rng.range(10, 40);
+        const double drop = rng.range(-1, 1);
+        cairo_line_to(cr, x + len, y + drop);
     }
     source(cr, wood.shade(0.7));
     cairo_set_line_width(cr, 1);
