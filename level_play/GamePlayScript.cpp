@@ -38,6 +38,7 @@ void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
         .method("PlayBlurAnim", &G::PlayBlurAnim);
     describeHints(d);
     describeNavigation(d);
+    describePause(d);
 }
 
 void GamePlayScript::resetStatics() {
@@ -73,6 +74,11 @@ void GamePlayScript::start() {
 
 void GamePlayScript::frame() {
     if (!boardReady_) return;
+    // Paused: no time is counted, no tap judged, the intro's zoom waits.
+    if (paused_) {
+        refreshHeader();
+        return;
+    }
     // Time played is time with a level under way, not time spent on its end panels.
     if (!levelEndRunning()) Statistics::addPlayTime(ts::Time::deltaTime());
     if (isShowingMissed) missedFrame();

@@ -1,18 +1,22 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "state/DailyPuzzle.h"
+#include "state/FreeHintClock.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/WallClock.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
+    ts::registerController<FreeHintClock>("FreeHintClock");
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
         DailyPuzzle::reset();
         Statistics::reset();
+        WallClock::reset();
         SoundManager::instance.reset();
     });
 }

@@ -30,6 +30,10 @@ struct StoredKeys {
     static constexpr std::string_view kStatHints = "StatHints";
     static constexpr std::string_view kStatBestStreak = "StatBestStreak";
     static constexpr std::string_view kStatPlaySeconds = "StatPlaySeconds";
+    // Real-time waits, in seconds since 2020 (WallClock): when the wait for the next free hint
+    // began (0: none runs), and when the desktop's local video was last watched.
+    static constexpr std::string_view kFreeHintFrom = "FreeHintFrom";
+    static constexpr std::string_view kLocalVideoAt = "LocalVideoAt";
 
     struct Default {
         std::string_view key;

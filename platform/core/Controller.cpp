@@ -12,4 +12,8 @@ void Controller::invoke(std::string_view method, double delay) {
     object().engine().invoke(*this, method, delay);
 }
 
+void Controller::holdClock(bool held) {
+    object().engine().holdClock(*this, held);
+}
+
 }  // namespace ts

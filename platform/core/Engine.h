@@ -131,6 +131,8 @@ class Engine {
     void startTask(Controller& owner, Task task, std::string_view name);
     void invoke(Controller& owner, std::string_view method, double delay);
     void scheduleWait(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
+    // See Controller::holdClock.
+    void holdClock(Controller& owner, bool held);
     size_t pendingTasks() const;
     size_t pendingInvokes() const { return invokes_.size(); }
 

@@ -49,6 +49,7 @@ std::vector<SpriteEntry> buildCatalog() {
         icon("btn_retry", 160, Icon::kRetry, "play the level again"),
         icon("btn_next", 160, Icon::kNext, "next level"),
         icon("btn_show", 160, Icon::kShow, "shows the differences missed (lose panel)"),
+        icon("btn_pause", 160, Icon::kPause, "pauses the level (level play's bottom bar)"),
         icon("icon_plus", 80, Icon::kPlus, "small \"+\" next to the hint counter, opens the shop"),
         // Level play.
         {"heart_red", 90, 90, "a heart still left (HeartRed)", [](Canvas& c) { heart(c, true); }},

@@ -33,7 +33,8 @@ enum class Icon {
     kHome,
     kRetry,
     kNext,
-    kShow
+    kShow,
+    kPause
 };
 void iconButton(Canvas& c, Icon icon);
 
