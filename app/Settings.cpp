@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/device/AppFolders.h"
+#include "platform/json/DecimalParse.h"
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
 #include "state/DailyPuzzle.h"
@@ -29,7 +30,7 @@ namespace {
 
 bool toNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = ts::parseDouble(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
@@ -85,7 +86,8 @@ std::string Settings::usage() {
            "  --profile P          desktop (default) or android: only what a phone offers\n"
            "  --app-storage DIR    under --profile android, the stand-in for the phone's\n"
            "                       private storage (SDL's pref path goes below it)\n"
-           "  --language L         en or zh on the first run (default: the system's locale)\n"
+           "  --language L         en or zh for this run, over the stored choice (a first\n"
+           "                       run keeps it; default: the system's locale)\n"
            "  --font FILE          font for labels (default: a system font covering Chinese)\n"
            "  --offline            act as if no network were reachable\n"
            "  --no-ads             no interstitials or banners (the default on the desktop;\n"

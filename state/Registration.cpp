@@ -1,6 +1,7 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/FreeHintClock.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
@@ -15,6 +16,7 @@ void registerStateControllers() {
         Glob::reset();
         Levels::selected = 0;
         DailyPuzzle::reset();
+        DisplayLanguage::reset();
         Statistics::reset();
         WallClock::reset();
         SoundManager::instance.reset();
