@@ -26,7 +26,7 @@ void GamePlayScript::describePause(ts::Describe<GamePlayScript>& d) {
 
 bool GamePlayScript::anyPanelShown() const {
     return shown(WinCan) || shown(LoseCan) || shown(ShopCan) || shown(ShopNotInternet) ||
-           shown(RateUsCan) || shown(VideoHintCanForChina);
+           shown(RateUsCan) || shown(VideoHintCanForChina) || shown(DailyWinCan);
 }
 
 void GamePlayScript::PauseBtnClick() {

@@ -66,6 +66,8 @@ void GamePlayScript::start() {
     }
     LoadAndSetMainImag();
     if (!boardReady_) return;
+    // The list opens where the player is; the daily level is a detour from it.
+    if (!playingDaily()) ts::Prefs::setInt(StoredKeys::kLastPlayed, levelNumber());
     if (ischeckshowad) {
         showAdCount = ts::random().range(4, 6);
         ischeckshowad = false;

@@ -15,6 +15,7 @@ void registerStateControllers() {
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
+        Levels::finishedLast = false;
         DailyPuzzle::reset();
         DisplayLanguage::reset();
         Statistics::reset();

@@ -34,6 +34,8 @@ struct StoredKeys {
     // began (0: none runs), and when the desktop's local video was last watched.
     static constexpr std::string_view kFreeHintFrom = "FreeHintFrom";
     static constexpr std::string_view kLocalVideoAt = "LocalVideoAt";
+    // The number of the level last started from the list (0: none yet): the list opens there.
+    static constexpr std::string_view kLastPlayed = "LastPlayed";
 
     struct Default {
         std::string_view key;

@@ -164,6 +164,67 @@ TEST_F(JourneyE2e, EscapeInALevelPausesItsClocksAndResumeKeepsTheFindsAndHearts)
     }
 }
 
+// Paced to the clock (the pictures of a level far down the list decode in real time): a tap on
+// a level's button starts it only if the list shows the button.
+e2e::PlayerRun runPaced(const fs::path& dir, const std::string& script,
+                        const std::string& language) {
+    std::ofstream(dir / "script.txt") << script;
+    return e2e::runProgram(TWINSIGHT_EXE,
+                           {"--headless", "--fixed-dt", "0.0166667", "--offline", "--content",
+                            kRealContent.string(), "--data-dir", (dir / "data").string(),
+                            "--script", (dir / "script.txt").string(), "--language", language},
+                           dir / "output.txt");
+}
+
+TEST_F(JourneyE2e, AfterWinningLevel150TheListOpensWithLevel151OnScreen) {
+    // Level 149 was the last one played: the list opens on 150.
+    storeWith("en", "INSERT OR REPLACE INTO prefs VALUES ('LastPlayed', 149)");
+    auto areas = e2e::levelAreas(kRealContent, 150);
+    ASSERT_EQ(areas.size(), 5u);
+    std::string script = "6 click HomeManagerScript.PlayBtnClick\n7 tap @Lvl149\n";
+    for (int k = 0; k < 5; ++k)
+        script += std::to_string(17 + 0.5 * k) + " tap " + std::to_string(areas[k].x) + " " +
+                  std::to_string(kOriginalY + areas[k].y) + "\n";
+    script += "22.5 click GamePlayScript.ManuBtnClick\n" + dump(24, "list.json") +
+              "24.2 tap @Lvl150\n" + dump(25, "next.json") + "25.1 quit\n";
+    auto run = runPaced(dir_.path(), script, "en");
+    ASSERT_EQ(run.code, 0) << run.output;
+    json list = readJson(file("list.json"));
+    EXPECT_EQ(list["scene"]["index"], 2) << run.output;
+    EXPECT_EQ(list["store"]["LCoin149"], 5);
+    EXPECT_EQ(list["store"]["LastPlayed"], 150);
+    json next = readJson(file("next.json"));
+    EXPECT_EQ(next["scene"]["index"], 3) << run.output;
+    EXPECT_EQ(next["labels"]["Canvas/Header/LevelText"], "Level : 151");
+}
+
+TEST_F(JourneyE2e, EndReachesTheLastLevelAndLeavingItSaysEveryLevelIsDone) {
+    auto areas = e2e::levelAreas(kRealContent, 200);
+    ASSERT_EQ(areas.size(), 5u);
+    std::vector<std::pair<int, int>> misses;
+    for (int y = 340; y >= -340 && misses.size() < 3; y -= 40)
+        for (int x = -480; x <= 480 && misses.size() < 3; x += 40)
+            if (e2e::clearOf(areas, x, y)) misses.push_back({x, y});
+    ASSERT_EQ(misses.size(), 3u);
+    // The list opens at the top; End glides to its end, where level 200 can be tapped.
+    std::string script = "6 click HomeManagerScript.PlayBtnClick\n7 key End 0.05\n8 tap @Lvl199\n";
+    for (size_t k = 0; k < misses.size(); ++k)
+        script += std::to_string(18 + 0.5 * k) + " tap " + std::to_string(misses[k].first) + " " +
+                  std::to_string(kOriginalY + misses[k].second) + "\n";
+    script += "22 click GamePlayScript.LoseNextBtnClick\n" + dump(23.5, "done.json") +
+              "23.6 click LevelSelectionManager.AllFoundOkBtnClick\n" + dump(24, "closed.json") +
+              "24.1 quit\n";
+    auto run = runPaced(dir_.path(), script, "en");
+    ASSERT_EQ(run.code, 0) << run.output;
+    json done = readJson(file("done.json"));
+    EXPECT_EQ(done["scene"]["index"], 2) << run.output;
+    EXPECT_EQ(done["store"]["LastPlayed"], 200);
+    ASSERT_TRUE(e2e::isActive(done, "Canvas/AllFoundCan")) << run.output;
+    EXPECT_EQ(done["labels"]["Canvas/AllFoundCan/Card/Ribbon/Title"], "You found them all!");
+    EXPECT_EQ(done["labels"]["Canvas/AllFoundCan/Card/Stars/StarsText"], "0 / 1000 stars");
+    EXPECT_FALSE(e2e::isActive(readJson(file("closed.json")), "Canvas/AllFoundCan"));
+}
+
 TEST_F(JourneyE2e, TheLocalVideoTurnsDownASecondWatchWithinFiveMinutes) {
     if (!ts::Reachability::internetReachable())
         GTEST_SKIP() << "no network interface besides loopback: the probe would not run";

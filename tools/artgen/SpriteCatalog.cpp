@@ -102,6 +102,10 @@ std::vector<SpriteEntry> buildCatalog() {
         {"header_bar", 1080, 200,
          "top bar of level play and level selection; content band y 0..160",
          [](Canvas& c) { headerBar(c); }},
+        {"scroll_track", 28, 160, "track of a list's scrollbar; stretch along the list",
+         [](Canvas& c) { scrollbar(c, false); }},
+        {"scroll_thumb", 28, 160, "thumb of a list's scrollbar; stretched to the part shown",
+         [](Canvas& c) { scrollbar(c, true); }},
         {"level_card", 300, 330,
          "level button: thumbnail 260 x 190 at (20, 20) from the top left, number and stars "
          "in the band y 226..300",
