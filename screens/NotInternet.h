@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Label.h"
 
 class NotInternet : public ts::Controller {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class LocalAds : public ts::Controller {
     TS_CONTROLLER(LocalAds)

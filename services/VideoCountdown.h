@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class VideoCountdown : public ts::Controller {
     TS_CONTROLLER(VideoCountdown)

@@ -3,7 +3,7 @@
 // so they arrive on whichever screen the player is looking at.
 #pragma once
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class FreeHintClock : public ts::Controller {
     TS_CONTROLLER(FreeHintClock)

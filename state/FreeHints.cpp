@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/log/Log.h"
 #include "state/Counter.h"
 #include "state/StoredKeys.h"

@@ -1,6 +1,6 @@
 #include "state/Phrase.h"
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/l10n/Localization.h"
 
 std::string phraseWith(std::string_view term, const std::string& value) {

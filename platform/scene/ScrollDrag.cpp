@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/base/Camera.h"
+#include "platform/core/World.h"
 #include "platform/core/WorldRect.h"
+#include "platform/input/Input.h"
 #include "platform/scene/ScrollView.h"
 
 namespace ts {
@@ -19,8 +21,8 @@ constexpr double kFlingWindow = 0.1;
 constexpr float kBarReach = 40.0f;
 
 // A screen point in the viewport's own layout units, from its centre.
-Vec2 localOf(const Engine& engine, const Object& view, Vec2 screen) {
-    Vec3 p = engine.camera().screenToWorld(screen);
+Vec2 localOf(const World& world, const Object& view, Vec2 screen) {
+    Vec3 p = world.camera().screenToWorld(screen);
     Vec3 c = view.worldPosition();
     Vec3 s = view.worldScale();
     return {(p.x - c.x) / std::max(1e-6f, std::abs(s.x)),
@@ -36,10 +38,10 @@ bool onBar(const Object& bar, Vec2 local) {
 
 }  // namespace
 
-Object* ScrollDrag::viewAt(const Engine& engine, Vec2 screen) {
-    Vec3 p = engine.camera().screenToWorld(screen);
+Object* ScrollDrag::viewAt(const World& world, Vec2 screen) {
+    Vec3 p = world.camera().screenToWorld(screen);
     Object* found = nullptr;
-    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+    world.walkClipped([&](Object& o, const World::Clip* clip) {
         auto* sv = o.get<ScrollView>();
         if (sv == nullptr || !sv->enabled) return;
         Vec2 min, max;
@@ -62,11 +64,11 @@ float ScrollDrag::releaseVelocity() const {
     return static_cast<float>((last.y - first.y) / span);
 }
 
-bool ScrollDrag::update(Engine& engine, double dt) {
+bool ScrollDrag::update(World& world, double dt) {
     // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
     // press no longer clicks what it started on.
     constexpr float kDragThreshold = 12.0f;
-    Input& input = engine.input();
+    Input& input = world.input();
     clock_ += std::max(0.0, dt);
     Vec2 pos = input.pointerPosition();
     if (input.pointerDown()) {
@@ -74,13 +76,13 @@ bool ScrollDrag::update(Engine& engine, double dt) {
         onScrollbar_ = false;
         recent_.clear();
         pressAt_ = lastPointer_ = pos;
-        Object* under = viewAt(engine, pos);
+        Object* under = viewAt(world, pos);
         scrolling_ = under != nullptr ? under->handle() : ObjectHandle{};
         if (under == nullptr) return false;
         auto* sv = under->get<ScrollView>();
         sv->fling(0.0f);
         Object* bar = sv->scrollbar();
-        Vec2 local = localOf(engine, *under, pos);
+        Vec2 local = localOf(world, *under, pos);
         if (bar != nullptr && onBar(*bar, local)) {
             onScrollbar_ = true;
             sv->pressScrollbar(local.y);
@@ -88,18 +90,18 @@ bool ScrollDrag::update(Engine& engine, double dt) {
         }
         return false;
     }
-    Object* view = engine.objectFor(scrolling_);
+    Object* view = world.objectFor(scrolling_);
     if (view == nullptr) return false;
     auto* sv = view->get<ScrollView>();
     if (onScrollbar_) {
-        if (input.pointerHeld() || input.pointerUp()) sv->dragThumb(localOf(engine, *view, pos).y);
+        if (input.pointerHeld() || input.pointerUp()) sv->dragThumb(localOf(world, *view, pos).y);
         if (input.pointerUp()) {
             scrolling_ = {};
             onScrollbar_ = false;
         }
         return false;
     }
-    Camera& camera = engine.camera();
+    Camera& camera = world.camera();
     float unitsPerPixel =
         1.0f / (camera.pixelsPerUnit() * std::max(1e-6f, std::abs(view->worldScale().y)));
     bool becameDrag = false;

@@ -6,12 +6,12 @@
 
 #include <deque>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 
 namespace ts {
 
-class Engine;
+class World;
 class Object;
 
 class ScrollDrag {
@@ -19,10 +19,10 @@ class ScrollDrag {
     // Follows this frame's pointer (dt: the frame's length, for the fling). True in the frame a
     // press became a drag (or took the scrollbar): from then on the press no longer clicks what
     // it started on.
-    bool update(Engine& engine, double dt);
+    bool update(World& world, double dt);
     // The topmost enabled scrolling viewport under a screen point (inside the viewports that
     // show it), or null.
-    static Object* viewAt(const Engine& engine, Vec2 screen);
+    static Object* viewAt(const World& world, Vec2 screen);
 
   private:
     struct Sample {

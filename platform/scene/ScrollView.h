@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace ts {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace ts {
