@@ -12,8 +12,8 @@
 #include "state/Counter.h"
 #include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
-#include "state/Phrase.h"
 #include "state/Glob.h"
+#include "state/Phrase.h"
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
@@ -74,10 +74,9 @@ void LevelSelectionManager::start() {
         Levels::finishedLast = false;
         if (AllFoundCan) {
             if (AllFoundStarsText)
-                AllFoundStarsText->text =
-                    phraseWith(kAllFoundStarsTerm,
-                               std::to_string(ts::Prefs::getInt(StoredKeys::kStarCount)) + " / " +
-                                   std::to_string(5 * Glob::TotalLevel));
+                AllFoundStarsText->text = phraseWith(
+                    kAllFoundStarsTerm, std::to_string(ts::Prefs::getInt(StoredKeys::kStarCount)) +
+                                            " / " + std::to_string(5 * Glob::TotalLevel));
             AllFoundCan->setActive(true);
         }
     }
@@ -100,7 +99,8 @@ void LevelSelectionManager::openAtPlace() {
     ts::Object* button = Content->findChild("Lvl" + std::to_string(openAt_));
     ts::Object* view = Content->parent();
     auto* scroll = view != nullptr ? view->get<ts::ScrollView>() : nullptr;
-    if (button == nullptr || scroll == nullptr) return;  // not made yet, or a list that does not scroll
+    if (button == nullptr || scroll == nullptr)
+        return;  // not made yet, or a list that does not scroll
     // Half a row of the levels before it stays in sight above it.
     scroll->reveal(*button, scroll->rowHeight() * 0.5f);
     openAt_ = -1;

@@ -116,8 +116,7 @@ bool ScrollDrag::update(World& world, double dt) {
             sv->dragBy(dy);
             // Sampled only when the pointer moved: a release event at the last position is no
             // sign that the finger stopped.
-            if (dy != 0.0f || recent_.empty())
-                recent_.push_back({clock_, pos.y * unitsPerPixel});
+            if (dy != 0.0f || recent_.empty()) recent_.push_back({clock_, pos.y * unitsPerPixel});
             while (recent_.size() > 2 && clock_ - recent_.front().time > kFlingWindow)
                 recent_.pop_front();
         }
