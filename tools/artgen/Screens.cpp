@@ -145,7 +145,8 @@ void scrollbar(Canvas& c, bool thumb) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     } else {
-        cairo_set_source_rgba(cr, 0.36, 0.23, 0.16, 0.16);
+        // Faint in the scene, by its colour's alpha.
+        cairo_set_source_rgb(cr, 0.36, 0.23, 0.16);
         cairo_fill(cr);
     }
 }
