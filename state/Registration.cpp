@@ -7,11 +7,13 @@
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/StoredKeys.h"
 #include "state/WallClock.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
     ts::registerController<FreeHintClock>("FreeHintClock");
+    ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;
