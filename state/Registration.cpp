@@ -8,11 +8,13 @@
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
+#include "state/ToastScript.h"
 #include "state/WallClock.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
     ts::registerController<FreeHintClock>("FreeHintClock");
+    ts::registerController<ToastScript>("ToastScript");
     ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
@@ -23,5 +25,6 @@ void registerStateControllers() {
         Statistics::reset();
         WallClock::reset();
         SoundManager::instance.reset();
+        ToastScript::reset();
     });
 }
