@@ -293,7 +293,7 @@ int Player::startSdl() {
     p.sdl.emplace();
     if (!p.phone && onlyInvisibleDriver(*p.sdl, s.headless)) return kCannotStart;
     p.window.emplace(ts::SdlWindow::Options{"Twinsight", s.width, s.height, s.headless,
-                                            s.fullscreen && !s.headless});
+                                            p.profile.fullscreenWindow()});
     if (!p.window->ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
                      p.window->error().c_str(), kHeadlessHint);
@@ -354,6 +354,9 @@ void Player::wireEngine() {
     }
     engine.setDevice(std::move(device));
     p.menuKeys.emplace(engine);
+#ifdef __ANDROID__
+    p.menuKeys->setSystemBack([] { SDL_AndroidBackButton(); });
+#endif
     p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
         return p.notice.empty() ? engine.store().notice() : p.notice;
     });
