@@ -46,6 +46,8 @@ class World {
     virtual void invoke(Controller& owner, std::string_view method, double delay) = 0;
     virtual void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
                               std::function<bool()> until) = 0;
+    // See Controller::holdClock.
+    virtual void holdClock(Controller& owner, bool held) = 0;
 
     virtual Resources& resources() = 0;
     virtual AudioBackend& audio() = 0;

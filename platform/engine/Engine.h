@@ -126,6 +126,7 @@ class Engine : public World {
     void invoke(Controller& owner, std::string_view method, double delay) override;
     void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
                       std::function<bool()> until) override;
+    void holdClock(Controller& owner, bool held) override;
     size_t pendingTasks() const;
     size_t pendingInvokes() const { return invokes_.size(); }
 

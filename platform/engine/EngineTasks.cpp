@@ -58,7 +58,9 @@ void Engine::resumeTasks(bool endOfFrame) {
         bool due = false;
         switch (t->kind) {
             case WaitKind::Seconds:
-                due = frame_ > t->frame && time_ + 1e-9 >= t->due;
+                // A live task's controller is alive: destroying its object cancels the task.
+                due = frame_ > t->frame && time_ + 1e-9 >= t->due &&
+                      !(t->controller != nullptr && t->controller->clockHeld());
                 break;
             case WaitKind::NextFrame:
                 due = frame_ > t->frame;
@@ -118,10 +120,26 @@ void Engine::invoke(Controller& owner, std::string_view method, double delay) {
                         frame_});
 }
 
+void Engine::holdClock(Controller& owner, bool held) {
+    if (held == owner.clockHeld()) return;
+    if (held) {
+        owner.clockHeldAt_ = time_;
+        return;
+    }
+    const double lasted = time_ - owner.clockHeldAt_;
+    owner.clockHeldAt_ = -1.0;
+    for (auto& t : tasks_)
+        if (!t->cancelled && t->controller == &owner && t->kind == WaitKind::Seconds)
+            t->due += lasted;
+    for (Invoke& i : invokes_)
+        if (i.controller == &owner) i.due += lasted;
+}
+
 void Engine::runInvokes() {
     std::vector<Invoke> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (frame_ > it->frame && time_ + 1e-9 >= it->due) {
+        // Destroying an object drops its delayed calls, so the controller is alive here.
+        if (frame_ > it->frame && time_ + 1e-9 >= it->due && !it->controller->clockHeld()) {
             due.push_back(*it);
             it = invokes_.erase(it);
         } else {

@@ -15,6 +15,7 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
+#include "state/Glob.h"
 #include "state/SceneTable.h"
 
 namespace {
@@ -71,6 +72,35 @@ class MenuKeysTest : public SdlTest {
         e.wheel.mouseX = static_cast<Sint32>(at.x);
         e.wheel.mouseY = static_cast<Sint32>(at.y);
         events_->handle(e);
+    }
+    // The left mouse button at a layout point: down, moved there, or up.
+    void mouse(Uint32 type, ts::Vec2 layout) {
+        SDL_Event e{};
+        e.type = type;
+        ts::Vec2 at = input_.toWindow(h().layoutToScreen(layout));
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+        }
+        events_->handle(e);
+    }
+    // A drag of the mouse in `frames` steps of one frame each, released `rest` seconds after
+    // it stopped.
+    void drag(ts::Vec2 from, ts::Vec2 to, int frames, double rest) {
+        mouse(SDL_MOUSEBUTTONDOWN, from);
+        h().step();
+        for (int i = 1; i <= frames; ++i) {
+            mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / frames));
+            h().step();
+        }
+        if (rest > 0) h().runFor(rest);
+        mouse(SDL_MOUSEBUTTONUP, to);
+        h().step();
     }
     // The layout point of an object's centre.
     ts::Vec2 layoutOf(const std::string& path) {
@@ -154,6 +184,72 @@ TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
     EXPECT_EQ(h().engine().sceneIndex(), 2);
 }
 
+// Page Down and Page Up glide a viewport less a row (one row stays in sight), Home and End to
+// the ends; the list fills in a second batch, and End finds the last row of all of it.
+TEST_F(MenuKeysTest, PageKeysHomeAndEndGlideThroughTheLevelList) {
+    Glob::TotalLevel = 200;
+    open(2);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    const float page = list->object().size.y - list->rowHeight();
+    ASSERT_GT(list->maxOffset(), 3 * page);
+    const struct {
+        SDL_Keycode key;
+        float offset;
+    } steps[] = {
+        {SDLK_PAGEDOWN, page},         {SDLK_PAGEDOWN, 2 * page},          {SDLK_PAGEUP, page},
+        {SDLK_END, list->maxOffset()}, {SDLK_PAGEDOWN, list->maxOffset()}, {SDLK_HOME, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(SDL_GetKeyName(s.key));
+        key(s.key);
+        h().runFor(0.6);
+        EXPECT_NEAR(list->offset(), s.offset, 0.01f);
+    }
+    EXPECT_EQ(h().engine().sceneIndex(), 2);
+}
+
+// A quick drag lets the list glide on after the release, slowing down; one that stopped before
+// the release stays where it was let go. The scrollbar's thumb drags the list in proportion,
+// and a press on the bar presses no level under it.
+TEST_F(MenuKeysTest, AQuickDragFlingsTheListAndTheScrollbarDragsIt) {
+    Glob::TotalLevel = 200;
+    open(2);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    ts::Vec2 from = layoutOf("Canvas/LevelScroll/Content/Lvl10");
+    drag(from, from + ts::Vec2{0, 300}, 6, 0);
+    // The frame of the release already glides a little.
+    const float released = list->offset();
+    EXPECT_NEAR(released, 330, 40);
+    h().runFor(0.2);
+    const float gliding = list->offset();
+    EXPECT_GT(gliding, released + 100);
+    h().runFor(2.0);
+    EXPECT_GT(list->offset(), gliding);
+    EXPECT_EQ(list->velocity(), 0.0f);
+
+    const float settled = list->offset();
+    from = layoutOf("Canvas/LevelScroll/Content/Lvl10");
+    drag(from, from + ts::Vec2{0, -200}, 6, 0.3);
+    h().runFor(1.0);
+    EXPECT_NEAR(list->offset(), settled - 200, 30);
+
+    ts::Object* bar = list->scrollbar();
+    ASSERT_NE(bar, nullptr);
+    ts::Object* thumb = bar->child(0);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_LT(thumb->size.y, bar->size.y * 0.2f);
+    ts::Vec2 barCentre = layoutOf("Canvas/LevelScroll/Scrollbar");
+    const float trackHalf = bar->size.y * 0.5f;
+    // The thumb taken to the track's bottom: the end of the list; halfway: about half.
+    drag(layoutOf("Canvas/LevelScroll/Scrollbar/Thumb"), barCentre + ts::Vec2{0, -trackHalf}, 4, 0);
+    EXPECT_NEAR(list->offset(), list->maxOffset(), 1.0f);
+    drag(layoutOf("Canvas/LevelScroll/Scrollbar/Thumb"), barCentre, 4, 0);
+    EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
+    h().runFor(1.0);
+    EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
+    EXPECT_EQ(h().engine().sceneIndex(), 2);
+    EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
+}
+
 // Over a picture in level play the wheel pinches about the pointer.
 TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
     open(3);
@@ -191,7 +287,8 @@ const BackCase kBacks[] = {
     {"level selection goes home", 2, nullptr, SDLK_ESCAPE, 1, nullptr, nullptr},
     {"a panel over level selection closes", 2, "Canvas/NotInternetCan", SDLK_AC_BACK, 2, nullptr,
      "Canvas/NotInternetCan"},
-    {"level play goes back to the list", 3, nullptr, SDLK_AC_BACK, 2, nullptr, nullptr},
+    {"level play pauses", 3, nullptr, SDLK_AC_BACK, 3, "Canvas/PauseCan", nullptr},
+    {"back again resumes", 3, "Canvas/PauseCan", SDLK_ESCAPE, 3, nullptr, "Canvas/PauseCan"},
     {"the no-internet message in level play closes", 3, "Canvas/ShopNotInternet", SDLK_ESCAPE, 3,
      nullptr, "Canvas/ShopNotInternet"},
     {"the video offer in level play closes", 3, "Canvas/VideoHintCanForChina", SDLK_BACKSPACE, 3,

@@ -248,6 +248,42 @@ TEST_F(EngineTest, DelayedCallsFindTheirMethodByName) {
     EXPECT_EQ(r->hits, 1);
 }
 
+TEST_F(EngineTest, AHeldClockKeepsItsControllersWaitsAndCallsForAsLongAsTheHold) {
+    write("scenes/a.json", kTwoRecorders);
+    auto h = harness();
+    h->loadScene(0);
+    auto* held = h->find("One")->get<Recorder>();
+    auto* running = h->find("Two")->get<Recorder>();
+    for (Recorder* r : {held, running}) {
+        r->invoke("Hit", 0.5);
+        r->startTask(r->waitSeconds(0.5));
+    }
+    h->runFor(0.2);
+    held->holdClock(true);
+    held->holdClock(true);  // a second hold does not move the start of the first
+    h->runFor(2.0);
+    EXPECT_EQ(held->hits, 0);
+    EXPECT_TRUE(eventsFor("one.resumed").empty());
+    EXPECT_EQ(running->hits, 1);
+    EXPECT_EQ(eventsFor("two.resumed").size(), 1u);
+    // Released: the 0.3 s that were left when the hold began are left now.
+    held->holdClock(false);
+    h->runFor(0.25);
+    EXPECT_EQ(held->hits, 0);
+    h->runFor(0.1);
+    EXPECT_EQ(held->hits, 1);
+    EXPECT_EQ(eventsFor("one.resumed").size(), 1u);
+    // Waits begun while held start counting at the release.
+    held->holdClock(true);
+    held->invoke("Hit", 0.1);
+    h->runFor(0.5);
+    held->holdClock(false);
+    h->runFor(0.05);
+    EXPECT_EQ(held->hits, 1);
+    h->runFor(0.1);
+    EXPECT_EQ(held->hits, 2);
+}
+
 TEST_F(EngineTest, TasksAndDelayedCallsDieWithTheirSceneWhileSurvivorsKeepTheirState) {
     write("scenes/a.json", kTwoRecorders);
     write("scenes/b.json", R"({"format":1,"name":"B","objects":[]})");
