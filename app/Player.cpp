@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "app/Autoplay.h"
+#include "app/IdleWait.h"
 #include "app/KeyGate.h"
 #include "app/Lifecycle.h"
 #include "app/MenuKeys.h"
@@ -114,10 +115,23 @@ class FramePacer {
           period_(s.fixedDt > 0 ? s.fixedDt : 1.0 / std::clamp(refreshRate, 30, 240)) {}
 
     double nextDt(bool firstFrame) {
-        double dt = fixedDt_ > 0 ? fixedDt_ : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
+        // A hitch is cut to a tenth of a second; a sleep through still frames is not a hitch,
+        // and all of it is game time, as it would have been frame by frame.
+        double dt = fixedDt_ > 0 ? fixedDt_
+                    : idled_     ? secondsSince(lastFrame_)
+                                 : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
         if (fixedDt_ <= 0 && (fast_ || firstFrame)) dt = period_;
         lastFrame_ = Clock::now();
+        idled_ = false;
         return dt;
+    }
+    double period() const { return period_; }
+    // Frames may be slept through only where game time is the wall clock's.
+    bool mayIdle() const { return fixedDt_ <= 0 && !fast_; }
+    // After a sleep in the event queue: the next frame is due at once.
+    void idled() {
+        deadline_ = Clock::now();
+        idled_ = true;
     }
     // Sleeps out the rest of the frame, never spinning; --fast does not wait at all.
     void wait() {
@@ -137,6 +151,7 @@ class FramePacer {
     double period_;
     Clock::time_point deadline_ = Clock::now();
     Clock::time_point lastFrame_ = Clock::now();
+    bool idled_ = false;
 };
 
 // The command line's screenshots, requested in time order from the renderer.
@@ -149,6 +164,9 @@ class ScreenshotPlan {
     void beforeFrame(ts::SdlRenderer& renderer, double frameTime) {
         while (next_ < shots_.size() && shots_[next_].time <= frameTime + 1e-9)
             renderer.requestScreenshot(shots_[next_++].file);
+    }
+    double nextAt() const {
+        return next_ < shots_.size() ? shots_[next_].time : ts::Engine::kNever;
     }
     void reportMissed() const {
         for (size_t i = next_; i < shots_.size(); ++i)
@@ -224,6 +242,14 @@ class RingRenderer : public ts::Renderer {
     std::vector<ts::DrawItem> notice_;
 };
 
+// The first frame, a plain colour: the mean of the splash art (warm cream), so that the splash
+// appears on a screen of its own shade rather than on black.
+void showFirstFrame(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawColor(renderer, 248, 229, 205, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
 // The content, opened before SDL starts, with the first scene's pictures already decoding on
 // the loader's threads: they are ready by the time the window is, instead of holding up the
 // first frame after it.
@@ -285,6 +311,12 @@ int Player::run() {
                      window.error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
+    // Something on screen at once: the splash's own colour, while its picture finishes
+    // decoding and the rest starts; the splash replaces it with its first frame.
+    showFirstFrame(window.renderer());
+    ts::log::info("player: first frame drawn " +
+                  std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
+                  " ms after start");
     ts::SpriteData::setOpaqueFormat(window.opaquePixelFormat());
     ts::AppFolders folders = profile.folders();
     std::string notice;
@@ -364,6 +396,8 @@ int Player::run() {
     };
     ScreenshotPlan shots(s.screenshots);
     FramePacer pacer(s, window.refreshRate());
+    IdleWait idle;
+    int stillFrames = 0;  // frames in a row that drew nothing
     engine.loadScene(SceneTable::kSplash);
 
     bool fatal = false;
@@ -389,14 +423,11 @@ int Player::run() {
         if (runner) runner->beforeFrame(engine, frameTime);
         if (autoplay) autoplay->beforeFrame(engine);
         if (session.paused()) continue;  // a scripted event sent the app away
-        audio.poll();
+        const bool audioOpen = audio.poll();
         uint64_t drawnBefore = renderer.framesDrawn();
         engine.step(dt);
         if (!firstDrawn && renderer.framesDrawn() > 0) {
             firstDrawn = true;
-            ts::log::info("player: first frame drawn " +
-                          std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
-                          " ms after start");
             // A phone's launcher has the icon; a desktop window shows its own, once the
             // player has something to look at.
             if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
@@ -428,9 +459,27 @@ int Player::run() {
             break;
         }
         if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
+        stillFrames = renderer.framesDrawn() > drawnBefore ? 0 : stillFrames + 1;
+        // Nothing moves, nothing was drawn twice over, nothing polls: sleep until the next
+        // input or the next timed thing (a wait, a delayed call, a script line, a screenshot,
+        // the end of the run), and at least once a second for clocks shown on screen.
+        constexpr double kLongestSleep = 1.0;
+        double sleep = 0;
+        if (pacer.mayIdle() && !autoplay && audioOpen && stillFrames >= 2) {
+            ts::Engine::Wake wake = engine.nextWake();
+            double at = std::min(wake.at, shots.nextAt());
+            if (runner) at = std::min(at, runner->nextAt());
+            if (s.quitAfter > 0) at = std::min(at, s.quitAfter);
+            if (!wake.now) sleep = std::min(at - engine.time(), kLongestSleep);
+        }
         frame.unlock();
-        // A scene asked for in this frame loads in the next: no reason to sleep before it.
-        if (!engine.sceneLoadPending()) pacer.wait();
+        if (sleep > pacer.period()) {
+            idle.sleep(sleep);
+            pacer.idled();
+        } else if (!engine.sceneLoadPending()) {
+            // A scene asked for in this frame loads in the next: no reason to sleep before it.
+            pacer.wait();
+        }
     }
     shots.reportMissed();
     if (runner && runner->commandsLeft() > 0)
