@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, checks the formatting, and builds and tests three ways: every target
 # in Release with GCC running every test, the tests again under AddressSanitizer +
-# UndefinedBehaviorSanitizer, and every target with clang, whose libFuzzer targets then run.
-# Warnings are errors in all three.
+# UndefinedBehaviorSanitizer, and every target with clang, whose libFuzzer targets then run;
+# then the phone's build (scripts/phone.sh). Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -38,4 +38,9 @@ cmake --build build/clang -j "$jobs"
 ctest --test-dir build/clang -R '^fuzz_' -j "$jobs" --output-on-failure
 echo "== clang-built level generator: every shipped level drawn again, byte for byte =="
 ctest --test-dir build/clang -R '^levelgen_redraws_shipped_content$' --output-on-failure
+echo "== the phone's build: the Android branch configured, libmain.so built and its symbols checked =="
+source scripts/phone.sh
+ts_phone_configure
+echo "== the phone's build: every Android source checked as the NDK compiles it (clang, libc++) =="
+ts_phone_syntax
 echo "All tests passed in both builds, clang built every target, and the fuzzers found nothing."

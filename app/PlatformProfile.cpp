@@ -7,7 +7,9 @@
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
 #include "platform/sdl/SdlFonts.h"
+#ifndef TS_WITHOUT_SYSTEM_FONTS
 #include "platform/sdl/SystemFonts.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -35,9 +37,11 @@ std::vector<fs::path> PlatformProfile::fonts() const {
         else
             ts::log::warning("font: " + settings_.font.string() + " not found; using the others");
     }
+#ifndef TS_WITHOUT_SYSTEM_FONTS
     if (!phone()) {
         for (const fs::path& f : ts::SystemFonts::forLanguages({"en", "zh-cn"})) add(f);
     }
+#endif
     for (const fs::path& p : ts::SdlFonts::shipped()) add(p);
     return chain;
 }

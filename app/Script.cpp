@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/json/DecimalParse.h"
 #include "platform/log/Log.h"
 
 namespace script {
@@ -41,7 +42,7 @@ std::vector<std::string_view> tokens(std::string_view line) {
 double number(std::string_view s, const char* what) {
     double v = 0;
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    auto [ptr, ec] = ts::parseDouble(s.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
         throw LineError{std::string(what) + " is not a number: " + quoted(s)};
     // Layout points and times beyond this are typing mistakes, and would overflow pixels.

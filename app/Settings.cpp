@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/device/AppFolders.h"
+#include "platform/json/DecimalParse.h"
 #include "platform/net/Reachability.h"
 #include "services/LocalAds.h"
 #include "state/DailyPuzzle.h"
@@ -28,7 +29,7 @@ namespace {
 
 bool toNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = ts::parseDouble(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -12,8 +12,13 @@ ts_packages=(
 )
 
 ts_install_deps() {
+  ts_install_packages "${ts_packages[@]}"
+}
+
+# Installs those of the named Debian packages that are missing.
+ts_install_packages() {
   local missing=()
-  for p in "${ts_packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

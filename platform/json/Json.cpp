@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/DecimalParse.h"
+
 namespace ts {
 namespace {
 
@@ -116,7 +118,7 @@ float decimalToFloat(const DecimalText& d) {
     double value = 0.0;
     const char* first = d.text.data();
     const char* last = first + d.text.size();
-    const auto [end, ec] = std::from_chars(first, last, value);
+    const auto [end, ec] = parseDouble(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a double; which one follows from the digits' magnitude.
         const size_t lead = d.digits.find_first_not_of('0');

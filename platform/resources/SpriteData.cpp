@@ -113,7 +113,10 @@ fs::path SpriteData::cacheFile(int width) const {
         return cacheFileNamed(source_->manifestHash() + "|" + contentPath_ + w);
     std::error_code ec;
     auto size = fs::file_size(file_, ec);
-    auto stamp = fs::last_write_time(file_, ec).time_since_epoch().count();
+    // The file clock's tick count is an __int128 in some standard libraries, which to_string
+    // does not take.
+    const auto stamp =
+        static_cast<long long>(fs::last_write_time(file_, ec).time_since_epoch().count());
     return cacheFileNamed(fs::absolute(file_, ec).string() + "|" + std::to_string(size) + "|" +
                           std::to_string(stamp) + w);
 }

@@ -68,7 +68,11 @@ class SdlRenderer : public Renderer {
         bool bold;
         int wrapWidth;
         TextAlign align;
-        friend auto operator<=>(const LabelKey&, const LabelKey&) = default;
+        // Spelled out: std::string has no <=> in the phone's libc++ (LLVM 15 and older).
+        friend bool operator<(const LabelKey& a, const LabelKey& b) {
+            return std::tie(a.text, a.pixelSize, a.r, a.g, a.b, a.bold, a.wrapWidth, a.align) <
+                   std::tie(b.text, b.pixelSize, b.r, b.g, b.b, b.bold, b.wrapWidth, b.align);
+        }
     };
     struct LabelTexture {
         TexturePtr texture;

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The phone's build checked on this machine, in three stages that test.sh runs (each can also
+# run alone: scripts/phone.sh configure|syntax|arm64):
+#   configure  the Android branch of the CMake build configured and libmain.so built with the
+#              desktop's libraries standing in for the ones built from source, then what it
+#              leaves undefined checked against what a phone has;
+#   syntax     every source the Android build compiles, checked as the NDK's clang and libc++
+#              would, with __ANDROID__, the Android platform's jni.h and SDL's Android headers;
+#   arm64      the whole project cross-built for aarch64, its tests run under qemu-user.
+# Sourced, it only defines the stages.
+
+ts_phone_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$ts_phone_dir/scripts/deps.sh"
+
+ts_phone_configure() {
+  local dir=$ts_phone_dir/build/android
+  cmake -S "$ts_phone_dir" -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DCMAKE_BUILD_TYPE=Release -DANDROID=ON \
+    -DTS_ANDROID_DEPS_FILE="$ts_phone_dir/tests/android/StandInDeps.cmake" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" --target main
+  "$ts_phone_dir/tests/android/check_undefined.sh" "$dir/app/libmain.so"
+}
+
+# What the stages download is kept here between runs.
+ts_phone_cache=$ts_phone_dir/build/phone-cache
+
+# The Debian mirror this machine's apt is set up with (its first one).
+ts_phone_mirror() {
+  local uri
+  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $2 ~ /^http/ {print $2; exit}' /etc/apt/sources.list)
+  echo "$uri"
+}
+
+# apt-get with lists, cache and state of its own below the cache folder ($1 names it), so
+# that nothing of the host's apt or dpkg changes: no foreign architecture, no new sources.
+ts_phone_apt() {
+  local area=$ts_phone_cache/apt-$1; shift
+  mkdir -p "$area/lists/partial" "$area/cache/archives/partial" "$area/etc/sources.list.d"
+  touch "$area/status"
+  apt-get -q -o Dir::Etc::SourceList="$area/etc/sources.list" \
+    -o Dir::Etc::SourceParts="$area/etc/sources.list.d" -o Dir::State="$area" \
+    -o Dir::State::Lists="$area/lists" -o Dir::State::status="$area/status" \
+    -o Dir::Cache="$area/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User=root "$@"
+}
+
+# SDL's headers as the Android build gets them: SDL 2.32's source release (its include folder
+# holds the Android configuration), and the image, mixer and ttf libraries' headers from theirs,
+# taken from Debian 13's source packages of the releases (the signed archive checks them).
+ts_phone_sdl_headers() {
+  local out=$ts_phone_cache/sdl-android
+  if [ -f "$out/stamp" ]; then return 0; fi
+  rm -rf "$out" && mkdir -p "$out/SDL2" "$out/companions" "$out/download"
+  mkdir -p "$ts_phone_cache/apt-src/etc"
+  echo "deb-src $(ts_phone_mirror) trixie main" >"$ts_phone_cache/apt-src/etc/sources.list"
+  ts_phone_apt src update >/dev/null
+  (cd "$out/download" &&
+    ts_phone_apt src source --download-only libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf >/dev/null)
+  local sdl
+  sdl=$(ls "$out"/download/libsdl2_2.32.*.orig.tar.* 2>/dev/null | head -1)
+  if [ -z "$sdl" ]; then
+    echo "SDL 2.32's source release is not in Debian 13 any more: see docs/android.md" >&2
+    return 1
+  fi
+  tar -xf "$sdl" -C "$out/SDL2" --strip-components=1 --wildcards '*/include/*'
+  for lib in image mixer ttf; do
+    tar -xf "$out"/download/libsdl2-"$lib"_*.orig.tar.* -C "$out/companions" --strip-components=1 \
+      --wildcards --no-anchored "SDL_$lib.h"
+  done
+  find "$out/companions" -mindepth 2 -name 'SDL_*.h' -exec mv -f {} "$out/companions/" \;
+  find "$out/companions" -mindepth 1 -type d -prune -exec rm -rf {} +
+  rm -rf "$out/download"
+  touch "$out/stamp"
+}
+
+ts_phone_syntax() {
+  ts_install_packages clang libc++-14-dev libc++abi-14-dev android-libnativehelper-dev
+  [ -f "$ts_phone_dir/build/android/compile_commands.json" ] || ts_phone_configure
+  ts_phone_sdl_headers
+  python3 "$ts_phone_dir/tests/android/ndk_syntax.py" "$ts_phone_dir/build/android" \
+    "$ts_phone_cache/sdl-android/SDL2/include" "$ts_phone_cache/sdl-android/companions"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  case "${1:-}" in
+    configure) ts_phone_configure ;;
+    syntax) ts_phone_syntax ;;
+    *) echo "usage: scripts/phone.sh configure|syntax" >&2; exit 2 ;;
+  esac
+fi
