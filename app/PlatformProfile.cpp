@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
@@ -68,18 +70,58 @@ bool PlatformProfile::contentReadable(const std::string& firstScene) const {
     return fs::is_directory(settings_.contentDir, ec);
 }
 
-int PlatformProfile::firstRunLanguage(const std::string& option, const char* systemLanguage) {
+namespace {
+
+int optionLanguage(const std::string& option) {
     if (option == "en") return 0;
     if (option == "zh") return 1;
-    if (systemLanguage != nullptr && std::string_view(systemLanguage) == "zh") return 1;
     return -1;
 }
 
-int PlatformProfile::firstRunLanguage() const {
+std::string_view trimmed(std::string_view s) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Older versions kept the label language in a file of its own beside the store; its name is
+// read once more when the store has no language yet, and never written again.
+std::string rememberedLanguage(const fs::path& storeFolder) {
+    constexpr size_t kLongestName = 64;
+    if (storeFolder.empty()) return {};
+    std::ifstream in(storeFolder / "language.txt", std::ios::binary);
+    if (!in) return {};
+    std::string text(kLongestName + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kLongestName) return {};
+    return std::string(trimmed(text));
+}
+
+}  // namespace
+
+int PlatformProfile::firstRunLanguage(const std::string& option, std::string_view remembered,
+                                      const char* systemLanguage, const char* systemCountry) {
+    if (const int picked = optionLanguage(option); picked >= 0) return picked;
+    if (remembered == "English") return 0;
+    if (remembered == "Chinese (Simplified)") return 1;
+    if (systemLanguage == nullptr || std::string_view(systemLanguage) != "zh") return -1;
+    const std::string_view country = systemCountry != nullptr ? systemCountry : "";
+    if (country == "TW" || country == "HK" || country == "MO") return 0;
+    return 1;
+}
+
+int PlatformProfile::firstRunLanguage(const fs::path& storeFolder) const {
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    const char* first =
-        locales != nullptr && locales[0].language != nullptr ? locales[0].language : nullptr;
-    int language = firstRunLanguage(settings_.language, first);
+    const bool any = locales != nullptr && locales[0].language != nullptr;
+    int language =
+        firstRunLanguage(settings_.language, rememberedLanguage(storeFolder),
+                         any ? locales[0].language : nullptr, any ? locales[0].country : nullptr);
     SDL_free(locales);
     return language;
+}
+
+int PlatformProfile::runLanguage() const {
+    return optionLanguage(settings_.language);
 }

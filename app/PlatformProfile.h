@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Settings.h"
@@ -23,11 +25,18 @@ class PlatformProfile {
     // Whether the content can be read: on a phone by opening its manifest or first scene (no
     // folder is ever stat'ed), on a desktop by the folder being there.
     bool contentReadable(const std::string& firstScene) const;
-    // The language of a fresh install: --language, else 1 when the system's preferred locale
-    // is Chinese, else -1 (the home scene's own value).
-    int firstRunLanguage() const;
-    // The same choice from a language code of the system's first locale (null: none).
-    static int firstRunLanguage(const std::string& option, const char* systemLanguage);
+    // The language of a fresh install (0 English, 1 Chinese, -1 the home scene's own value):
+    // --language, else the name an older version kept in the store's folder ("language.txt"),
+    // else the system's preferred locale.
+    int firstRunLanguage(const std::filesystem::path& storeFolder) const;
+    // The same choice from the option, the older version's file (empty: none) and the system's
+    // first locale (null: none). Simplified Chinese is "zh" with any country but those that
+    // write Traditional characters (TW, HK, MO), which get English: the game has no Traditional
+    // translation.
+    static int firstRunLanguage(const std::string& option, std::string_view remembered,
+                                const char* systemLanguage, const char* systemCountry);
+    // This run's language from --language (0 or 1), -1 without the option.
+    int runLanguage() const;
 
   private:
     const Settings& settings_;

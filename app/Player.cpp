@@ -36,6 +36,7 @@
 #include "platform/sdl/SdlSystem.h"
 #include "platform/sdl/SdlWindow.h"
 #include "screens/GameControllers.h"
+#include "state/DisplayLanguage.h"
 #include "state/SceneTable.h"
 
 namespace fs = std::filesystem;
@@ -327,7 +328,8 @@ int Player::run() {
     for (const fs::path& f : {folders.data, folders.cache, folders.state})
         if (!f.empty()) fs::create_directories(f, ec);
     s.apply();
-    GameSettings::firstRunLanguage = profile.firstRunLanguage();
+    GameSettings::firstRunLanguage = profile.firstRunLanguage(folders.storeFolder());
+    DisplayLanguage::runOverride = profile.runLanguage();
 
     ts::SdlFonts fonts(fontChain.get(), content.sharedContent());
     noCompose.end();  // SDL has started, and the fontconfig thread is done

@@ -34,7 +34,7 @@ struct Settings {
     // Desktop stand-in for a phone's private storage under the android profile: the root SDL
     // puts its pref path below (on a phone the system decides).
     std::filesystem::path appStorage;
-    // The first run's language: empty (the system's preferred locale), "en" or "zh".
+    // This run's language, over the stored one (and a first run's): empty, "en" or "zh".
     std::string language;
     std::filesystem::path font;  // empty: the first system font that covers Chinese
     // An always-up HTTPS page the connectivity probe fetches.

@@ -7,6 +7,7 @@
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/Counter.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
@@ -109,7 +110,7 @@ void GamePlayScript::noHintsRoute() {
 ts::Task GamePlayScript::GetRequest(std::string uri) {
     return ConnectivityProbe::request(std::move(uri), Showhinbutton, ShopNotInternet,
                                       ConnectivityProbe::Logging::Off, [this] {
-                                          if (ts::Prefs::getInt(StoredKeys::kSelectlang) != 0)
+                                          if (DisplayLanguage::chinese())
                                               VideoHintCanForChina->setActive(true);
                                           else
                                               ShopCan->setActive(true);

@@ -38,8 +38,12 @@ ts::Task GamePlayScript::WaitWinCanTrue() {
     applyStarRule();
     Statistics::add(StoredKeys::kStatWins);
     DailyPuzzle::levelWon(Levels::selected);
-    WinLvlText->text = levelText();
-    WinCan->setActive(true);
+    if (playingDaily() && DailyWinCan) {
+        showDailyEnd();
+    } else {
+        WinLvlText->text = levelText();
+        WinCan->setActive(true);
+    }
     prefetchNextLevel();
     MainDotObj->setActive(false);
     ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);

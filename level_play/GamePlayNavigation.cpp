@@ -6,6 +6,7 @@
 #include "platform/resources/Resources.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
@@ -69,12 +70,13 @@ bool GamePlayScript::onLastLevel() const {
 // English only, at the exit from the level whose number the stored key holds. Hiding the win
 // panel is what makes a resumed menu or retry exit skip the cadence check.
 bool GamePlayScript::rateUsInterrupts(const char* exit) {
-    if (ts::Prefs::getInt(StoredKeys::kSelectlang) != 0) return false;
+    if (DisplayLanguage::chinese()) return false;
     int32_t rateUs = ts::Prefs::getInt(StoredKeys::kRateUs);
     if (rateUs != levelNumber()) return false;
     ts::Prefs::setInt(StoredKeys::kRateUs, rateUs + kRateUsStep);
     RateUsCan->setActive(true);
     WinCan->setActive(false);
+    if (DailyWinCan) DailyWinCan->setActive(false);
     isclickbtn = exit;
     return true;
 }
@@ -88,16 +90,18 @@ void GamePlayScript::ManuBtnClick() {
 ts::Task GamePlayScript::WaitManuBtn() {
     co_await ts::seconds(0);
     applyStarRule();
-    if (shown(WinCan))
+    if (won())
         cadenceCheck();
     else
         showInterstitial();
-    ts::Scenes::load(SceneTable::kLevelSelection);
+    ts::Scenes::load(exitScene());
 }
 
-// After the last level the way leads back to level selection.
+// After the last level the way leads back to level selection; after the daily level, home.
 void GamePlayScript::goToNextLevel() {
-    if (onLastLevel()) {
+    if (playingDaily()) {
+        ts::Scenes::load(SceneTable::kHome);
+    } else if (onLastLevel()) {
         ts::Scenes::load(SceneTable::kLevelSelection);
     } else {
         ++Levels::selected;
@@ -121,7 +125,7 @@ ts::Task GamePlayScript::WaitWinNext() {
 // It plays no click of its own: WaitRetry does, once the advert has been asked for.
 void GamePlayScript::RetryBtnClick() {
     if (shown(LoseCan)) startTask(WaitRetry(), "WaitRetry");
-    if (!shown(WinCan)) return;
+    if (!won()) return;
     if (rateUsInterrupts("Retry")) return;
     startTask(WaitRetry(), "WaitRetry");
 }
@@ -129,7 +133,7 @@ void GamePlayScript::RetryBtnClick() {
 ts::Task GamePlayScript::WaitRetry() {
     co_await ts::seconds(0);
     if (shown(LoseCan)) showInterstitial();
-    if (shown(WinCan)) cadenceCheck();
+    if (won()) cadenceCheck();
     showBanner();
     SoundManager::playClick();
     ts::Scenes::reload();
@@ -147,7 +151,7 @@ void GamePlayScript::BackBtnClick() {
     SoundManager::playClick();
     applyStarRule();
     ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
-    ts::Scenes::load(SceneTable::kLevelSelection);
+    ts::Scenes::load(exitScene());
 }
 
 void GamePlayScript::PlusBtnClick() {

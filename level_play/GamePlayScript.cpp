@@ -6,6 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
+#include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/Levels.h"
 #include "state/SceneTable.h"
 #include "state/Statistics.h"
@@ -38,6 +40,7 @@ void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
         .method("PlayBlurAnim", &G::PlayBlurAnim);
     describeHints(d);
     describeNavigation(d);
+    describeDaily(d);
 }
 
 void GamePlayScript::resetStatics() {
@@ -51,7 +54,7 @@ void GamePlayScript::resetStatics() {
 }
 
 void GamePlayScript::start() {
-    Plusbtn->object().setActive(ts::Prefs::getInt(StoredKeys::kSelectlang) == 0);
+    Plusbtn->object().setActive(!DisplayLanguage::chinese());
     isnotanyclick = false;
     isStop = true;
     ishitsingle = false;
@@ -91,6 +94,7 @@ int32_t GamePlayScript::levelNumber() const {
 // The header is one phrase per language ("Level : 7", "第7关"): the number's place and the
 // punctuation around it belong to the language, not to this code.
 std::string GamePlayScript::levelText() const {
+    if (playingDaily()) return DailyPuzzle::headerText(DailyPuzzle::playingDate);
     const std::string number = std::to_string(levelNumber());
     std::string phrase = ts::localization().translate("LevelNumber");
     const size_t at = phrase.find("{0}");

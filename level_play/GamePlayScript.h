@@ -47,6 +47,11 @@ class GamePlayScript : public ts::Controller {
     ts::Ref<ts::Label> LoseLvlText;
     ts::Ref<ts::Button> Plusbtn;
     std::string isclickbtn;
+    // The daily level's own end panel: its date, the streak and a badge that pops.
+    ts::Ref<ts::Object> DailyWinCan;
+    ts::Ref<ts::Label> DailyWinDateText;
+    ts::Ref<ts::Label> DailyWinStreakText;
+    ts::Ref<ts::Object> DailyWinBadge;
 
     // --- play-state flags, shared by the whole level play and kept for the app's run
     static inline bool ishitsingle = false;      // a single tap waits to be judged
@@ -99,6 +104,8 @@ class GamePlayScript : public ts::Controller {
     void RateusRateNowBtnClick();
     static void describeNavigation(ts::Describe<GamePlayScript>& d);
 
+    static void describeDaily(ts::Describe<GamePlayScript>& d);
+
     // After a loss: the lose panel's "Show me".
     void ShowMissedBtnClick();
     // Starts decoding the next level's two pictures, so that its board needs no PNG decoding.
@@ -141,6 +148,13 @@ class GamePlayScript : public ts::Controller {
     ts::Task WaitWinNext();
     ts::Task WaitRetry();
     ts::Task GetRequestPlus(std::string uri);
+
+    // The daily level: it ends on its own panel and leads home, where it was started.
+    bool playingDaily() const;
+    bool won() const;  // the win panel or the daily's is up
+    int exitScene() const;
+    void showDailyEnd();
+    ts::Task DailyCelebration();
 
     // The missed differences after a loss.
     std::vector<ts::Ref<ts::Object>> missedRings_;

@@ -47,7 +47,7 @@ bool GamePlayScript::isFound(ts::Object& marker) {
 }
 
 bool GamePlayScript::tapGateOpen() const {
-    if (shown(WinCan)) return false;
+    if (won()) return false;
     if (shown(LoseCan)) return false;
     if (!ishitsingle) return false;
     if (isStop) return false;

@@ -110,7 +110,7 @@ void PinchZoom::checkForMultiTouch() {
         return t.phase == ts::TouchPhase::Ended || t.phase == ts::TouchPhase::Canceled;
     };
     if (released(t0) || released(t1)) {
-        ts::log::info("not zoom inout");
+        ts::log::debug("not zoom inout");
         if (o.localScale.x < 1.0f || o.localScale.y < 1.0f)
             snapBack();
         else

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/ConnectivityProbe.h"
 #include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
@@ -16,15 +16,6 @@
 #include "state/SettingToggle.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
-
-namespace {
-
-void selectLanguage(const char* name) {
-    ts::Localization& l10n = ts::localization();
-    if (l10n.hasLanguage(name)) l10n.setCurrentLanguage(name);
-}
-
-}  // namespace
 
 void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
     using H = HomeManagerScript;
@@ -54,6 +45,13 @@ void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
         .optionalField("DailyStreakText", &H::DailyStreakText)
         .optionalField("DailyDoneMark", &H::DailyDoneMark)
         .optionalField("HelpCan", &H::HelpCan)
+        .optionalField("DailyResultCan", &H::DailyResultCan)
+        .optionalField("DailyResultDateText", &H::DailyResultDateText)
+        .optionalField("DailyResultStreakText", &H::DailyResultStreakText)
+        .method("DailyResultOkBtnClick", &H::DailyResultOkBtnClick)
+        .optionalField("ChinaSettingCan", &H::ChinaSettingCan)
+        .method("ChinaSettingBtnClick", &H::ChinaSettingBtnClick)
+        .method("ChinaSettingCloseBtnClick", &H::ChinaSettingCloseBtnClick)
         .method("HelpBtnClick", &H::HelpBtnClick)
         .method("HelpCloseBtnClick", &H::HelpCloseBtnClick)
         .method("DailyBtnClick", &H::DailyBtnClick)
@@ -112,21 +110,28 @@ int32_t boundedLevelCount(int32_t configured) {
 void HomeManagerScript::load() {
     Glob::TotalLevel = boundedLevelCount(totalLevel);
     SetDefultPrefs();
-    const bool chinese = ts::Prefs::getInt(StoredKeys::kSelectlang) != 0;
+    layOut();
+    // Back home, whatever level follows is no longer the day's own.
+    DailyPuzzle::playingDate = 0;
+    ShowDaily();
+}
+
+void HomeManagerScript::layOut() {
+    const bool chinese = DisplayLanguage::chinese();
+    laidOutChinese_ = chinese;
     TitleDefault->setActive(!chinese);
     TitleChina->setActive(chinese);
     ChinaButton->setActive(chinese);
     EnglishButton->setActive(!chinese);
     // The English layout leaves toggles and flags to the settings panel's start step.
     if (chinese) DefaultSetMusicSoundVibrate();
-    // Back home, whatever level follows is no longer the day's own.
-    DailyPuzzle::playingDate = 0;
-    ShowDaily();
 }
 
 // A key held on a desktop for wiping the progress while testing; phones have no such key.
+// A language picked in a panel lays the screen out again in the frame it was picked.
 void HomeManagerScript::frame() {
     if (ts::input().key(ts::Input::kDeleteKey)) ts::Prefs::deleteAll();
+    if (DisplayLanguage::chinese() != laidOutChinese_) layOut();
 }
 
 void HomeManagerScript::SetDefultPrefs() {
@@ -134,14 +139,10 @@ void HomeManagerScript::SetDefultPrefs() {
         ts::Prefs::setInt(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
                                                        ? GameSettings::firstRunLanguage
                                                        : Language);
-        // Only 0 and 1 name a language; other values keep the Chinese layouts but switch
-        // nothing.
-        int32_t lang = ts::Prefs::getInt(StoredKeys::kSelectlang);
-        if (lang == 0)
-            selectLanguage("English");
-        else if (lang == 1)
-            selectLanguage("Chinese (Simplified)");
     }
+    // The stored key is the language's only store: the localization service follows it on
+    // every load, not just the first run's.
+    DisplayLanguage::apply();
     for (const auto& d : StoredKeys::kDefaults)
         if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
     StoredKeys::repairStarCount();
@@ -161,21 +162,30 @@ void HomeManagerScript::PlayBtnClick() {
 void HomeManagerScript::DailyBtnClick() {
     SoundManager::playClick();
     const int32_t date = DailyPuzzle::today();
+    if (DailyPuzzle::doneOn(date) && DailyResultCan) {
+        if (DailyResultDateText) DailyResultDateText->text = DailyPuzzle::headerText(date);
+        if (DailyResultStreakText)
+            DailyResultStreakText->text = DailyPuzzle::streakText(DailyPuzzle::streakOn(date));
+        DailyResultCan->setActive(true);
+        return;
+    }
     Levels::selected = DailyPuzzle::levelOf(date, Glob::TotalLevel);
     DailyPuzzle::start(date, Levels::selected);
+    ts::log::info("daily: " + std::to_string(date) + " plays level " +
+                  std::to_string(Levels::selectedNumber()));
     ts::Scenes::load(SceneTable::kGamePlay);
 }
 
 void HomeManagerScript::ShowDaily() {
     const int32_t date = DailyPuzzle::today();
-    const bool done = DailyPuzzle::doneOn(date);
     // A streak whose last win is older than yesterday is over: it shows 0 until the next win.
-    const int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
-    const bool alive = done || (last != 0 && last == DailyPuzzle::dayBefore(date));
-    if (DailyStreakText)
-        DailyStreakText->text =
-            std::to_string(alive ? ts::Prefs::getInt(StoredKeys::kDailyStreak) : 0);
-    if (DailyDoneMark) DailyDoneMark->setActive(done);
+    if (DailyStreakText) DailyStreakText->text = std::to_string(DailyPuzzle::streakOn(date));
+    if (DailyDoneMark) DailyDoneMark->setActive(DailyPuzzle::doneOn(date));
+}
+
+void HomeManagerScript::DailyResultOkBtnClick() {
+    SoundManager::playClick();
+    if (DailyResultCan) DailyResultCan->setActive(false);
 }
 
 void HomeManagerScript::HelpBtnClick() {
@@ -186,6 +196,16 @@ void HomeManagerScript::HelpBtnClick() {
 void HomeManagerScript::HelpCloseBtnClick() {
     SoundManager::playClick();
     if (HelpCan) HelpCan->setActive(false);
+}
+
+void HomeManagerScript::ChinaSettingBtnClick() {
+    SoundManager::playClick();
+    if (ChinaSettingCan) ChinaSettingCan->setActive(true);
+}
+
+void HomeManagerScript::ChinaSettingCloseBtnClick() {
+    SoundManager::playClick();
+    if (ChinaSettingCan) ChinaSettingCan->setActive(false);
 }
 
 void HomeManagerScript::ExitBtnClick() {

@@ -44,22 +44,34 @@ class HomeManagerScript : public ts::Controller {
     ts::Ref<ts::Object> DailyBtn;
     ts::Ref<ts::Label> DailyStreakText;
     ts::Ref<ts::Object> DailyDoneMark;
+    // Today's result, shown instead of playing the daily level again on the same day.
+    ts::Ref<ts::Object> DailyResultCan;
+    ts::Ref<ts::Label> DailyResultDateText;
+    ts::Ref<ts::Label> DailyResultStreakText;
     ts::Ref<ts::Object> HelpCan;  // the how-to-play cards
+    // The Chinese layout's own small settings panel: language, statistics and help.
+    ts::Ref<ts::Object> ChinaSettingCan;
 
     void load() override;
     void frame() override;
 
-    // Creates every absent stored key with its default; the run that creates "Selectlang"
-    // also selects the display language.
+    // Creates every absent stored key with its default, then has the localization service
+    // follow the display language.
     void SetDefultPrefs();
     // Brings the Glob flags and the toggle pictures in line with the stored settings.
     void DefaultSetMusicSoundVibrate();
 
     void PlayBtnClick();
-    // Plays the level of the day in the level play scene, like any level.
+    // Plays the level of the day in the level play scene, like any level; once it is won,
+    // shows the day's result instead.
     void DailyBtnClick();
+    void DailyResultOkBtnClick();
     // The streak label and the done mark, from the stored keys and today's date.
     void ShowDaily();
+    // Titles and button groups for the display language; in Chinese, the toggles too.
+    void layOut();
+    void ChinaSettingBtnClick();
+    void ChinaSettingCloseBtnClick();
     void HelpBtnClick();
     void HelpCloseBtnClick();
     void ExitBtnClick();
@@ -78,4 +90,6 @@ class HomeManagerScript : public ts::Controller {
 
   private:
     ts::Task GetRequestPlus(std::string uri);
+
+    bool laidOutChinese_ = false;
 };

@@ -7,6 +7,7 @@
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/Counter.h"
+#include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
 #include "state/SceneTable.h"
@@ -42,7 +43,7 @@ void LevelSelectionManager::load() {
     levelmanger = ts::Ref<LevelSelectionManager>(this);
     // Every level is open: the buttons compare their index against this in their start step.
     ts::Prefs::setInt(StoredKeys::kLvlCount, Glob::TotalLevel);
-    Plusbtn->object().setActive(ts::Prefs::getInt(StoredKeys::kSelectlang) == 0);
+    Plusbtn->object().setActive(!DisplayLanguage::chinese());
     if (ADManager::isVideoBtn) VideoBtn->setActive(false);
 }
 

@@ -1,6 +1,7 @@
 // Registers the screens' controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "screens/HomeManagerScript.h"
+#include "screens/LanguageChoiceScript.h"
 #include "screens/LevelLockUnlockScript.h"
 #include "screens/LevelSelectionManager.h"
 #include "screens/NotInternet.h"
@@ -14,6 +15,7 @@ void registerScreenControllers() {
     ts::registerController<LevelSelectionManager>("LevelSelectionManager");
     ts::registerController<LevelLockUnlockScript>("LevelLockUnlockScript");
     ts::registerController<SettingScript>("SettingScript");
+    ts::registerController<LanguageChoiceScript>("LanguageChoiceScript");
     ts::registerController<ShopScript>("ShopScript");
     ts::registerController<SplashScript>("SplashScript");
     ts::registerController<NotInternet>("NotInternet");

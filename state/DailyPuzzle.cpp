@@ -1,12 +1,16 @@
 #include "state/DailyPuzzle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Api.h"
+#include "platform/l10n/Localization.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
@@ -126,4 +130,62 @@ void DailyPuzzle::levelWon(int32_t levelIndex) {
 
 bool DailyPuzzle::doneOn(int32_t date) {
     return ts::Prefs::getInt(StoredKeys::kDailyLast) == date;
+}
+
+int32_t DailyPuzzle::streakOn(int32_t date) {
+    const int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
+    const bool alive = last != 0 && (last == date || last == dayBefore(date));
+    return alive ? ts::Prefs::getInt(StoredKeys::kDailyStreak) : 0;
+}
+
+namespace {
+
+// A translated phrase with its {name} places filled in; a place the phrase lacks is skipped.
+std::string phrase(std::string_view term,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    const std::string pattern = ts::localization().translate(term);
+    std::string text;
+    for (size_t at = 0; at < pattern.size();) {
+        bool filled = false;
+        for (const auto& [name, value] : values) {
+            const bool here = pattern.size() - at >= name.size() + 2 && pattern[at] == '{' &&
+                              pattern.compare(at + 1, name.size(), name) == 0 &&
+                              pattern[at + 1 + name.size()] == '}';
+            if (here) {
+                text += value;
+                at += name.size() + 2;
+                filled = true;
+                break;
+            }
+        }
+        if (!filled) text += pattern[at++];
+    }
+    return text;
+}
+
+}  // namespace
+
+// The day and month come from the language's own phrase ("{day} {monthName}" in English,
+// "{month}月{day}日" in Chinese), the month's short name from its list of twelve.
+std::string DailyPuzzle::headerText(int32_t date) {
+    if (!isValidDate(date)) return ts::localization().translate("Daily");
+    const int month = date / 100 % 100;
+    std::string names = ts::localization().translate("MonthNames");
+    std::string name = std::to_string(month);
+    size_t start = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const size_t end = std::min(names.find(' ', start), names.size());
+        if (i == month && end > start) name = names.substr(start, end - start);
+        if (end >= names.size()) break;
+        start = end + 1;
+    }
+    const std::string day = phrase("DailyDate", {{"day", std::to_string(date % 100)},
+                                                 {"month", std::to_string(month)},
+                                                 {"monthName", name}});
+    return phrase("DailyHeader", {{"date", day}});
+}
+
+std::string DailyPuzzle::streakText(int32_t streak) {
+    return phrase(streak == 1 ? "DailyStreakOne" : "DailyStreakMany",
+                  {{"count", std::to_string(streak)}});
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class DailyPuzzle {
@@ -31,6 +32,18 @@ class DailyPuzzle {
     // The streak after a win on `date`, given the stored last date and streak.
     static int32_t nextStreak(int32_t lastDate, int32_t streak, int32_t date);
     static bool doneOn(int32_t date);
+    // Whether the level being played is the day's own, started from the daily button.
+    static bool playing(int32_t levelIndex) {
+        return playingDate != 0 && levelIndex == playingLevel_;
+    }
+    // The streak the home screen shows on `date`: the stored one while it lasts (won today or
+    // yesterday), else 0.
+    static int32_t streakOn(int32_t date);
+
+    // Texts in the current language: "Daily · 25 Dec" / "每日挑战 · 12月25日", and
+    // "3 days in a row!" / "连续3天！".
+    static std::string headerText(int32_t date);
+    static std::string streakText(int32_t streak);
 
     static void reset() {
         fixedToday = 0;

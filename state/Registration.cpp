@@ -1,6 +1,7 @@
 // Registers the shared state's controller classes and the resets of their statics.
 #include "platform/core/StaticReset.h"
 #include "state/DailyPuzzle.h"
+#include "state/DisplayLanguage.h"
 #include "state/Glob.h"
 #include "state/Levels.h"
 #include "state/SoundManager.h"
@@ -12,6 +13,7 @@ void registerStateControllers() {
         Glob::reset();
         Levels::selected = 0;
         DailyPuzzle::reset();
+        DisplayLanguage::reset();
         Statistics::reset();
         SoundManager::instance.reset();
     });

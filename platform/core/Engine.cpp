@@ -34,12 +34,10 @@ Engine::Engine(EngineConfig config, Resources opened)
     slots_.reserve(1024);
     if (resources_.contentRoot() != config_.contentRoot)
         resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
-    if (config_.dataDir.empty()) {
+    if (config_.dataDir.empty())
         store_ = Store::openInMemory();
-    } else {
+    else
         store_ = std::make_unique<Store>(config_.dataDir);
-        localization_.setMemoryFile(config_.dataDir / "language.txt");
-    }
     if (auto table = resources_.find("localization", {".json"})) {
         if (auto text = resources_.content().read(*table))
             localization_.loadText(*text);

@@ -48,7 +48,7 @@ struct TaskState {
 
 struct EngineConfig {
     std::filesystem::path contentRoot;
-    std::filesystem::path dataDir;    // empty: an in-memory store and no remembered language
+    std::filesystem::path dataDir;    // empty: an in-memory store
     std::vector<std::string> scenes;  // scene files by index, paths below the content root
     // Only files the content's manifest lists exist (a phone's packaged assets); otherwise a
     // file the manifest does not know is still looked for (a user's own levels).

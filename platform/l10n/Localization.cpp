@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
@@ -13,9 +12,6 @@ namespace ts {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The language file holds one name; anything longer is not ours.
-constexpr size_t kMaxMemorySize = 256;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -102,35 +98,8 @@ bool Localization::loadTable(std::string_view json, const std::string& source) {
     if (!previous.empty() && findLanguage(previous) < 0)
         log::info("Localization: \"" + previous + "\" is no longer offered; now \"" +
                   languages_[current_] + "\"");
-    applyRemembered();
     ++revision_;
     return true;
-}
-
-void Localization::setMemoryFile(const fs::path& path) {
-    memoryFile_ = path;
-    remembered_.clear();
-    memoryHolds_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // nothing remembered yet
-    std::string text(kMaxMemorySize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxMemorySize) {
-        log::warning("Localization: " + path.string() + " is too long to be a language name");
-        return;
-    }
-    remembered_ = std::string(trim(text));
-    memoryHolds_ = remembered_;
-    applyRemembered();
-}
-
-void Localization::applyRemembered() {
-    if (remembered_.empty()) return;
-    const int index = findLanguage(remembered_);
-    if (index < 0 || index == current_) return;
-    current_ = index;
-    ++revision_;
 }
 
 int Localization::findLanguage(std::string_view name) const {
@@ -151,37 +120,10 @@ bool Localization::setCurrentLanguage(std::string_view name) {
         log::warning("Localization: \"" + std::string(name) + "\" is not offered");
         return false;
     }
-    remembered_ = languages_[index];
-    if (remembered_ != memoryHolds_) remember();
     if (index == current_) return true;
     current_ = index;
     ++revision_;
     return true;
-}
-
-void Localization::remember() {
-    if (memoryFile_.empty()) return;
-    std::error_code ec;
-    if (memoryFile_.has_parent_path()) fs::create_directories(memoryFile_.parent_path(), ec);
-    // Written beside and renamed over, so a crash leaves the old name or the new, never half.
-    fs::path temporary = memoryFile_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << remembered_ << '\n';
-        if (!out) {
-            log::warning("Localization: cannot write " + temporary.string());
-            return;
-        }
-    }
-    fs::rename(temporary, memoryFile_, ec);
-    if (ec) {
-        log::warning("Localization: cannot write " + memoryFile_.string() + " (" + ec.message() +
-                     ")");
-        fs::remove(temporary, ec);
-        return;
-    }
-    memoryHolds_ = remembered_;
 }
 
 const std::string& Localization::currentLanguage() const {

@@ -1,5 +1,5 @@
-// The game's languages and translated terms, and which language is current. The choice is
-// remembered across runs in a small file; labels refresh when revision() moves.
+// The game's languages and translated terms, and which language is current. The game keeps
+// the choice in its own store and sets it at start; labels refresh when revision() moves.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,6 @@ class Localization {
     bool loadFile(const std::filesystem::path& path);
     bool loadText(std::string_view json);
 
-    // Where the current language is remembered; a language named there becomes current as soon
-    // as the table offers it (now, or when a table is loaded later).
-    void setMemoryFile(const std::filesystem::path& path);
-
     bool hasLanguage(std::string_view name) const;   // exact name, else ignoring ASCII case
     bool setCurrentLanguage(std::string_view name);  // false, and nothing changes, if not offered
     const std::string& currentLanguage() const;      // the first language until one is chosen
@@ -37,16 +33,11 @@ class Localization {
     // Index of the offered language of that name, or -1.
     int findLanguage(std::string_view name) const;
     bool loadTable(std::string_view json, const std::string& source);
-    void applyRemembered();
-    void remember();  // writes remembered_ to the memory file
 
     std::vector<std::string> languages_;
     // Per term, its text in each language by index; empty where there is none.
     std::map<std::string, std::vector<std::string>, std::less<>> terms_;
     int current_ = -1;
-    std::string remembered_;   // the language wanted, offered or not yet
-    std::string memoryHolds_;  // what the memory file says
-    std::filesystem::path memoryFile_;
     uint64_t revision_ = 0;
 };
 

@@ -2,7 +2,10 @@
 // was won in a row, as the home screen shows it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
@@ -29,20 +32,31 @@ class DailyE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
     e2e::PlayerRun play(const std::string& date, const std::string& script,
-                        const std::string& data = "data") {
+                        const std::string& data = "data",
+                        const std::vector<std::string>& extra = {}) {
         fs::path p = file("script.txt");
         std::ofstream(p) << script;
-        return e2e::runProgram(TWINSIGHT_EXE,
-                               {"--headless", "--fast", "--fixed-dt", "0.0166667", "--offline",
-                                "--content", kRealContent.string(), "--data-dir",
-                                file(data).string(), "--today", date, "--script", p.string()},
-                               file("output.txt"));
+        std::vector<std::string> args{"--headless",
+                                      "--fast",
+                                      "--fixed-dt",
+                                      "0.0166667",
+                                      "--offline",
+                                      "--content",
+                                      kRealContent.string(),
+                                      "--data-dir",
+                                      file(data).string(),
+                                      "--today",
+                                      date,
+                                      "--script",
+                                      p.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return e2e::runProgram(TWINSIGHT_EXE, args, file("output.txt"));
     }
     std::string dump(double t, const std::string& name) {
         return std::to_string(t) + " dump " + file(name).string() + "\n";
     }
-    // The number of the level the daily button starts on `date`, read from the level header;
-    // also checks that it is the level play scene that opened.
+    // The number of the level the daily button starts on `date`, as the log tells it; also
+    // checks that it is the level play scene that opened, under the daily's own header.
     int dailyLevel(const std::string& date, const std::string& data = "data") {
         auto run =
             play(date,
@@ -52,11 +66,19 @@ class DailyE2e : public ::testing::Test {
         auto d = readJson(file("probe.json"));
         EXPECT_EQ(d["scene"]["index"], 3) << date;
         std::string header = d["labels"].value("Canvas/Header/LevelText", "");
-        EXPECT_TRUE(header.starts_with("Level : ")) << header;
-        return header.size() > 8 ? std::stoi(header.substr(8)) : 0;
+        EXPECT_TRUE(header.starts_with("Daily · ")) << header;
+        const std::string said = " plays level ";
+        const size_t at = run.output.find(said);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        return at == std::string::npos ? 0 : std::stoi(run.output.substr(at + said.size()));
     }
-    // Starts the daily level from the home screen and taps its five differences.
-    nlohmann::json winDaily(const std::string& date, int level) {
+    // Starts the daily level from the home screen and taps its five differences; `then`
+    // gives the script's lines after the win (by default it quits).
+    nlohmann::json winDaily(
+        const std::string& date, int level,
+        const std::function<std::string(double)>& then =
+            [](double t) { return std::to_string(t) + " quit\n"; },
+        const std::vector<std::string>& extra = {}) {
         auto areas = e2e::levelAreas(kRealContent, level);
         EXPECT_EQ(areas.size(), 5u);
         std::string script = dump(5, "home.json") + "6 click HomeManagerScript.DailyBtnClick\n";
@@ -66,11 +88,12 @@ class DailyE2e : public ::testing::Test {
                       std::to_string(kOriginalY + a.y) + "\n";
             t += 0.5;
         }
-        script += dump(t + 3, "won.json") + std::to_string(t + 3.1) + " quit\n";
-        auto run = play(date, script);
+        script += dump(t + 3, "won.json") + then(t + 3.1);
+        auto run = play(date, script, "data", extra);
         EXPECT_EQ(run.code, 0) << run.output;
         auto won = readJson(file("won.json"));
-        EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << date << "\n" << run.output;
+        EXPECT_TRUE(e2e::isActive(won, "Canvas/DailyWinCan")) << date << "\n" << run.output;
+        EXPECT_FALSE(e2e::isActive(won, "Canvas/WinCan"));
         return won;
     }
     nlohmann::json home(const std::string& date) {
@@ -129,6 +152,49 @@ TEST_F(DailyE2e, TheStreakCountsDaysInARowAndStartsAgainAfterASkippedDay) {
         auto after = home(d.date);
         EXPECT_EQ(after["labels"][kStreakLabel], std::to_string(d.streak));
         EXPECT_TRUE(e2e::isActive(after, kDoneMark));
+    }
+}
+
+// The daily's own end: its date and the days in a row, in both languages; Next and Menu lead
+// home, where the day's result shows instead of the level once it is won.
+TEST_F(DailyE2e, TheDailyEndsOnItsOwnPanelAndEveryWayLeadsHome) {
+    struct Way {
+        const char* language;
+        const char* button;
+        const char* header;
+        const char* streak;
+    };
+    const Way ways[] = {
+        {"en", "MenuButton", "Daily · 25 Dec", "1 day in a row!"},
+        {"en", "NextButton", "Daily · 25 Dec", "1 day in a row!"},
+        {"zh", "MenuButton", "每日挑战 · 12月25日", "连续1天！"},
+    };
+    const std::string date = "2026-12-25";
+    const int level = dailyLevel(date);
+    ASSERT_GT(level, 0);
+    for (const Way& w : ways) {
+        SCOPED_TRACE(std::string(w.language) + " " + w.button);
+        fs::remove_all(file("data"));
+        auto won = winDaily(
+            date, level,
+            [&](double t) {
+                return std::to_string(t) + " tap @" + w.button + "\n" + dump(t + 1, "after.json") +
+                       std::to_string(t + 1.1) + " click HomeManagerScript.DailyBtnClick\n" +
+                       dump(t + 2, "again.json") + std::to_string(t + 2.1) + " quit\n";
+            },
+            {"--language", w.language});
+        EXPECT_EQ(won["labels"].value("Canvas/Header/LevelText", ""), w.header);
+        EXPECT_EQ(won["labels"].value("Canvas/DailyWinCan/Card/DateText", ""), w.header);
+        EXPECT_EQ(won["labels"].value("Canvas/DailyWinCan/Card/StreakText", ""), w.streak);
+        auto after = readJson(file("after.json"));
+        EXPECT_EQ(after["scene"]["index"], 1);
+        EXPECT_EQ(after["labels"][kStreakLabel], "1");
+        // Done today: the button shows the result and the home screen stays.
+        auto again = readJson(file("again.json"));
+        EXPECT_EQ(again["scene"]["index"], 1);
+        EXPECT_TRUE(e2e::isActive(again, "Canvas/DailyResultCan"));
+        EXPECT_EQ(again["labels"].value("Canvas/DailyResultCan/Card/DateText", ""), w.header);
+        EXPECT_EQ(again["labels"].value("Canvas/DailyResultCan/Card/StreakText", ""), w.streak);
     }
 }
 

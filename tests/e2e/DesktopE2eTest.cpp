@@ -114,9 +114,8 @@ TEST_F(DesktopE2e, PerFrameGestureLinesOnlyWithVerbose) {
         Outcome run = shipped(script, extra);
         ASSERT_EQ(run.code, 0) << run.output;
         std::string text = log();
-        for (const char* line : {"] zoom inout", "] drag touch", "] drg time"})
+        for (const char* line : {"] zoom inout", "] drag touch", "] drg time", "] not zoom inout"})
             EXPECT_EQ(text.find(line) != std::string::npos, verbose) << line;
-        EXPECT_NE(text.find("] not zoom inout"), std::string::npos);
         EXPECT_NE(text.find("player: quit after"), std::string::npos);
     }
 }

@@ -1,4 +1,4 @@
-// Languages, translation with its fallbacks, the remembered choice and bad tables.
+// Languages, translation with its fallbacks, and bad tables.
 #include "platform/l10n/Localization.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,6 @@ constexpr const char* kTable = R"json({
   }
 })json";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class LocalizationTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +46,6 @@ class LocalizationTest : public ::testing::Test {
         fs::remove_all(dir_);
         log::reset();
     }
-    fs::path memory() const { return dir_ / "data" / "language.txt"; }
 
     fs::path dir_;
 };
@@ -105,10 +96,8 @@ TEST_F(LocalizationTest, LanguageNamesMatchExactlyElseIgnoringCase) {
 
 TEST_F(LocalizationTest, UnknownLanguageIsRefusedAndChangesNothing) {
     Localization l10n;
-    l10n.setMemoryFile(memory());
     ASSERT_TRUE(l10n.loadText(kTable));
     ASSERT_TRUE(l10n.setCurrentLanguage(kChinese));
-    const std::string remembered = readFile(memory());
     const uint64_t revision = l10n.revision();
 
     log::LogCapture capture;
@@ -116,67 +105,7 @@ TEST_F(LocalizationTest, UnknownLanguageIsRefusedAndChangesNothing) {
     EXPECT_FALSE(l10n.setCurrentLanguage(""));
     EXPECT_EQ(l10n.currentLanguage(), kChinese);
     EXPECT_EQ(l10n.revision(), revision);
-    EXPECT_EQ(readFile(memory()), remembered);
     EXPECT_TRUE(capture.contains("Klingon"));
-}
-
-TEST_F(LocalizationTest, ChoiceIsRememberedByTheNextRun) {
-    {
-        Localization first;
-        first.setMemoryFile(memory());
-        ASSERT_TRUE(first.loadText(kTable));
-        EXPECT_EQ(first.currentLanguage(), kEnglish);  // nothing remembered yet
-        ASSERT_TRUE(first.setCurrentLanguage(kChinese));
-    }
-    EXPECT_TRUE(fs::exists(memory()));
-    {
-        Localization memoryFirst;  // the engine's order: memory file, then table
-        memoryFirst.setMemoryFile(memory());
-        ASSERT_TRUE(memoryFirst.loadText(kTable));
-        EXPECT_EQ(memoryFirst.currentLanguage(), kChinese);
-        EXPECT_EQ(memoryFirst.translate("Level"), "关卡");
-    }
-    {
-        Localization tableFirst;
-        ASSERT_TRUE(tableFirst.loadText(kTable));
-        const uint64_t revision = tableFirst.revision();
-        tableFirst.setMemoryFile(memory());
-        EXPECT_EQ(tableFirst.currentLanguage(), kChinese);
-        EXPECT_NE(tableFirst.revision(), revision);
-        ASSERT_TRUE(tableFirst.setCurrentLanguage(kEnglish));  // choosing the first is kept too
-    }
-    Localization last;
-    last.setMemoryFile(memory());
-    ASSERT_TRUE(last.loadText(kTable));
-    EXPECT_EQ(last.currentLanguage(), kEnglish);
-}
-
-TEST_F(LocalizationTest, RememberedNameThatIsNotOfferedIsIgnored) {
-    struct Case {
-        const char* content;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"Chinese (Simplified)\n", kChinese},
-        {"  chinese (simplified) \r\n", kChinese},
-        {"Klingon\n", kEnglish},
-        {"", kEnglish},
-        {"\n\n", kEnglish},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.content);
-        fs::create_directories(memory().parent_path());
-        std::ofstream(memory(), std::ios::binary | std::ios::trunc) << c.content;
-        Localization l10n;
-        l10n.setMemoryFile(memory());
-        ASSERT_TRUE(l10n.loadText(kTable));
-        EXPECT_EQ(l10n.currentLanguage(), c.expected);
-    }
-    std::ofstream(memory(), std::ios::binary | std::ios::trunc) << std::string(5000, 'x');
-    Localization l10n;
-    l10n.setMemoryFile(memory());
-    ASSERT_TRUE(l10n.loadText(kTable));
-    EXPECT_EQ(l10n.currentLanguage(), kEnglish);
 }
 
 TEST_F(LocalizationTest, MissingTranslationsFallBack) {
@@ -282,18 +211,6 @@ TEST_F(LocalizationTest, ReloadKeepsTheCurrentLanguageWhileOffered) {
     EXPECT_EQ(l10n.currentLanguage(), "Deutsch");
     EXPECT_EQ(l10n.translate("Level"), "Level");
     EXPECT_NE(l10n.revision(), revision);
-}
-
-TEST_F(LocalizationTest, UnwritableMemoryFileDoesNotStopTheChoice) {
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "plain_file") << "x";
-    Localization l10n;
-    l10n.setMemoryFile(dir_ / "plain_file" / "language.txt");
-    ASSERT_TRUE(l10n.loadText(kTable));
-    log::LogCapture capture;
-    EXPECT_TRUE(l10n.setCurrentLanguage(kChinese));
-    EXPECT_EQ(l10n.currentLanguage(), kChinese);
-    EXPECT_TRUE(capture.contains("cannot write"));
 }
 
 }  // namespace
