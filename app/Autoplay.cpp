@@ -1,7 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics2d/Colliders.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ScrollView.h"

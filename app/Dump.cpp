@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/core/Api.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Api.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Label.h"
 
 namespace dump {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/WindowEvents.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlRenderer.h"
 

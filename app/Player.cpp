@@ -20,9 +20,10 @@
 #include "app/PlatformProfile.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/java/JavaShare.h"
 #include "platform/java/JavaVm.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JavaHttpBackend.h"
@@ -257,6 +258,7 @@ void showFirstFrame(SDL_Renderer* renderer) {
 ts::Resources openContentEarly(const std::filesystem::path& folder, bool listedOnly) {
     ts::Resources content;
     content.setContentRoot(folder, listedOnly);
+    content.setSceneParser(&ts::SceneLoader::parse);
     IMG_Init(IMG_INIT_PNG);  // here, before the loader's threads decode with it
     content.prefetchSceneArt(SceneTable::files()[SceneTable::kSplash]);
     return content;

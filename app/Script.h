@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace script {
 

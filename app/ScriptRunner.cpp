@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/Dump.h"
-#include "platform/core/Api.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Api.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Button.h"
 

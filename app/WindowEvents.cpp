@@ -1,7 +1,7 @@
 #include "app/WindowEvents.h"
 
 #include "app/MenuKeys.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlInput.h"

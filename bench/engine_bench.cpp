@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "state/Levels.h"

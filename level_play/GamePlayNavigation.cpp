@@ -1,7 +1,7 @@
 // GamePlayScript: every way out of a level (menu, next, retry, skip, back), the interstitial
 // cadence that rides on them, the rate-us prompt that can interrupt them, and the plus button.
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/ADManager.h"

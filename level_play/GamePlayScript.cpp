@@ -1,7 +1,7 @@
 #include "level_play/GamePlayScript.h"
 
 #include "level_play/GameData.h"
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"

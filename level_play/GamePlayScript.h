@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Label.h"
 

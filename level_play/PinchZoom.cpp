@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "level_play/GamePlayScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // while play is stopped, and the decision that a one-finger touch was a plain single tap.
 #pragma once
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class PinchZoom : public ts::Controller {
     TS_CONTROLLER(PinchZoom)

@@ -2,7 +2,7 @@
 #include "level_play/GameData.h"
 #include "level_play/GamePlayScript.h"
 #include "level_play/PinchZoom.h"
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 
 void registerLevelPlayControllers() {
     ts::registerController<GamePlayScript>("GamePlayScript");

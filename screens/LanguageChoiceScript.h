@@ -2,7 +2,7 @@
 // player who cannot read the current one still finds theirs. The chosen one stands out.
 #pragma once
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Label.h"
 #include "state/Levels.h"

@@ -2,7 +2,7 @@
 // the pictures count again.
 #pragma once
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class NotInternet : public ts::Controller {
     TS_CONTROLLER(NotInternet)

@@ -1,5 +1,5 @@
 // Registers the screens' controller classes and the resets of their statics.
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "screens/HomeManagerScript.h"
 #include "screens/LanguageChoiceScript.h"
 #include "screens/LevelLockUnlockScript.h"

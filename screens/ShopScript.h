@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/scene/Label.h"
 
 class ShopScript : public ts::Controller {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/audio/SoundChannel.h"
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class SplashScript : public ts::Controller {
     TS_CONTROLLER(SplashScript)

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class ADManager : public ts::Controller {
     TS_CONTROLLER(ADManager)

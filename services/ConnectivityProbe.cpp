@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/core/Engine.h"
-#include "platform/core/HttpAwait.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HttpAwait.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 

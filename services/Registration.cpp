@@ -1,5 +1,5 @@
 // Registers this folder's controller classes and the resets of their statics.
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "services/ADManager.h"
 #include "services/LocalAds.h"
 #include "services/VelmoraAds.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
 class VelmoraAds : public ts::Controller {
     TS_CONTROLLER(VelmoraAds)

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/l10n/Localization.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"

@@ -1,6 +1,6 @@
 #include "state/DisplayLanguage.h"
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/l10n/Localization.h"
 #include "state/StoredKeys.h"
 

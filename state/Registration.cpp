@@ -1,5 +1,5 @@
 // Registers the shared state's controller classes and the resets of their statics.
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "state/DailyPuzzle.h"
 #include "state/DisplayLanguage.h"
 #include "state/Glob.h"

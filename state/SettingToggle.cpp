@@ -1,6 +1,6 @@
 #include "state/SettingToggle.h"
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "state/SoundManager.h"
 
 namespace {

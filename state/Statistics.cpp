@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "state/Counter.h"
 #include "state/StoredKeys.h"
 

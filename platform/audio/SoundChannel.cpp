@@ -1,16 +1,18 @@
 #include "platform/audio/SoundChannel.h"
 
-#include "platform/core/Engine.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 
 namespace ts {
 
 SoundChannel::~SoundChannel() {
-    if (voice_ != 0 && Engine::hasCurrent()) Engine::current().audio().closeVoice(voice_);
+    if (voice_ != 0 && World::hasCurrent()) World::current().audio().closeVoice(voice_);
 }
 
 int SoundChannel::voice() {
-    if (voice_ == 0) voice_ = object().engine().audio().openVoice();
+    if (voice_ == 0) voice_ = object().world().audio().openVoice();
     return voice_;
 }
 
@@ -21,20 +23,20 @@ void SoundChannel::play() {
         return;
     }
     lastPlayed_ = clip->path;
-    object().engine().audio().play(voice(), *clip, loop, volume_);
+    object().world().audio().play(voice(), *clip, loop, volume_);
 }
 
 void SoundChannel::stop() {
-    if (voice_ != 0) object().engine().audio().stop(voice_);
+    if (voice_ != 0) object().world().audio().stop(voice_);
 }
 
 void SoundChannel::setVolume(float v) {
     volume_ = v;
-    if (voice_ != 0) object().engine().audio().setVolume(voice_, v);
+    if (voice_ != 0) object().world().audio().setVolume(voice_, v);
 }
 
 bool SoundChannel::isPlaying() const {
-    return voice_ != 0 && object().engine().audio().isPlaying(voice_);
+    return voice_ != 0 && object().world().audio().isPlaying(voice_);
 }
 
 }  // namespace ts

@@ -1,15 +1,15 @@
 #include "platform/core/Controller.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace ts {
 
 void Controller::startTask(Task task, std::string_view name) {
-    object().engine().startTask(*this, std::move(task), name);
+    object().world().startTask(*this, std::move(task), name);
 }
 
 void Controller::invoke(std::string_view method, double delay) {
-    object().engine().invoke(*this, method, delay);
+    object().world().invoke(*this, method, delay);
 }
 
 }  // namespace ts

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace ts {
 
-Object::Object(Engine& engine, ObjectHandle handle, std::string name)
-    : engine_(engine), handle_(handle), name_(std::move(name)) {}
+Object::Object(World& world, ObjectHandle handle, std::string name)
+    : world_(world), handle_(handle), name_(std::move(name)) {}
 
 Object::~Object() = default;
 
@@ -21,7 +21,7 @@ void Object::setParent(Object* parent) {
     if (parent == parent_) return;
     for (Object* p = parent; p != nullptr; p = p->parent_)
         if (p == this) return;  // never make a cycle
-    engine_.reparent(*this, parent);
+    world_.reparent(*this, parent);
 }
 
 Object* Object::child(size_t index) const {

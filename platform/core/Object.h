@@ -7,17 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace ts {
 
 class Engine;
+class World;
 
 class Object {
   public:
-    Object(Engine& engine, ObjectHandle handle, std::string name);
+    Object(World& world, ObjectHandle handle, std::string name);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -79,12 +80,12 @@ class Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     ObjectHandle handle() const { return handle_; }
-    Engine& engine() const { return engine_; }
+    World& world() const { return world_; }
     bool isDestroyed() const { return destroyed_; }
 
   private:
     friend class Engine;
-    Engine& engine_;
+    World& world_;
     ObjectHandle handle_;
     std::string name_;
     std::string tag_ = "Untagged";

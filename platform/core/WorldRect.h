@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/core/Object.h"
 
 namespace ts {

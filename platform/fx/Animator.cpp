@@ -1,8 +1,9 @@
 #include "platform/fx/Animator.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
 
@@ -65,7 +66,7 @@ void Animator::advance(float dt) {
     apply();
     if (!clip_->position.empty()) object().localPosition = basePosition_;
     AnimationClipRef next;
-    if (!clip_->next.empty()) next = object().engine().resources().clip(clip_->next);
+    if (!clip_->next.empty()) next = object().world().resources().clip(clip_->next);
     clip_ = nullptr;
     if (next != nullptr) play(next);
 }

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/base/AnimationClip.h"
 #include "platform/core/Component.h"
-#include "platform/fx/AnimationClip.h"
 
 namespace ts {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace ts {
 

@@ -1,8 +1,8 @@
 // 2D colliders for hit testing taps on the board, in their object's local units.
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
 

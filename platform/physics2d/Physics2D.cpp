@@ -4,19 +4,20 @@
 #include <cmath>
 
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/physics2d/Colliders.h"
 
 namespace ts {
 
 Component* Physics2D::overlapPoint(Vec2 world) {
-    return overlapPoint(Engine::current(), world);
+    return overlapPoint(World::current(), world);
 }
 
-Component* Physics2D::overlapPoint(const Engine& engine, Vec2 p) {
+Component* Physics2D::overlapPoint(const World& world, Vec2 p) {
     Component* top = nullptr;
     // A collider in a scrolling viewport is hit only inside the viewport, where it can be seen.
-    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+    world.walkClipped([&](Object& o, const World::Clip* clip) {
         if (clip != nullptr &&
             (p.x < clip->min.x || p.x > clip->max.x || p.y < clip->min.y || p.y > clip->max.y))
             return;

@@ -2,18 +2,18 @@
 // order wins.
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
 
-class Engine;
+class World;
 
 class Physics2D {
   public:
     // The collider under the point (x and y in world units), or null.
     static Component* overlapPoint(Vec2 world);
-    static Component* overlapPoint(const Engine& engine, Vec2 world);
+    static Component* overlapPoint(const World& world, Vec2 point);
 };
 
 }  // namespace ts

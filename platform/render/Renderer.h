@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/render/Camera.h"
+#include "platform/base/Camera.h"
+#include "platform/base/Math.h"
+#include "platform/base/TextAlign.h"
 #include "platform/resources/Sprite.h"
-#include "platform/scene/Label.h"
 
 namespace ts {
 

@@ -7,7 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/PictureLimit.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/resources/SceneFile.h"
 
 namespace ts {
 
@@ -176,9 +176,11 @@ std::shared_ptr<const SceneFile> Resources::templateFile(std::string_view path) 
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::shared_ptr<const SceneFile> result;
     auto file = find(path, {".json"});
-    if (auto text = file ? content_->read(*file) : std::nullopt) {
+    if (parser_ == nullptr) {
+        log::error("template '" + std::string(path) + "': no scene parser");
+    } else if (auto text = file ? content_->read(*file) : std::nullopt) {
         std::string error;
-        result = SceneLoader::parse(*this, *text, std::string(path), true, &error);
+        result = parser_(*this, *text, std::string(path), true, &error);
         if (!result) log::error(error);
     } else {
         log::error("missing template '" + std::string(path) + "'");
@@ -227,12 +229,16 @@ std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std
         if (error) *error = std::string(path) + ": unsafe scene path";
         return nullptr;
     }
+    if (parser_ == nullptr) {
+        if (error) *error = std::string(path) + ": no scene parser";
+        return nullptr;
+    }
     auto text = content_->read(path);
     if (!text) {
         if (error) *error = std::string(path) + ": cannot read " + content_->describe(path);
         return nullptr;
     }
-    auto file = SceneLoader::parse(*this, *text, std::string(path), false, error);
+    auto file = parser_(*this, *text, std::string(path), false, error);
     if (file != nullptr) scenes_.emplace(std::string(path), file);
     return file;
 }

@@ -10,13 +10,21 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fx/AnimationClip.h"
+#include "platform/base/AnimationClip.h"
 #include "platform/resources/ContentSource.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
 
+class Resources;
 struct SceneFile;
+
+// Parses and validates a scene file's text; null with `error` set when it is unusable. The
+// scene loader's parse, handed to the content by whoever opens it.
+using SceneParser = std::shared_ptr<const SceneFile> (*)(Resources& resources,
+                                                         std::string_view text,
+                                                         std::string displayName, bool isTemplate,
+                                                         std::string* error);
 
 class Resources {
   public:
@@ -39,6 +47,10 @@ class Resources {
     Sprite sprite(std::string_view path);
     AudioClip audioClip(std::string_view path);
     AnimationClipRef clip(std::string_view path);
+    // Scene and template files are read with this parser (the scene loader's); without one
+    // they cannot be read.
+    void setSceneParser(SceneParser parser) { parser_ = parser; }
+    bool hasSceneParser() const { return parser_ != nullptr; }
     // A parsed and validated template; null (with the error logged) when unusable.
     std::shared_ptr<const SceneFile> templateFile(std::string_view path);
     // A parsed and validated scene file (path below the content root, with its extension);
@@ -65,6 +77,7 @@ class Resources {
   private:
     std::filesystem::path root_;
     std::shared_ptr<const ContentSource> content_ = ContentSource::none();
+    SceneParser parser_ = nullptr;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::map<std::string, AudioClip, std::less<>> audio_;
     std::map<std::string, AnimationClipRef, std::less<>> clips_;

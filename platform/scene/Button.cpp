@@ -1,7 +1,7 @@
 #include "platform/scene/Button.h"
 
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace ts {
 
@@ -20,7 +20,7 @@ void Button::click() {
     // A listener may destroy this button; walk a copy.
     std::vector<Listener> listeners = onClick;
     for (const Listener& l : listeners) {
-        Engine::guarded(l.name, [&] {
+        World::guarded(l.name, [&] {
             if (l.callback) {
                 l.callback();
             } else if (Controller* c = l.target.get()) {

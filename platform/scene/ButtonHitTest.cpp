@@ -1,6 +1,7 @@
 #include "platform/scene/ButtonHitTest.h"
 
-#include "platform/core/Engine.h"
+#include "platform/base/Camera.h"
+#include "platform/core/World.h"
 #include "platform/core/WorldRect.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
@@ -8,10 +9,10 @@
 
 namespace ts {
 
-Button* buttonAt(const Engine& engine, Vec2 screen) {
-    Vec3 p = engine.camera().screenToWorld(screen);
+Button* buttonAt(const World& world, Vec2 screen) {
+    Vec3 p = world.camera().screenToWorld(screen);
     Object* top = nullptr;
-    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+    world.walkClipped([&](Object& o, const World::Clip* clip) {
         if (clip != nullptr &&
             (p.x < clip->min.x || p.x > clip->max.x || p.y < clip->min.y || p.y > clip->max.y))
             return;

@@ -3,13 +3,13 @@
 // enabled button at or above it, so a panel blocks what lies under it.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace ts {
 
 class Button;
-class Engine;
+class World;
 
-Button* buttonAt(const Engine& engine, Vec2 screen);
+Button* buttonAt(const World& world, Vec2 screen);
 
 }  // namespace ts

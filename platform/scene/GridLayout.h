@@ -2,8 +2,8 @@
 // starting at the object's top edge, and grows the object's height to hold them all.
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
 

@@ -2,8 +2,8 @@
 // alpha also tells game code whether a difference marker has been found.
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Math.h"
+#include "platform/base/TextAlign.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
-
-enum class TextAlign { Left, Center, Right };
 
 class Label : public Component {
   public:

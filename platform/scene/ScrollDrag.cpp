@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/base/Camera.h"
+#include "platform/core/World.h"
 #include "platform/core/WorldRect.h"
+#include "platform/input/Input.h"
 #include "platform/scene/ScrollView.h"
 
 namespace ts {
 
-Object* ScrollDrag::viewAt(const Engine& engine, Vec2 screen) {
-    Vec3 p = engine.camera().screenToWorld(screen);
+Object* ScrollDrag::viewAt(const World& world, Vec2 screen) {
+    Vec3 p = world.camera().screenToWorld(screen);
     Object* found = nullptr;
-    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+    world.walkClipped([&](Object& o, const World::Clip* clip) {
         auto* sv = o.get<ScrollView>();
         if (sv == nullptr || !sv->enabled) return;
         Vec2 min, max;
@@ -26,22 +28,22 @@ Object* ScrollDrag::viewAt(const Engine& engine, Vec2 screen) {
     return found;
 }
 
-bool ScrollDrag::update(Engine& engine, double dt) {
+bool ScrollDrag::update(World& world, double dt) {
     // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
     // press no longer clicks what it started on.
     constexpr float kDragThreshold = 12.0f;
-    Input& input = engine.input();
-    Camera& camera = engine.camera();
+    Input& input = world.input();
+    Camera& camera = world.camera();
     Vec2 pos = input.pointerPosition();
     if (input.pointerDown()) {
         dragging_ = false;
         pressAt_ = lastPointer_ = pos;
-        Object* under = viewAt(engine, pos);
+        Object* under = viewAt(world, pos);
         scrolling_ = under != nullptr ? under->handle() : ObjectHandle{};
-        if (Object* view = engine.objectFor(scrolling_)) view->get<ScrollView>()->fling(0.0f);
+        if (Object* view = world.objectFor(scrolling_)) view->get<ScrollView>()->fling(0.0f);
         return false;
     }
-    Object* view = engine.objectFor(scrolling_);
+    Object* view = world.objectFor(scrolling_);
     if (view == nullptr) return false;
     auto* sv = view->get<ScrollView>();
     float unitsPerPixel =

@@ -3,22 +3,22 @@
 // content, and the release flings it on with the drag's last speed.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 
 namespace ts {
 
-class Engine;
+class World;
 class Object;
 
 class ScrollDrag {
   public:
     // Follows this frame's pointer (dt: the frame's length, for the fling). True in the frame a
     // press became a drag: from then on the press no longer clicks what it started on.
-    bool update(Engine& engine, double dt);
+    bool update(World& world, double dt);
     // The topmost enabled scrolling viewport under a screen point (inside the viewports that
     // show it), or null.
-    static Object* viewAt(const Engine& engine, Vec2 screen);
+    static Object* viewAt(const World& world, Vec2 screen);
 
   private:
     ObjectHandle scrolling_;  // the scrolling viewport under the current press

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace ts {
 

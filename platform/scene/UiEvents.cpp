@@ -1,25 +1,27 @@
 #include "platform/scene/UiEvents.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
 
 namespace ts {
 
-void UiEvents::process(Engine& engine, double dt) {
-    Input& input = engine.input();
+void UiEvents::process(World& world, double dt) {
+    Input& input = world.input();
     if (input.pointerDown()) {
-        Button* b = buttonAt(engine, input.pointerPosition());
+        Button* b = buttonAt(world, input.pointerPosition());
         pressed_ = b != nullptr ? b->object().handle() : ObjectHandle{};
         pressOnButton_ = b != nullptr && b->interactable;
         if (b == nullptr) selected_ = {};
     }
-    if (scroll_.update(engine, dt)) pressed_ = {};
-    Object* pressed = engine.objectFor(pressed_);
+    if (scroll_.update(world, dt)) pressed_ = {};
+    Object* pressed = world.objectFor(pressed_);
     if (input.pointerUp() && pressed != nullptr) {
         Object& o = *pressed;
         pressed_ = {};
-        Button* b = buttonAt(engine, input.pointerPosition());
+        Button* b = buttonAt(world, input.pointerPosition());
         if (b != nullptr && &b->object() == &o && b->interactable && o.activeInHierarchy()) {
             selected_ = o.handle();
             b->click();
@@ -34,8 +36,8 @@ void UiEvents::forgetPress() {
     selected_ = {};
 }
 
-Object* UiEvents::currentSelected(const Engine& engine) const {
-    return engine.objectFor(selected_);
+Object* UiEvents::currentSelected(const World& world) const {
+    return world.objectFor(selected_);
 }
 
 void UiEvents::setCurrentSelected(Object* o) {

@@ -8,17 +8,17 @@
 
 namespace ts {
 
-class Engine;
+class World;
 class Object;
 
 class UiEvents {
   public:
     // This frame's press, drag and release (dt: the frame's length).
-    void process(Engine& engine, double dt);
+    void process(World& world, double dt);
     // A new scene: no press is under way and nothing is selected.
     void forgetPress();
 
-    Object* currentSelected(const Engine& engine) const;
+    Object* currentSelected(const World& world) const;
     void setCurrentSelected(Object* o);
     // True from a press that landed on an interactable button until the next press.
     bool pressStartedOnButton() const { return pressOnButton_; }

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/TextAlign.h"
 #include "platform/resources/ContentSource.h"
-#include "platform/scene/Label.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace ts {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <random>
 
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 

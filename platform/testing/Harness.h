@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Api.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Api.h"
+#include "platform/engine/Engine.h"
 #include "platform/testing/ScriptedInput.h"
 
 namespace ts {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 #include "platform/fx/Animator.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"

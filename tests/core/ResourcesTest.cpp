@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/BackgroundLoader.h"
@@ -265,6 +266,7 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
 
     Resources early;
     early.setContentRoot(dir.path());
+    early.setSceneParser(&SceneLoader::parse);
     early.prefetchSceneArt("scenes/first.json");
     BackgroundLoader::instance().drain();
     Sprite art = early.sprite("splash");

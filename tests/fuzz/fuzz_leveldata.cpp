@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "level_play/GameData.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
-#include "platform/scene/SceneLoader.h"
 #include "screens/GameControllers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/scene/Button.h"

@@ -7,23 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/resources/SceneFile.h"
 
 namespace ts {
 
-class Engine;
+class World;
 class Object;
 class Resources;
-
-struct SceneFile {
-    std::string displayName;  // the file name used in messages
-    std::string name;         // the scene's name ("GamePlayScene"); empty for templates
-    bool isTemplate = false;
-    // Buttons the back key may press, by object path; of those a player can reach, the one
-    // drawn on top is pressed (so an open panel's close button comes before the screen's own).
-    std::vector<std::string> back;
-    nlohmann::ordered_json doc;
-};
 
 class SceneLoader {
   public:
@@ -39,7 +29,7 @@ class SceneLoader {
 
     // Builds every root of a validated file under `parent` (null: as roots of the current
     // scene) and returns them; controllers are bound but their load steps have not run.
-    static std::vector<Object*> build(Engine& engine, const SceneFile& file, Object* parent);
+    static std::vector<Object*> build(World& world, const SceneFile& file, Object* parent);
 };
 
 }  // namespace ts

@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/base/Camera.h"
+#include "platform/base/Random.h"
 #include "platform/core/Object.h"
-#include "platform/core/Random.h"
 #include "platform/core/Task.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
 #include "platform/net/HttpClient.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/UiEvents.h"
@@ -58,7 +59,7 @@ struct EngineConfig {
     int homeScene = -1;
 };
 
-class Engine {
+class Engine : public World {
   public:
     explicit Engine(EngineConfig config);
     // With content opened before the engine could be made (the player opens it before the
@@ -70,10 +71,9 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     static Engine& current();
-    static bool hasCurrent();
 
     // --- objects
-    Object& createObject(std::string name, Object* parent = nullptr);
+    Object& createObject(std::string name, Object* parent = nullptr) override;
     // Marks at once (delay 0) or when the delay has run out; removed at the end of that frame.
     void destroy(Object& object, double delay = 0.0);
     void keepAcrossScenes(Object& object);
@@ -84,19 +84,13 @@ class Engine {
     Object* find(std::string_view name) const;
     Object* findPath(std::string_view path) const;
     std::vector<Object*> roots() const;
-    bool isAlive(ObjectHandle handle) const;
+    bool isAlive(ObjectHandle handle) const override;
     // The live object behind a handle, or null.
-    Object* objectFor(ObjectHandle handle) const;
-    void reparent(Object& object, Object* parent);
+    Object* objectFor(ObjectHandle handle) const override;
+    void reparent(Object& object, Object* parent) override;
     // Every live object, survivors first, depth first in drawing order.
     void walk(const std::function<void(Object&)>& fn, bool activeOnly) const;
-    struct Clip {
-        Vec2 min;
-        Vec2 max;
-    };
-    // Walks active objects in drawing order with the clip rectangle of the scrolling
-    // viewports they are in (null: not clipped).
-    void walkClipped(const std::function<void(Object&, const Clip*)>& fn) const;
+    void walkClipped(const std::function<void(Object&, const Clip*)>& fn) const override;
 
     // --- scenes
     void loadScene(int index);
@@ -129,9 +123,10 @@ class Engine {
     bool paused() const { return paused_; }
 
     // --- tasks and delayed calls
-    void startTask(Controller& owner, Task task, std::string_view name);
-    void invoke(Controller& owner, std::string_view method, double delay);
-    void scheduleWait(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
+    void startTask(Controller& owner, Task task, std::string_view name) override;
+    void invoke(Controller& owner, std::string_view method, double delay) override;
+    void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
+                      std::function<bool()> until) override;
     size_t pendingTasks() const;
     size_t pendingInvokes() const { return invokes_.size(); }
 
@@ -152,19 +147,6 @@ class Engine {
     void requestFrame() { frameRequested_ = true; }
     void wakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
 
-    // Runs fn; an exception is logged with `what` and goes no further.
-    static void guarded(std::string_view what, const std::function<void()>& fn);
-    // The same for a controller's step; the name is put together only when something fails.
-    template <class Fn>
-    static void guardedStep(const Controller& c, const char* step, Fn&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            logStepFailure(c, step, std::current_exception());
-        }
-    }
-    static void logStepFailure(const Controller& c, const char* step, std::exception_ptr error);
-
     // --- UI events
     Object* currentSelected() const;
     // True from a press that landed on an interactable button until the next press: such a
@@ -178,13 +160,13 @@ class Engine {
 
     // --- services
     Store& store() { return *store_; }
-    Resources& resources() { return resources_; }
+    Resources& resources() override { return resources_; }
     Localization& localization() { return localization_; }
     HttpClient& http() { return *http_; }
-    Input& input() { return input_; }
-    Camera& camera() { return camera_; }
-    const Camera& camera() const { return camera_; }
-    AudioBackend& audio() { return *audio_; }
+    Input& input() override { return input_; }
+    Camera& camera() override { return camera_; }
+    const Camera& camera() const override { return camera_; }
+    AudioBackend& audio() override { return *audio_; }
     DeviceServices& device() { return *device_; }
     Random& random() { return random_; }
     void setAudio(std::unique_ptr<AudioBackend> audio);

@@ -2,7 +2,7 @@
 // viewports, labels that follow the language, and sounds that play on start.
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/scene/GridLayout.h"

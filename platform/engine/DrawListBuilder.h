@@ -8,11 +8,11 @@
 
 namespace ts {
 
-class Engine;
+class World;
 
 class DrawListBuilder {
   public:
-    static std::vector<DrawItem> build(const Engine& engine);
+    static std::vector<DrawItem> build(const World& world);
 };
 
 }  // namespace ts

@@ -2,8 +2,8 @@
 // surviving roots, destruction marked at once and carried out at the end of a frame.
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/WorldRect.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ScrollView.h"
 

@@ -1,9 +1,11 @@
-#include "platform/render/DrawListBuilder.h"
+#include "platform/engine/DrawListBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/base/Camera.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
@@ -11,14 +13,14 @@
 
 namespace ts {
 
-std::vector<DrawItem> DrawListBuilder::build(const Engine& engine) {
-    const Camera& camera = engine.camera();
+std::vector<DrawItem> DrawListBuilder::build(const World& world) {
+    const Camera& camera = world.camera();
     std::vector<DrawItem> items;
     // Items wholly outside the screen or their viewport are left out: a list of a thousand
     // level buttons draws only the dozen on screen.
     float visHalfW = camera.screenWidth() * 0.5f / camera.pixelsPerUnit();
     float visHalfH = camera.screenHeight() * 0.5f / camera.pixelsPerUnit();
-    auto visible = [&](const DrawItem& d, const Engine::Clip* clip) {
+    auto visible = [&](const DrawItem& d, const World::Clip* clip) {
         float hx = std::abs(d.halfSize.x);
         float hy = std::abs(d.halfSize.y);
         Vec2 min{-visHalfW, -visHalfH};
@@ -31,7 +33,7 @@ std::vector<DrawItem> DrawListBuilder::build(const Engine& engine) {
         return d.center.x + hx >= min.x && d.center.x - hx <= max.x && d.center.y + hy >= min.y &&
                d.center.y - hy <= max.y;
     };
-    auto push = [&](DrawItem&& d, const Engine::Clip* clip) {
+    auto push = [&](DrawItem&& d, const World::Clip* clip) {
         if (!visible(d, clip)) return;
         if (clip != nullptr) {
             d.clipped = true;
@@ -40,7 +42,7 @@ std::vector<DrawItem> DrawListBuilder::build(const Engine& engine) {
         }
         items.push_back(std::move(d));
     };
-    engine.walkClipped([&](Object& o, const Engine::Clip* clip) {
+    world.walkClipped([&](Object& o, const World::Clip* clip) {
         Vec3 c = o.worldPosition();
         Vec3 s = o.worldScale();
         Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};

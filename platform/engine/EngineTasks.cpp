@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/log/Log.h"

@@ -1,6 +1,6 @@
-#include "platform/core/Api.h"
+#include "platform/engine/Api.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace ts {
 

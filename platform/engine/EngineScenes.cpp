@@ -1,9 +1,9 @@
 // Scene loads (requested at any time, carried out at the start of the next frame), template
 // clones, and the load steps of the controllers they bring.
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace ts {
 

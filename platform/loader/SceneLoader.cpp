@@ -1,4 +1,4 @@
-#include "platform/scene/SceneLoader.h"
+#include "platform/loader/SceneLoader.h"
 
 #include <fstream>
 #include <functional>
@@ -8,7 +8,7 @@
 
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/log/Log.h"
@@ -418,7 +418,7 @@ class Validator {
 // Builds objects and components; bindings wait until the whole tree exists.
 class Builder {
   public:
-    Builder(Engine& engine, const SceneFile& file) : engine_(engine), file_(file) {}
+    Builder(World& world, const SceneFile& file) : world_(world), file_(file) {}
 
     std::vector<Object*> run(Object* parent) {
         std::vector<Object*> roots;
@@ -436,8 +436,8 @@ class Builder {
         auto it = objects_.find(normalisePath(path));
         return it == objects_.end() ? nullptr : it->second;
     }
-    Sprite sprite(std::string_view path) { return engine_.resources().sprite(path); }
-    AudioClip clip(std::string_view path) { return engine_.resources().audioClip(path); }
+    Sprite sprite(std::string_view path) { return world_.resources().sprite(path); }
+    AudioClip clip(std::string_view path) { return world_.resources().audioClip(path); }
 
     static std::string text(const Json& v) {
         if (!v.is_string()) throw std::runtime_error("expected a string");
@@ -490,7 +490,7 @@ class Builder {
     };
 
     Object& object(const Json& j, Object* parent, const std::string& path) {
-        Object& o = engine_.createObject(j["name"].get<std::string>(), parent);
+        Object& o = world_.createObject(j["name"].get<std::string>(), parent);
         objects_.emplace(path, &o);
         if (j.contains("tag")) o.setTag(j["tag"].get<std::string>());
         if (j.contains("active")) o.setActive(j["active"].get<bool>());
@@ -547,7 +547,7 @@ class Builder {
             auto& a = o.add<Animator>();
             if (c.contains("triggers"))
                 for (const auto& [k, v] : c["triggers"].items())
-                    a.triggers[k] = engine_.resources().clip(v.get<std::string>());
+                    a.triggers[k] = world_.resources().clip(v.get<std::string>());
         } else if (type == "GridLayout") {
             auto& g = o.add<GridLayout>();
             g.cellSize = vec2(c.value("cellSize", Json()), g.cellSize);
@@ -610,7 +610,7 @@ class Builder {
         }
     }
 
-    Engine& engine_;
+    World& world_;
     const SceneFile& file_;
     std::map<std::string, Object*, std::less<>> objects_;
     std::vector<Pending> pending_;
@@ -662,8 +662,8 @@ std::shared_ptr<const SceneFile> SceneLoader::read(Resources& resources,
     return parse(resources, s.str(), std::move(displayName), isTemplate, error);
 }
 
-std::vector<Object*> SceneLoader::build(Engine& engine, const SceneFile& file, Object* parent) {
-    Builder b(engine, file);
+std::vector<Object*> SceneLoader::build(World& world, const SceneFile& file, Object* parent) {
+    Builder b(world, file);
     return b.run(parent);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/core/StaticReset.h"
+#include "platform/base/StaticReset.h"
 
 #include <vector>
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Camera.h"
+#include "platform/base/Random.h"
 #include "platform/core/Controller.h"
-#include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
 #include "platform/physics2d/Physics2D.h"
-#include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 

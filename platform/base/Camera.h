@@ -2,7 +2,7 @@
 // (19.2 world units high) letterboxed in a screen of any shape.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace ts {
 

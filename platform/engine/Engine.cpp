@@ -1,37 +1,26 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 
 #include "platform/core/Controller.h"
+#include "platform/engine/DrawListBuilder.h"
+#include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
-#include "platform/render/DrawListBuilder.h"
 #include "platform/scene/ButtonHitTest.h"
 
 namespace ts {
 
 namespace {
-Engine* gCurrent = nullptr;
 uint32_t gNextWorld = 1;
 }  // namespace
-
-bool isAlive(ObjectHandle h) {
-    return gCurrent != nullptr && gCurrent->isAlive(h);
-}
-
-void throwNullRef(const char* typeName) {
-    throw NullRefError(std::string("use of a destroyed or unset reference (") + typeName + ")");
-}
-
-void scheduleWait(Task::Handle task, WaitKind kind, double seconds, std::function<bool()> until) {
-    Engine::current().scheduleWait(task, kind, seconds, std::move(until));
-}
 
 Engine::Engine(EngineConfig config) : Engine(std::move(config), Resources{}) {}
 
 Engine::Engine(EngineConfig config, Resources opened)
     : config_(std::move(config)), worldId_(gNextWorld++), resources_(std::move(opened)) {
-    gCurrent = this;
+    makeCurrent();
     slots_.reserve(1024);
+    if (!resources_.hasSceneParser()) resources_.setSceneParser(&SceneLoader::parse);
     if (resources_.contentRoot() != config_.contentRoot)
         resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
     if (config_.dataDir.empty())
@@ -58,16 +47,12 @@ Engine::~Engine() {
     sceneRoots_.clear();
     persistentRoots_.clear();
     slots_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    forgetCurrent();
 }
 
 Engine& Engine::current() {
-    if (gCurrent == nullptr) throw std::logic_error("no engine is running");
-    return *gCurrent;
-}
-
-bool Engine::hasCurrent() {
-    return gCurrent != nullptr;
+    // The engine is the only kind of world.
+    return static_cast<Engine&>(World::current());
 }
 
 void Engine::setAudio(std::unique_ptr<AudioBackend> audio) {
@@ -80,24 +65,9 @@ void Engine::setHttp(std::unique_ptr<HttpClient> http) {
     http_ = std::move(http);
 }
 
-void Engine::guarded(std::string_view what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        log::error(std::string(what) + " failed with an unknown exception");
-    }
-}
-
-void Engine::logStepFailure(const Controller& c, const char* step, std::exception_ptr error) {
-    std::string name = std::string(c.typeName()) + "." + step;
-    guarded(name, [&] { std::rethrow_exception(error); });
-}
-
 // The frame order that game code and tests rely on.
 void Engine::step(double dt) {
-    gCurrent = this;
+    makeCurrent();
     advanceClock(dt);
     if (pendingScene_) performSceneLoad();
     // Input, the network, then messages from Java.

@@ -1,7 +1,7 @@
 // Messages from the Java side, queued by the bridge and delivered here on the main thread to
 // an object by name and a method of its controllers by name.
 #include "platform/core/Controller.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 

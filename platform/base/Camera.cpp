@@ -1,4 +1,4 @@
-#include "platform/render/Camera.h"
+#include "platform/base/Camera.h"
 
 #include <algorithm>
 
