@@ -7,13 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
 #include <variant>
 
 #include "app/Autoplay.h"
-#include "app/IdleWait.h"
+#include "app/FrameLoop.h"
 #include "app/KeyGate.h"
 #include "app/Lifecycle.h"
 #include "app/MenuKeys.h"
@@ -51,10 +52,6 @@ constexpr const char* kHeadlessHint =
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0';
-}
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
@@ -107,80 +104,6 @@ bool onlyInvisibleDriver(const ts::SdlSystem& sdl, bool headless) {
     return true;
 }
 
-// Frame timing: the step each frame advances game time by, and the sleep that paces frames to
-// the display (or to the fixed step) so that game time follows the wall clock.
-class FramePacer {
-  public:
-    FramePacer(const Settings& s, int refreshRate)
-        : fixedDt_(s.fixedDt),
-          fast_(s.fast),
-          period_(s.fixedDt > 0 ? s.fixedDt : 1.0 / std::clamp(refreshRate, 30, 240)) {}
-
-    double nextDt(bool firstFrame) {
-        // A hitch is cut to a tenth of a second; a sleep through still frames is not a hitch,
-        // and all of it is game time, as it would have been frame by frame.
-        double dt = fixedDt_ > 0 ? fixedDt_
-                    : idled_     ? secondsSince(lastFrame_)
-                                 : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
-        if (fixedDt_ <= 0 && (fast_ || firstFrame)) dt = period_;
-        lastFrame_ = Clock::now();
-        idled_ = false;
-        return dt;
-    }
-    double period() const { return period_; }
-    // Frames may be slept through only where game time is the wall clock's.
-    bool mayIdle() const { return fixedDt_ <= 0 && !fast_; }
-    // After a sleep in the event queue: the next frame is due at once.
-    void idled() {
-        deadline_ = Clock::now();
-        idled_ = true;
-    }
-    // Sleeps out the rest of the frame, never spinning; --fast does not wait at all.
-    void wait() {
-        if (fast_) return;
-        deadline_ +=
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
-        auto now = Clock::now();
-        if (deadline_ < now - std::chrono::milliseconds(100)) deadline_ = now;  // fell far behind
-        if (deadline_ > now) std::this_thread::sleep_until(deadline_);
-    }
-    // After a pause: the time away is not game time.
-    void restart() { deadline_ = lastFrame_ = Clock::now(); }
-
-  private:
-    double fixedDt_;
-    bool fast_;
-    double period_;
-    Clock::time_point deadline_ = Clock::now();
-    Clock::time_point lastFrame_ = Clock::now();
-    bool idled_ = false;
-};
-
-// The command line's screenshots, requested in time order from the renderer.
-class ScreenshotPlan {
-  public:
-    explicit ScreenshotPlan(std::vector<Settings::Screenshot> shots) : shots_(std::move(shots)) {
-        std::stable_sort(shots_.begin(), shots_.end(),
-                         [](const auto& a, const auto& b) { return a.time < b.time; });
-    }
-    void beforeFrame(ts::SdlRenderer& renderer, double frameTime) {
-        while (next_ < shots_.size() && shots_[next_].time <= frameTime + 1e-9)
-            renderer.requestScreenshot(shots_[next_++].file);
-    }
-    double nextAt() const {
-        return next_ < shots_.size() ? shots_[next_].time : ts::Engine::kNever;
-    }
-    void reportMissed() const {
-        for (size_t i = next_; i < shots_.size(); ++i)
-            ts::log::warning("screenshot at " + std::to_string(shots_[i].time) +
-                             " s not taken: " + shots_[i].file.string() + " (the run ended first)");
-    }
-
-  private:
-    std::vector<Settings::Screenshot> shots_;
-    size_t next_ = 0;
-};
-
 // Scripted keys and wheel notches go through SDL's event queue, the way a keyboard and a mouse
 // reach the game.
 void pushKey(int code, bool down) {
@@ -221,12 +144,17 @@ std::vector<ts::DrawItem> noticeItems(const std::string& text) {
 }
 
 // Draws the frame with the keyboard's focus ring and the player's notice on top, when there
-// are any.
+// are any. The notice is asked for every frame: the store's state can change while the game
+// runs (another copy ends, a busy file becomes free).
 class RingRenderer : public ts::Renderer {
   public:
-    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::vector<ts::DrawItem> notice)
-        : inner_(inner), keys_(keys), notice_(std::move(notice)) {}
+    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::function<std::string()> notice)
+        : inner_(inner), keys_(keys), noticeText_(std::move(notice)) {}
     void render(const std::vector<ts::DrawItem>& items, const ts::Camera& camera) override {
+        if (std::string text = noticeText_(); text != shownText_) {
+            notice_ = noticeItems(text);
+            shownText_ = std::move(text);
+        }
         std::vector<ts::DrawItem> ring = keys_.ring();
         if (ring.empty() && notice_.empty()) return inner_.render(items, camera);
         std::vector<ts::DrawItem> all;
@@ -241,6 +169,8 @@ class RingRenderer : public ts::Renderer {
   private:
     ts::Renderer& inner_;
     const MenuKeys& keys_;
+    std::function<std::string()> noticeText_;
+    std::string shownText_;
     std::vector<ts::DrawItem> notice_;
 };
 
@@ -269,14 +199,69 @@ ts::Resources openContentEarly(const std::filesystem::path& folder, bool listedO
 Player::Player(Settings settings, Clock::time_point started)
     : settings_(std::move(settings)), started_(started) {}
 
+// Everything a run wires together, in dependency order: members are torn down in reverse, so
+// the engine (and with it the mixer) goes first, SDL itself last.
+struct Player::Parts {
+    explicit Parts(const Settings& s) : profile(s), phone(profile.phone()) {}
+    PlatformProfile profile;
+    const bool phone;
+    bool javaHttp = false;
+    std::optional<ts::SdlSystem::NoComposeTable> noCompose;
+    ts::Resources content;
+    std::future<std::vector<fs::path>> fontChain;
+    std::optional<ts::SdlSystem> sdl;
+    std::optional<ts::SdlWindow> window;
+    ts::AppFolders folders;
+    std::string notice;
+    std::optional<ts::SdlFonts> fonts;
+    std::optional<ts::SdlRenderer> renderer;
+    ts::SdlInput input;
+    std::optional<KeyGate> keys;
+    std::optional<ts::Engine> engine;
+    ts::DeferredAudio* audio = nullptr;
+    std::optional<MenuKeys> menuKeys;
+    std::optional<RingRenderer> ringRenderer;
+    Lifecycle* lifecycleHook = nullptr;  // set once the session exists
+    std::optional<ScriptRunner> runner;
+    std::optional<Autoplay> autoplay;
+    std::optional<WindowEvents> session;
+    std::optional<Lifecycle> lifecycle;
+};
+
+Player::~Player() = default;
+
 int Player::run() {
-    const Settings& s = settings_;
+    int code = startAndLoop();
+    parts_.reset();  // torn down in reverse order of the wiring
+    return code;
+}
+
+int Player::startAndLoop() {
     // Everything that can be refused is refused before anything starts.
-    auto script = readScript(s.script);
+    auto script = readScript(settings_.script);
     if (auto* code = std::get_if<int>(&script)) return *code;
-    std::error_code ec;
-    PlatformProfile profile(s);
-    const bool phone = profile.phone();
+    parts_ = std::make_unique<Parts>(settings_);
+    if (int refused = checkContentAndDisplay(); refused != kOk) return refused;
+    if (int refused = startSdl(); refused != kOk) return refused;
+    openFoldersAndDrawing();
+    wireEngine();
+    if (!settings_.script.empty())
+        startScript(std::get<std::vector<script::Command>>(std::move(script)));
+    wireSession();
+    Parts& p = *parts_;
+    FrameLoop loop({*p.engine, *p.renderer, *p.audio, *p.window, *p.session, *p.lifecycle,
+                    p.runner ? &*p.runner : nullptr, p.autoplay ? &*p.autoplay : nullptr},
+                   settings_, {started_, p.phone, p.javaHttp});
+    p.engine->loadScene(SceneTable::kSplash);
+    while (loop.runOnce()) {
+    }
+    return shutdown(loop);
+}
+
+int Player::checkContentAndDisplay() {
+    const Settings& s = settings_;
+    PlatformProfile& profile = parts_->profile;
+    const bool phone = parts_->phone;
     profile.routeLog();
     if (!profile.contentReadable(SceneTable::files().front())) {
         std::fprintf(stderr, "twinsight: the content folder %s does not exist (see --content)\n",
@@ -285,6 +270,7 @@ int Player::run() {
     }
     // A folder that exists but holds no game (an empty or wrong --content) is told as such,
     // rather than as an empty screen.
+    std::error_code ec;
     if (!phone && !fs::is_regular_file(s.contentDir / SceneTable::files().front(), ec)) {
         std::fprintf(stderr,
                      "twinsight: %s is not a content folder (it has no %s; see --content)\n",
@@ -294,69 +280,84 @@ int Player::run() {
     // A phone has no X display to look for; SDL finds its own window system.
     if (!phone && displayMissing(s.headless)) return kCannotStart;
     ts::log::setMinLevel(s.verbose ? ts::LogLevel::Debug : ts::LogLevel::Info);
+    return kOk;
+}
 
-    // Built in dependency order, torn down in reverse: the engine (and with it the mixer) goes
-    // first, SDL itself last.
+int Player::startSdl() {
+    const Settings& s = settings_;
+    Parts& p = *parts_;
     if (s.headless) ts::SdlSystem::requestHeadless();
-    ts::SdlSystem::NoComposeTable noCompose;  // before the first thread starts: see there
+    p.noCompose.emplace();  // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
-    ts::Resources content = openContentEarly(s.contentDir, phone);
+    p.content = openContentEarly(s.contentDir, p.phone);
     // fontconfig reads its whole configuration: beside SDL's start, not after it.
-    auto fontChain = std::async(std::launch::async, [&profile] { return profile.fonts(); });
+    p.fontChain = std::async(std::launch::async, [&p] { return p.profile.fonts(); });
     // The system's back key reaches the game as a key instead of closing it.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    ts::SdlSystem sdl;
-    if (!phone && onlyInvisibleDriver(sdl, s.headless)) return kCannotStart;
-    ts::SdlWindow window({"Twinsight", s.width, s.height, s.headless, s.fullscreen && !s.headless});
-    if (!window.ok()) {
+    p.sdl.emplace();
+    if (!p.phone && onlyInvisibleDriver(*p.sdl, s.headless)) return kCannotStart;
+    p.window.emplace(ts::SdlWindow::Options{"Twinsight", s.width, s.height, s.headless,
+                                            s.fullscreen && !s.headless});
+    if (!p.window->ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
-                     window.error().c_str(), kHeadlessHint);
+                     p.window->error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
     // Something on screen at once: the splash's own colour, while its picture finishes
     // decoding and the rest starts; the splash replaces it with its first frame.
-    showFirstFrame(window.renderer());
+    showFirstFrame(p.window->renderer());
     ts::log::info("player: first frame drawn " +
-                  std::to_string(static_cast<int>(secondsSince(started_) * 1000)) +
+                  std::to_string(static_cast<int>(
+                      std::chrono::duration<double>(Clock::now() - started_).count() * 1000)) +
                   " ms after start");
-    ts::SpriteData::setOpaqueFormat(window.opaquePixelFormat());
-    ts::AppFolders folders = profile.folders();
-    std::string notice;
-    if (!folders.ok()) {
-        notice = "Progress cannot be saved: " + folders.error + ".";
-        ts::log::error("player: " + folders.error + "; progress is kept in memory only");
+    ts::SpriteData::setOpaqueFormat(p.window->opaquePixelFormat());
+    return kOk;
+}
+
+void Player::openFoldersAndDrawing() {
+    const Settings& s = settings_;
+    Parts& p = *parts_;
+    p.folders = p.profile.folders();
+    if (!p.folders.ok()) {
+        p.notice = "Progress cannot be saved: " + p.folders.error + ".";
+        ts::log::error("player: " + p.folders.error + "; progress is kept in memory only");
     }
-    for (const fs::path& f : {folders.data, folders.cache, folders.state})
+    std::error_code ec;
+    for (const fs::path& f : {p.folders.data, p.folders.cache, p.folders.state})
         if (!f.empty()) fs::create_directories(f, ec);
     s.apply();
-    GameSettings::firstRunLanguage = profile.firstRunLanguage(folders.storeFolder());
-    DisplayLanguage::runOverride = profile.runLanguage();
+    GameSettings::firstRunLanguage = p.profile.firstRunLanguage(p.folders.storeFolder());
+    DisplayLanguage::runOverride = p.profile.runLanguage();
 
-    ts::SdlFonts fonts(fontChain.get(), content.sharedContent());
-    noCompose.end();  // SDL has started, and the fontconfig thread is done
-    ts::SdlRenderer renderer(window.renderer(), fonts);
-    ts::SdlInput input;
-    KeyGate keys(input, s.debugKeys);
+    p.fonts.emplace(p.fontChain.get(), p.content.sharedContent());
+    p.noCompose->end();  // SDL has started, and the fontconfig thread is done
+    p.renderer.emplace(p.window->renderer(), *p.fonts);
+    p.keys.emplace(p.input, s.debugKeys);
     // The log and the thumbnail cache are the process's, each where its kind belongs.
-    if (folders.ok()) {
-        ts::log::setFile(folders.logFile());
-        ts::SpriteData::setThumbnailFolder(folders.thumbnailFolder());
+    if (p.folders.ok()) {
+        ts::log::setFile(p.folders.logFile());
+        ts::SpriteData::setThumbnailFolder(p.folders.thumbnailFolder());
     }
-    ts::EngineConfig config{s.contentDir, folders.storeFolder(), SceneTable::files(), phone};
+}
+
+void Player::wireEngine() {
+    const Settings& s = settings_;
+    Parts& p = *parts_;
+    ts::EngineConfig config{s.contentDir, p.folders.storeFolder(), SceneTable::files(), p.phone};
     config.homeScene = SceneTable::kHome;
-    ts::Engine engine(std::move(config), std::move(content));
-    ts::log::info(std::string("player: profile ") + (phone ? "android" : "desktop"));
+    ts::Engine& engine = p.engine.emplace(std::move(config), std::move(p.content));
+    ts::log::info(std::string("player: profile ") + (p.phone ? "android" : "desktop"));
     ts::log::info("player: content " + s.contentDir.string() + ", data " +
-                  (folders.ok() ? folders.data.string() : "(in memory)"));
+                  (p.folders.ok() ? p.folders.data.string() : "(in memory)"));
     // The sound device opens beside the first frames; the splash sound starts when it is there.
     auto deferredAudio = std::make_unique<ts::DeferredAudio>([] { return ts::SdlAudio::open(); });
-    ts::DeferredAudio& audio = *deferredAudio;
+    p.audio = deferredAudio.get();
     engine.setAudio(std::move(deferredAudio));
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
-    device->setClipboardSharing(!phone);
-    const bool javaHttp = ts::java::isAndroid() && ts::java::vm() != nullptr;
-    if (javaHttp) {
+    device->setClipboardSharing(!p.phone);
+    p.javaHttp = ts::java::isAndroid() && ts::java::vm() != nullptr;
+    if (p.javaHttp) {
         // A phone's network stack and share sheet are the system's: curl has no certificates
         // there, and the clipboard is no way to share.
         engine.setHttp(ts::makeJavaHttpClient());
@@ -364,138 +365,54 @@ int Player::run() {
         ts::log::info("player: HTTP and sharing through the Java bridge");
     }
     engine.setDevice(std::move(device));
-    MenuKeys menuKeys(engine);
-    RingRenderer ringRenderer(renderer, menuKeys, noticeItems(notice));
-    engine.setRenderer(&ringRenderer);
-    engine.input().setSource(&keys);
+    p.menuKeys.emplace(engine);
+    p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
+        return p.notice.empty() ? engine.store().notice() : p.notice;
+    });
+    engine.setRenderer(&*p.ringRenderer);
+    engine.input().setSource(&*p.keys);
+}
 
-    Lifecycle* lifecycleHook = nullptr;  // set once the session exists
-    std::optional<ScriptRunner> runner;
-    if (!s.script.empty())
-        runner.emplace(
-            std::get<std::vector<script::Command>>(std::move(script)),
-            ScriptRunner::Hooks{
-                [&](const ts::PointerEvent& e) { input.inject(e); },
-                [&](int code, bool held) { pushKey(code, held); },
-                [&](const fs::path& f) { renderer.requestScreenshot(f); },
-                [&](ts::Vec2 at, float notches) { pushWheel(input.toWindow(at), notches); },
-                [&](uint32_t type) {
-                    // Through SDL's queue and watch, as the system delivers them.
-                    SDL_Event e{};
-                    e.type = type;
-                    if (lifecycleHook != nullptr) SDL_PushEvent(&e);
-                }});
-    std::optional<Autoplay> autoplay;
+void Player::startScript(std::vector<script::Command> commands) {
+    Parts& p = *parts_;
+    p.runner.emplace(
+        std::move(commands),
+        ScriptRunner::Hooks{
+            [&p](const ts::PointerEvent& e) { p.input.inject(e); },
+            [](int code, bool held) { pushKey(code, held); },
+            [&p](const fs::path& f) { p.renderer->requestScreenshot(f); },
+            [&p](ts::Vec2 at, float notches) { pushWheel(p.input.toWindow(at), notches); },
+            [&p](uint32_t type) {
+                // Through SDL's queue and watch, as the system delivers them.
+                SDL_Event e{};
+                e.type = type;
+                if (p.lifecycleHook != nullptr) SDL_PushEvent(&e);
+            }});
+}
+
+void Player::wireSession() {
+    const Settings& s = settings_;
+    Parts& p = *parts_;
     if (s.autoplay > 0)
-        autoplay.emplace(s.autoplay, [&](const ts::PointerEvent& e) { input.inject(e); });
-    WindowEvents session(window, renderer, input, engine);
-    session.setMenuKeys(&menuKeys);
-    session.setKeepRunningInBackground(runner.has_value() || autoplay.has_value());
+        p.autoplay.emplace(s.autoplay, [&p](const ts::PointerEvent& e) { p.input.inject(e); });
+    WindowEvents& session = p.session.emplace(*p.window, *p.renderer, p.input, *p.engine);
+    session.setMenuKeys(&*p.menuKeys);
+    session.setKeepRunningInBackground(p.runner.has_value() || p.autoplay.has_value());
     session.updateSizes();
-    Lifecycle lifecycle(engine, renderer, session);
-    lifecycleHook = &lifecycle;
-    auto deliver = [&](const SDL_Event& e) {
-        std::lock_guard lock(lifecycle.gate());
-        if (!lifecycle.handle(e)) session.handle(e);
-    };
-    ScreenshotPlan shots(s.screenshots);
-    FramePacer pacer(s, window.refreshRate());
-    IdleWait idle;
-    int stillFrames = 0;  // frames in a row that drew nothing
-    engine.loadScene(SceneTable::kSplash);
+    p.lifecycle.emplace(*p.engine, *p.renderer, session);
+    p.lifecycleHook = &*p.lifecycle;
+}
 
-    bool fatal = false;
-    bool firstDrawn = false;
-    uint64_t scenesShown = 0;
-    while (!session.quit() && !lifecycle.terminating()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) deliver(e);
-        lifecycle.runPending();
-        if (session.quit() || lifecycle.terminating()) break;
-        if (session.paused()) {
-            // Away from the screen: sleep in the event queue, no frames.
-            if (SDL_WaitEventTimeout(&e, 250)) deliver(e);
-            pacer.restart();
-            continue;
-        }
-        // Game code runs only while the frame holds the gate, so a lifecycle event from the
-        // system's thread waits for the end of a step.
-        std::unique_lock frame(lifecycle.gate());
-        double dt = pacer.nextDt(engine.frameCount() == 0);
-        double frameTime = engine.time() + dt;
-        shots.beforeFrame(renderer, frameTime);
-        if (runner) runner->beforeFrame(engine, frameTime);
-        if (autoplay) autoplay->beforeFrame(engine);
-        if (session.paused()) continue;  // a scripted event sent the app away
-        const bool audioOpen = audio.poll();
-        uint64_t drawnBefore = renderer.framesDrawn();
-        engine.step(dt);
-        if (!firstDrawn && renderer.framesDrawn() > 0) {
-            firstDrawn = true;
-            // A phone's launcher has the icon; a desktop window shows its own, once the
-            // player has something to look at.
-            if (!phone) window.setIcon((s.contentDir / "resources/ui/app_icon.png").string());
-            // The home screen's first request finds curl open. Here, on the main thread: the
-            // splash stays up for seconds, and TLS libraries keep state per thread that a
-            // loader thread ending at exit would leave behind.
-            if (!javaHttp) ts::HttpClient::prepare();
-        }
-        if (engine.scenesLoaded() != scenesShown && renderer.framesDrawn() > drawnBefore) {
-            scenesShown = engine.scenesLoaded();
-            double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - engine.lastSceneAskedAt())
-                    .count();
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "player: scene %d (%s) shown %.1f ms after it was asked for",
-                          engine.sceneIndex(), engine.sceneName().c_str(), ms);
-            ts::log::info(line);
-        }
-        if (runner) runner->afterFrame(engine);
-        if (!engine.fatalError().empty()) {
-            ts::log::error("player: cannot go on: " + engine.fatalError());
-            fatal = true;
-            break;
-        }
-        if (engine.quitRequested() || (runner && runner->quitRequested())) break;
-        if (autoplay && autoplay->finished()) {
-            ts::log::info("autoplay: " + std::to_string(autoplay->levelsWon()) + " levels won");
-            break;
-        }
-        if (s.quitAfter > 0 && engine.time() >= s.quitAfter - 1e-9) break;
-        stillFrames = renderer.framesDrawn() > drawnBefore ? 0 : stillFrames + 1;
-        // Nothing moves, nothing was drawn twice over, nothing polls: sleep until the next
-        // input or the next timed thing (a wait, a delayed call, a script line, a screenshot,
-        // the end of the run), and at least once a second for clocks shown on screen.
-        constexpr double kLongestSleep = 1.0;
-        double sleep = 0;
-        if (pacer.mayIdle() && !autoplay && audioOpen && stillFrames >= 2) {
-            ts::Engine::Wake wake = engine.nextWake();
-            double at = std::min(wake.at, shots.nextAt());
-            if (runner) at = std::min(at, runner->nextAt());
-            if (s.quitAfter > 0) at = std::min(at, s.quitAfter);
-            if (!wake.now) sleep = std::min(at - engine.time(), kLongestSleep);
-        }
-        frame.unlock();
-        if (sleep > pacer.period()) {
-            idle.sleep(sleep);
-            pacer.idled();
-        } else if (!engine.sceneLoadPending()) {
-            // A scene asked for in this frame loads in the next: no reason to sleep before it.
-            pacer.wait();
-        }
-    }
-    shots.reportMissed();
-    if (runner && runner->commandsLeft() > 0)
-        ts::log::warning("script: " + std::to_string(runner->commandsLeft()) +
-                         " commands not run (the run ended first)");
-    engine.setPaused(true);  // commits the store and lets controllers save, as on a phone
-    const bool saved = engine.store().flush();
-    ts::log::info("player: quit after " + std::to_string(engine.time()) + " s of game time, " +
-                  std::to_string(engine.frameCount()) + " frames, " +
-                  std::to_string(renderer.framesDrawn()) + " drawn");
-    if (fatal) return kCannotStart;
+int Player::shutdown(FrameLoop& loop) {
+    Parts& p = *parts_;
+    loop.reportUnfinished();
+    p.engine->setPaused(true);  // commits the store and lets controllers save, as on a phone
+    const bool saved = p.engine->store().flush();
+    ts::log::info("player: quit after " + std::to_string(p.engine->time()) + " s of game time, " +
+                  std::to_string(p.engine->frameCount()) + " frames, " +
+                  std::to_string(p.renderer->framesDrawn()) + " drawn");
+    if (loop.fatal()) return kCannotStart;
     if (!saved) return kNotSaved;
-    if (runner && runner->failures() > 0) return kScriptFailed;
+    if (p.runner && p.runner->failures() > 0) return kScriptFailed;
     return kOk;
 }

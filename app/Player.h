@@ -3,8 +3,13 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
+#include "app/Script.h"
 #include "app/Settings.h"
+
+class FrameLoop;
 
 class Player {
   public:
@@ -17,9 +22,22 @@ class Player {
 
     explicit Player(Settings settings, std::chrono::steady_clock::time_point started =
                                            std::chrono::steady_clock::now());
+    ~Player();
+    // Start-up (checks, SDL, wiring), the frame loop, and the shutdown; the exit code.
     int run();
 
   private:
+    struct Parts;
+    int startAndLoop();
+    int checkContentAndDisplay();
+    int startSdl();
+    void openFoldersAndDrawing();
+    void wireEngine();
+    void startScript(std::vector<script::Command> commands);
+    void wireSession();
+    int shutdown(FrameLoop& loop);
+
     Settings settings_;
     std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<Parts> parts_;
 };
