@@ -112,6 +112,14 @@ Action action(const std::vector<std::string_view>& t) {
                             std::string(t[4])};
         return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
     }
+    if (cmd == "resize") {
+        expectArgs(t, 2, 2, "resize WIDTH HEIGHT");
+        double w = number(t[2], "the width");
+        double h = number(t[3], "the height");
+        if (w < 16 || h < 16 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+            throw LineError{"resize: the size must be whole pixels from 16 to 16384"};
+        return Resize{static_cast<int>(w), static_cast<int>(h)};
+    }
     if (cmd == "screenshot") {
         expectArgs(t, 1, 1, "screenshot FILE");
         return Screenshot{std::string(t[2])};

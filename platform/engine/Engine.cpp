@@ -70,6 +70,7 @@ void Engine::step(double dt) {
     makeCurrent();
     advanceClock(dt);
     if (pendingScene_) performSceneLoad();
+    followScreenShape();
     // Input, the network, then messages from Java.
     input_.sample(time_);
     http_->poll();

@@ -185,6 +185,13 @@ class Engine : public World {
 
     std::vector<DrawItem> buildDrawList() const;
 
+    // --- layouts
+    // The layout the scene is laid out in; it follows the camera's shape at the start of
+    // every frame, and every object that has landscape rules moves with it (nothing is rebuilt).
+    Orientation orientation() const { return laidOut_; }
+    // Puts the objects below `root` (null: every object) in the current layout.
+    void applyLayout(Object* root = nullptr);
+
   private:
     struct Slot {
         std::unique_ptr<Object> object;
@@ -204,6 +211,7 @@ class Engine : public World {
     };
 
     void advanceClock(double dt);
+    void followScreenShape();
     void performSceneLoad();
     void markDestroyed(Object& object);
     void removeDestroyed();
@@ -259,6 +267,8 @@ class Engine : public World {
     std::unique_ptr<HttpClient> http_;
     Input input_;
     Camera camera_;
+    Orientation laidOut_ = Orientation::Portrait;
+    Vec2 laidOutHalf_{Camera::kHalfWidth, Camera::kHalfHeight};
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<DeviceServices> device_;
     Random random_;
