@@ -14,6 +14,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/engine/Engine.h"
+#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdl/DeferredAudio.h"
@@ -152,6 +153,7 @@ FrameLoop::After FrameLoop::stepFrame() {
     uint64_t drawnBefore = p_.renderer.framesDrawn();
     auto stepStarted = Clock::now();
     engine.step(dt);
+    followLanguageInTitle();
     const bool drew = p_.renderer.framesDrawn() > drawnBefore;
     stillFrames_ = drew ? 0 : stillFrames_ + 1;
     if (!firstDrawn_ && drew) noteFirstFrame();
@@ -161,6 +163,14 @@ FrameLoop::After FrameLoop::stepFrame() {
             std::chrono::duration<double, std::milli>(Clock::now() - stepStarted).count());
     if (p_.runner) p_.runner->afterFrame(engine);
     return runIsOver() ? After::End : After::Wait;
+}
+
+// The title bar speaks the game's language ("双图寻趣" in Chinese), also after a switch.
+void FrameLoop::followLanguageInTitle() {
+    const ts::Localization& l10n = p_.engine.localization();
+    if (l10n.revision() == titleRevision_) return;
+    titleRevision_ = l10n.revision();
+    p_.window.setTitle(l10n.translate("WindowTitle"));
 }
 
 void FrameLoop::noteFirstFrame() {

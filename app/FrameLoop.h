@@ -123,6 +123,7 @@ class FrameLoop {
     // False when the events end the run.
     bool takeEvents();
     After stepFrame();
+    void followLanguageInTitle();
     void noteFirstFrame();
     // True when this frame showed a new screen.
     bool noteSceneShown(uint64_t drawnBefore);
@@ -147,4 +148,5 @@ class FrameLoop {
     bool audioOpen_ = false;
     FrameTimes frameTimes_;  // of the screen shown
     std::string screen_;
+    uint64_t titleRevision_ = 0;
 };

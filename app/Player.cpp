@@ -46,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The name of the desktop entry and the AppStream id (packaging/).
+constexpr const char* kDesktopId = "com.twinsight.game";
 constexpr const char* kHeadlessHint =
     "Run headless instead: twinsight --headless --quit-after 10 --screenshot 6:home.png";
 
@@ -287,7 +289,8 @@ int Player::startSdl() {
     const Settings& s = settings_;
     Parts& p = *parts_;
     if (s.headless) ts::SdlSystem::requestHeadless();
-    p.noCompose.emplace();  // before the first thread starts: see there
+    ts::SdlSystem::setWindowClass(kDesktopId);  // the desktop entry's name, for the dock's icon
+    p.noCompose.emplace();                      // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
     p.content = openContentEarly(s.contentDir, p.phone);
