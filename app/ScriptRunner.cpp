@@ -64,6 +64,11 @@ void ScriptRunner::beforeFrame(ts::Engine& engine, double frameTime) {
     advance(frameTime);
 }
 
+double ScriptRunner::nextAt() const {
+    if (!gestures_.empty() || !dumps_.empty()) return 0.0;
+    return next_ < commands_.size() ? commands_[next_].time : ts::Engine::kNever;
+}
+
 void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
     std::visit(
         [&](const auto& a) {

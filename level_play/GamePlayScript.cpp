@@ -89,7 +89,10 @@ void GamePlayScript::frame() {
     if (isShowingMissed) missedFrame();
     if (tapGateOpen()) judgeTap();
     refreshHeader();
-    if (iszoomoutstart) zoomOutStep();
+    if (iszoomoutstart) {
+        zoomOutStep();
+        ts::Time::requestFrame();  // the pictures shrink frame by frame
+    }
 }
 
 int32_t GamePlayScript::levelNumber() const {

@@ -11,6 +11,12 @@ double time() {
 float deltaTime() {
     return Engine::current().deltaTime();
 }
+void requestFrame() {
+    Engine::current().requestFrame();
+}
+void wakeAt(double gameTime) {
+    Engine::current().wakeAt(gameTime);
+}
 }  // namespace Time
 
 namespace Prefs {

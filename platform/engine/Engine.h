@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <optional>
@@ -130,6 +131,23 @@ class Engine : public World {
     size_t pendingTasks() const;
     size_t pendingInvokes() const { return invokes_.size(); }
 
+    // --- sleeping between frames
+    // What the frame after this one is needed for. `now`: something moves or waits on frames
+    // (an animation, particles, a gliding list, a task waiting a frame or a condition, a
+    // transfer in flight, a scene to load, a picture to upload, a finger or key held, game code
+    // that asked). Otherwise `at` is the game time of the first timed wait, delayed call, timed
+    // destruction or asked-for wake; kNever: only input can change anything.
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    struct Wake {
+        bool now = true;
+        double at = kNever;
+    };
+    Wake nextWake() const;
+    // Game code that polls something in its frame step asks for the next frame, in every
+    // frame it needs one; wakeAt() asks for a frame at a game time (a time-out it watches).
+    void requestFrame() { frameRequested_ = true; }
+    void wakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
+
     // --- UI events
     Object* currentSelected() const;
     // True from a press that landed on an interactable button until the next press: such a
@@ -239,6 +257,8 @@ class Engine : public World {
     double deltaTime_ = 0.0;
     uint64_t frame_ = 0;
     bool paused_ = false;
+    bool frameRequested_ = false;
+    double wakeAt_ = kNever;
 
     UiEvents ui_;
 

@@ -1,10 +1,13 @@
 // Timed tasks (coroutines) and delayed calls: each belongs to a controller and dies with its
-// object; every wait resumes in a later frame.
+// object; every wait resumes in a later frame. And when the next frame is needed at all.
 #include <algorithm>
 
 #include "platform/core/Controller.h"
 #include "platform/engine/Engine.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 
@@ -150,6 +153,40 @@ void Engine::runInvokes() {
         if (!isAlive(i.owner)) continue;
         guarded(i.name, [&] { i.method->call(*i.controller); });
     }
+}
+
+Engine::Wake Engine::nextWake() const {
+    Wake busy;
+    if (frameRequested_ || pendingScene_ || !uploads_.empty() || http_->activeCount() > 0 ||
+        input_.touchCount() > 0 || input_.pointerHeld() || input_.anyKeyHeld() ||
+        input_.eventsWaiting())
+        return busy;
+    Wake w{false, wakeAt_};
+    for (const auto& t : tasks_) {
+        if (t->cancelled || t->handle.done() || !isAlive(t->owner)) continue;
+        if (t->kind == WaitKind::Seconds)
+            w.at = std::min(w.at, t->due);
+        else if (t->kind != WaitKind::None)
+            return busy;
+    }
+    for (const Invoke& i : invokes_) w.at = std::min(w.at, i.due);
+    for (const TimedDestroy& d : timedDestroys_) w.at = std::min(w.at, d.due);
+    bool moving = false;
+    walk(
+        [&](Object& o) {
+            for (const auto& c : o.components()) {
+                Component* comp = c.get();
+                if (!comp->enabled) continue;
+                if (auto* a = componentAs<Animator>(comp))
+                    moving = moving || a->isPlaying();
+                else if (auto* p = componentAs<ParticleEmitter>(comp))
+                    moving = moving || !p->burstDone() || !p->particles().empty();
+                else if (auto* v = componentAs<ScrollView>(comp))
+                    moving = moving || v->moving();
+            }
+        },
+        true);
+    return moving ? busy : w;
 }
 
 }  // namespace ts

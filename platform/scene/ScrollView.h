@@ -47,6 +47,8 @@ class ScrollView : public Component {
     // The height of one row of the content's grid, spacing included, in layout units.
     float rowHeight() const;
     bool gliding() const { return target_.has_value(); }
+    // Gliding to a row or coasting after a fling: it needs the next frame.
+    bool moving() const { return target_.has_value() || velocity_ != 0.0f; }
     void advance(float dt);
 
     static constexpr const char* kScrollbarName = "Scrollbar";

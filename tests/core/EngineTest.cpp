@@ -231,6 +231,54 @@ TEST_F(EngineTest, TimedWaitsResumeAtOrAfterTheirTimeAndNeverInTheSameFrame) {
     EXPECT_EQ(eventsFor("p.resumed").size(), 1u);
 }
 
+TEST_F(EngineTest, AStillSceneNeedsItsNextFrameOnlyAtItsFirstTimedThing) {
+    write(
+        "scenes/a.json",
+        R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]},
+          {"name":"V","size":[100,100],"components":[{"type":"ScrollView"}],
+           "children":[{"name":"C","size":[100,1000]}]}]})");
+    auto h = harness();
+    h->loadScene(0);
+    h->step();
+    Engine& e = h->engine();
+    auto* r = h->find("P")->get<Recorder>();
+    auto still = [&] { return !e.nextWake().now; };
+    EXPECT_TRUE(still());
+    EXPECT_EQ(e.nextWake().at, Engine::kNever);
+
+    // Timed waits, delayed calls, timed destructions and asked-for wakes: the first of them.
+    r->startTask(r->waitSeconds(3.0));
+    r->invoke("Hit", 2.0);
+    e.destroy(*h->find("P"), 5.0);
+    double t = e.time();
+    EXPECT_TRUE(still());
+    EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
+    e.wakeAt(t + 1.0);
+    EXPECT_NEAR(e.nextWake().at, t + 1.0, 1e-9);
+    h->step();  // an asked-for wake holds for one frame only
+    EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
+    // One long frame after a sleep runs what fell due in it, once.
+    h->stepDt(2.5);
+    EXPECT_EQ(r->hits, 1);
+    EXPECT_NEAR(e.nextWake().at, t + 3.0, 1e-9);
+
+    // What polls or moves needs every frame.
+    e.requestFrame();
+    EXPECT_FALSE(still());
+    h->step();
+    EXPECT_TRUE(still());
+    r->startTask(r->waitFrame());
+    EXPECT_FALSE(still());
+    h->step();
+    EXPECT_TRUE(still());
+    h->find("V")->get<ScrollView>()->fling(500.0f);
+    EXPECT_FALSE(still());
+    EXPECT_TRUE(h->runUntil(still, 5.0));  // it coasts to a stop
+    ASSERT_NE(h->find("V"), nullptr);
+    h->find("V")->add<Animator>();
+    EXPECT_TRUE(still());  // an animator that plays nothing
+}
+
 TEST_F(EngineTest, DelayedCallsFindTheirMethodByName) {
     write(
         "scenes/a.json",
