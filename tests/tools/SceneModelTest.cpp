@@ -56,8 +56,8 @@ TEST(CatalogueTest, EveryPartCanChangeSomehow) {
 
 SceneObject thing(const char* kind, double x, double y, double size) {
     SceneObject o;
-    o.spec = Catalogue::find(kind);
-    const KindSpec& k = Catalogue::kind(o.spec);
+    o.def = Catalogue::find(kind);
+    const KindSpec& k = Catalogue::kind(o.def);
     o.kind = k.legacy;
     o.shape = k.shape;
     o.place = k.place;
@@ -152,7 +152,7 @@ TEST(SceneBuilderTest, ScenesAreCalmFirstCrowdedLaterAndEverythingRests) {
             PlacementReport r = Placement::check(s, 1042, 763);
             EXPECT_TRUE(r.clean()) << name << ": " << (r.messages.empty() ? "" : r.messages[0]);
             std::set<int> kinds;
-            for (const SceneObject& o : s.objects) kinds.insert(o.spec);
+            for (const SceneObject& o : s.objects) kinds.insert(o.def);
             EXPECT_GE(kinds.size(), 5u) << name;
             if (d > 0.5)
                 EXPECT_GE(r.objects, 50) << name;

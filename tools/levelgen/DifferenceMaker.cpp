@@ -102,7 +102,7 @@ std::optional<Proposal> proposePart(const SceneObject& o, const KindSpec& k, Rng
 
 std::optional<Proposal> propose(const Scene& scene, std::size_t index, Rng& rng, double d) {
     const SceneObject& o = scene.objects[index];
-    const KindSpec& k = Catalogue::kind(o.spec);
+    const KindSpec& k = Catalogue::kind(o.def);
     const bool legacy = o.shape == Shape::Legacy;
     const KindTraits& t = traitsOf(o.kind);
     const bool mirrorable = legacy ? t.mirrorable : shapeInfo(o.shape).mirrorable;
@@ -249,7 +249,7 @@ const char* changeName(ChangeType t) {
 
 std::string Difference::subject(const Scene& scene) const {
     const SceneObject& o = scene.objects[object];
-    std::string s = Catalogue::kind(o.spec).name;
+    std::string s = Catalogue::kind(o.def).name;
     if (part >= 0)
         s += std::string(" ") + shapeInfo(o.shape).parts[static_cast<std::size_t>(part)].name;
     if (o.clutter) s += " (small)";
@@ -435,7 +435,7 @@ std::optional<std::vector<Difference>> DifferenceMaker::make(
         auto take = [&](const Scored& s) {
             const Difference& d = s.diff;
             if (perType[static_cast<int>(d.type)] >= maxPerType) return;
-            const int kind = scene.objects[d.object].spec;
+            const int kind = scene.objects[d.object].def;
             if (std::count(kinds.begin(), kinds.end(), kind) >= 2) return;
             bool clash = std::any_of(chosen.begin(), chosen.end(), [&](const Difference& c) {
                 return c.object == d.object || c.area.overlaps(d.area, kAreaGap / 2);

@@ -28,7 +28,7 @@ int rank(const SceneObject& o) {
 }
 
 std::string nameOf(const SceneObject& o) {
-    return o.spec >= 0 ? Catalogue::kind(o.spec).name : traitsOf(o.kind).name;
+    return o.def >= 0 ? Catalogue::kind(o.def).name : traitsOf(o.kind).name;
 }
 
 }  // namespace

@@ -16,18 +16,18 @@ constexpr int kSpares = 10;
 
 class Composer {
   public:
-    Composer(Scene& scene, const SettingSpec& spec, Rng& rng, int w, int h, double grow)
-        : s_(scene), spec_(spec), rng_(rng), w_(w), h_(h), grow_(grow) {}
+    Composer(Scene& scene, const SettingSpec& def, Rng& rng, int w, int h, double grow)
+        : s_(scene), spec_(def), rng_(rng), w_(w), h_(h), grow_(grow) {}
 
     // Depth of a base row below the horizon: 0 far, 1 at the bottom of the picture.
     double depth(double y) const {
         return std::clamp((y - s_.horizon) / std::max(1.0, h_ - s_.horizon), 0.0, 1.0);
     }
 
-    SceneObject make(int spec, double size) {
-        const KindSpec& k = Catalogue::kind(spec);
+    SceneObject make(int def, double size) {
+        const KindSpec& k = Catalogue::kind(def);
         SceneObject o;
-        o.spec = spec;
+        o.def = def;
         o.kind = k.legacy;
         o.shape = k.shape;
         o.place = k.place;
@@ -88,16 +88,16 @@ class Composer {
 
     // A spot for a kind: where its place allows, sized by the depth of the spot.
     // In a room, things of shelves and tables also stand about on the floor.
-    Place placeFor(int spec) {
-        const KindSpec& k = Catalogue::kind(spec);
+    Place placeFor(int def) {
+        const KindSpec& k = Catalogue::kind(def);
         if (spec_.space == Space::Room && k.place == Place::Surface && rng_.chance(0.6))
             return Place::Ground;
         return k.place;
     }
 
-    bool spot(int spec, Place place, double scale, double& x, double& y, double& size,
+    bool spot(int def, Place place, double scale, double& x, double& y, double& size,
               int& support) {
-        const KindSpec& k = Catalogue::kind(spec);
+        const KindSpec& k = Catalogue::kind(def);
         double jitter = rng_.range(0.85, 1.15) * grow_;
         support = -1;
         switch (place) {
@@ -144,15 +144,15 @@ class Composer {
                 y = sh.top;
                 x = rng_.range(sh.x0 + 10, sh.x1 - 10);
                 size = k.size * jitter * scale * (sh.depth > 0 ? 0.9 : 1.05);
-                size = std::min(size, headroom(sh) / shapeHeight(spec));
+                size = std::min(size, headroom(sh) / shapeHeight(def));
                 return size > 10;
             }
         }
         return false;
     }
 
-    double shapeHeight(int spec) const {
-        const KindSpec& k = Catalogue::kind(spec);
+    double shapeHeight(int def) const {
+        const KindSpec& k = Catalogue::kind(def);
         return k.shape == Shape::Legacy ? traitsOf(k.legacy).height : shapeInfo(k.shape).height;
     }
 
@@ -167,22 +167,22 @@ class Composer {
 
     // How many of one kind a scene holds: small things come in numbers, one room has one or
     // two clocks, a street a few cars.
-    bool full(int spec) const {
-        const KindSpec& k = Catalogue::kind(spec);
+    bool full(int def) const {
+        const KindSpec& k = Catalogue::kind(def);
         if (k.clutter) return false;
         int n = 0;
-        for (const SceneObject& o : s_.objects) n += o.spec == spec;
+        for (const SceneObject& o : s_.objects) n += o.def == def;
         return n >= (k.place == Place::Wall || k.size >= 150 ? 2 : 4);
     }
 
-    bool placeOne(int spec, double scale, int group = -1) {
-        if (full(spec)) return false;
+    bool placeOne(int def, double scale, int group = -1) {
+        if (full(def)) return false;
         for (int attempt = 0; attempt < 30; ++attempt) {
             double x = 0, y = 0, size = 0;
             int support = -1;
-            const Place place = placeFor(spec);
-            if (!spot(spec, place, scale, x, y, size, support)) return false;
-            SceneObject o = make(spec, size);
+            const Place place = placeFor(def);
+            if (!spot(def, place, scale, x, y, size, support)) return false;
+            SceneObject o = make(def, size);
             o.place = place;
             o.x = x, o.y = y, o.support = support, o.group = group;
             finish(o);
@@ -192,18 +192,18 @@ class Composer {
     }
 
     // A group: a row along a shelf, a cluster on the ground or the water, a flock in the air.
-    void placeGroup(int spec, int count, int group) {
+    void placeGroup(int def, int count, int group) {
         double x = 0, y = 0, size = 0;
         int support = -1;
         bool found = false;
-        const Place place = placeFor(spec);
+        const Place place = placeFor(def);
         for (int attempt = 0; attempt < 20 && !found; ++attempt)
-            found = spot(spec, place, 1.0, x, y, size, support);
+            found = spot(def, place, 1.0, x, y, size, support);
         if (!found) return;
-        const KindSpec& k = Catalogue::kind(spec);
-        double step = size * footprintWidth(spec);
+        const KindSpec& k = Catalogue::kind(def);
+        double step = size * footprintWidth(def);
         for (int i = 0; i < count; ++i) {
-            SceneObject o = make(spec, size * rng_.range(0.9, 1.1));
+            SceneObject o = make(def, size * rng_.range(0.9, 1.1));
             o.place = place;
             if (place == Place::Surface) {
                 o.x = x + i * (step + rng_.range(1, 5));
@@ -224,8 +224,8 @@ class Composer {
         }
     }
 
-    double footprintWidth(int spec) const {
-        const KindSpec& k = Catalogue::kind(spec);
+    double footprintWidth(int def) const {
+        const KindSpec& k = Catalogue::kind(def);
         return k.shape == Shape::Legacy ? traitsOf(k.legacy).width : shapeInfo(k.shape).width;
     }
 
@@ -261,13 +261,13 @@ bool allowed(Space space, Place p, bool water) {
     return false;
 }
 
-void layout(Scene& s, const SettingSpec& spec, Rng& rng, int w, int h) {
-    switch (spec.space) {
+void layout(Scene& s, const SettingSpec& def, Rng& rng, int w, int h) {
+    switch (def.space) {
         case Space::Outdoor: {
             s.horizon = std::round(h * rng.range(0.36, 0.44));
-            if (spec.water && spec.far == Far::Sea) {
+            if (def.water && def.far == Far::Sea) {
                 s.water = {0, s.horizon, static_cast<double>(w), s.horizon + std::round(h * 0.13)};
-            } else if (spec.water) {
+            } else if (def.water) {
                 double ww = w * rng.range(0.34, 0.46), x0 = rng.range(0.05, 0.95) * (w - ww);
                 double y0 = s.horizon + 30, y1 = y0 + h * rng.range(0.14, 0.19);
                 s.water = {std::round(x0), std::round(y0), std::round(x0 + ww), std::round(y1)};
@@ -314,24 +314,24 @@ int SceneBuilder::objectTarget(double d) {
 
 Scene SceneBuilder::build(Theme theme, Rng& rng, double difficulty, int occurrence, int width,
                           int height) {
-    const SettingSpec& spec = Catalogue::settings()[static_cast<std::size_t>(theme)];
+    const SettingSpec& def = Catalogue::settings()[static_cast<std::size_t>(theme)];
     Scene s;
     s.theme = theme;
     s.backdropSeed = rng.next();
     std::vector<int> moods;
     for (int m = 0; m < 3; ++m)
-        if (spec.moods & (1 << m)) moods.push_back(m);
+        if (def.moods & (1 << m)) moods.push_back(m);
     s.mood = moods[static_cast<std::size_t>(occurrence) % moods.size()];
     s.light = rng.chance(0.5) ? 1 : -1;
-    layout(s, spec, rng, width, height);
+    layout(s, def, rng, width, height);
 
     // This visit's share of the setting's kinds, so visits differ in what they hold.
     std::vector<int> big, medium, clutter, air;
-    for (const std::string& name : spec.kinds) {
+    for (const std::string& name : def.kinds) {
         int k = Catalogue::find(name);
         if (k < 0) continue;
         const KindSpec& ks = Catalogue::kind(k);
-        if (!allowed(spec.space, ks.place, s.water.any())) continue;
+        if (!allowed(def.space, ks.place, s.water.any())) continue;
         if (!rng.chance(0.78)) continue;
         if (ks.place == Place::Sky || ks.place == Place::Hanging)
             air.push_back(k);
@@ -343,7 +343,7 @@ Scene SceneBuilder::build(Theme theme, Rng& rng, double difficulty, int occurren
             medium.push_back(k);
     }
     // Calm early scenes hold fewer, larger things; crowded late ones more, smaller ones.
-    Composer c(s, spec, rng, width, height, 1.45 - 0.8 * difficulty);
+    Composer c(s, def, rng, width, height, 1.45 - 0.8 * difficulty);
     const int target = objectTarget(difficulty) + rng.between(0, 6);
     int group = 0;
     auto count = [&] { return static_cast<int>(s.objects.size()); };

@@ -171,7 +171,7 @@ struct PartState {
 enum class Place { Ground, Surface, Wall, Hanging, Sky, Water };
 
 struct SceneObject {
-    int spec = -1;  // the kind in the catalogue
+    int def = -1;  // the kind in the catalogue
     Kind kind = Kind::Rock;
     Shape shape = Shape::Legacy;
     double x = 0, y = 0;  // anchor in pixels: the middle of the object's base

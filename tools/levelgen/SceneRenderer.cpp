@@ -57,11 +57,11 @@ struct Light {
     double tintAlpha;
 };
 
-Light lightOf(const Scene& s, const SettingSpec& spec) {
-    if (spec.space == Space::Underwater)
+Light lightOf(const Scene& s, const SettingSpec& def) {
+    if (def.space == Space::Underwater)
         return {Rgb::hex(0x4fb4e4), Rgb::hex(0x1f6fa8), Rgb::hex(0x3a90c0), Rgb::hex(0x1a5080),
                 0.10};
-    if (spec.space == Space::Orbit)
+    if (def.space == Space::Orbit)
         return {Rgb::hex(0x060a20), Rgb::hex(0x2a2050), Rgb::hex(0x303060), Rgb::hex(0x102040),
                 0.08};
     switch (s.mood) {
@@ -116,22 +116,22 @@ void sky(cairo_t* cr, const Scene& s, const Light& l, Rng& rng, int w, int h) {
 }
 
 // Rows of shapes on the horizon, each row paler and bluer the farther it stands.
-void farLayers(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Light& l, Rng& rng,
+void farLayers(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng,
                int w) {
     const double hz = s.horizon;
-    const Rgb base = spec.groundColour;
+    const Rgb base = def.groundColour;
     for (int row = 0; row < 3; ++row) {
         const double fade = 0.75 - row * 0.22;
         const Rgb c = base.shade(0.8).mix(l.haze, fade);
         const double baseY = hz + 2;
-        switch (spec.far) {
+        switch (def.far) {
             case Far::Hills:
             case Far::Dunes: {
                 double x = -80;
                 cairo_move_to(cr, -10, baseY);
                 while (x < w + 100) {
                     double step = rng.range(140, 260), lift = rng.range(30, 90) * (1.2 - row * 0.3);
-                    if (spec.far == Far::Dunes) lift *= 0.6;
+                    if (def.far == Far::Dunes) lift *= 0.6;
                     cairo_curve_to(cr, x + step * 0.3, baseY - lift, x + step * 0.7, baseY - lift,
                                    x + step, baseY - lift * 0.2);
                     x += step;
@@ -289,12 +289,12 @@ void courses(cairo_t* cr, const Scene& s, Rng& rng, double top, int w, int h, co
     }
 }
 
-void ground(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Light& l, Rng& rng, int w,
+void ground(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng, int w,
             int h, double top) {
-    const Rgb g = spec.groundColour;
+    const Rgb g = def.groundColour;
     cairo_rectangle(cr, 0, top, w, h - top);
     gradient(cr, 0, top, 0, h, g.mix(l.haze, 0.35), g.shade(0.92), 8);
-    switch (spec.ground) {
+    switch (def.ground) {
         case Texture::Grass:
             dots(cr, rng, 0, top + 20, w, h, 40, g.shade(0.95), 10, 30);
             strokes(cr, s, rng, w, h, top + 4, 2400, g.shade(0.6), g.mix(Rgb::hex(0xf0ffd0), 0.35),
@@ -383,11 +383,11 @@ void water(cairo_t* cr, const Scene& s, Rng& rng, bool sea) {
     }
 }
 
-void wallTexture(cairo_t* cr, const SettingSpec& spec, Rng& rng, double y0, double y1, int w) {
-    const Rgb c = spec.wallColour;
+void wallTexture(cairo_t* cr, const SettingSpec& def, Rng& rng, double y0, double y1, int w) {
+    const Rgb c = def.wallColour;
     cairo_rectangle(cr, 0, y0, w, y1 - y0);
     fillRgb(cr, c);
-    switch (spec.wall) {
+    switch (def.wall) {
         case Texture::Stripes:
             for (double x = 0; x < w; x += 36) cairo_rectangle(cr, x, y0, 14, y1 - y0);
             fillRgb(cr, c.shade(0.86));
@@ -445,17 +445,17 @@ void wallTexture(cairo_t* cr, const SettingSpec& spec, Rng& rng, double y0, doub
 }
 
 // A floor of boards running away from the eye, or a carpet.
-void floorTexture(cairo_t* cr, const Scene& s, const SettingSpec& spec, Rng& rng, double top, int w,
+void floorTexture(cairo_t* cr, const Scene& s, const SettingSpec& def, Rng& rng, double top, int w,
                   int h) {
-    const Rgb c = spec.groundColour;
+    const Rgb c = def.groundColour;
     cairo_rectangle(cr, 0, top, w, h - top);
     gradient(cr, 0, top, 0, h, c.shade(0.82), c, 6);
-    if (spec.ground == Texture::Carpet) {
+    if (def.ground == Texture::Carpet) {
         dots(cr, rng, 0, top, w, h, 1400, c.shade(0.7), 0.8, 1.6);
         dots(cr, rng, 0, top, w, h, 900, c.mix(Rgb::hex(0xffffff), 0.35), 0.8, 1.4);
         return;
     }
-    if (spec.ground == Texture::Tiles) {
+    if (def.ground == Texture::Tiles) {
         courses(cr, s, rng, top, w, h, c, 30, false);
         return;
     }
@@ -498,8 +498,8 @@ void shelf(cairo_t* cr, const Shelf& sh, const Rgb& wood, int light) {
     fillRgb(cr, wood.shade(0.7));
 }
 
-void counter(cairo_t* cr, const SettingSpec& spec, Rng& rng, double top, int w, int h) {
-    const Rgb wood = spec.groundColour;
+void counter(cairo_t* cr, const SettingSpec& def, Rng& rng, double top, int w, int h) {
+    const Rgb wood = def.groundColour;
     cairo_rectangle(cr, 0, top - 14, w, 14);
     fillRgb(cr, wood.shade(1.12));
     cairo_rectangle(cr, 0, top, w, h - top);
@@ -527,7 +527,7 @@ void counter(cairo_t* cr, const SettingSpec& spec, Rng& rng, double top, int w, 
     fillRgb(cr, wood.shade(0.55));
 }
 
-void underwater(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Light& l, Rng& rng,
+void underwater(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng,
                 int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     gradient(cr, 0, 0, 0, s.horizon, l.skyTop, l.skyLow);
@@ -549,10 +549,10 @@ void underwater(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Ligh
         fillRgb(cr, Rgb::hex(0x3a6a7a).mix(l.haze, 0.7 - row * 0.25));
     }
     dots(cr, rng, 0, 0, w, s.horizon, 260, Rgb::hex(0xdff4ff), 1, 2.5);
-    ground(cr, s, spec, l, rng, w, h, s.horizon);
+    ground(cr, s, def, l, rng, w, h, s.horizon);
 }
 
-void orbit(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Light& l, Rng& rng, int w,
+void orbit(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng, int w,
            int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     gradient(cr, 0, 0, w, s.horizon, l.skyTop, l.skyLow);
@@ -566,29 +566,29 @@ void orbit(cairo_t* cr, const Scene& s, const SettingSpec& spec, const Light& l,
     ellipse(cr, ex - 14, 80, 26, 18);
     ellipse(cr, ex + 22, 104, 18, 12);
     fillRgb(cr, Rgb::hex(0x4caf6a));
-    ground(cr, s, spec, l, rng, w, h, s.horizon);
+    ground(cr, s, def, l, rng, w, h, s.horizon);
 }
 
 void backdrop(cairo_t* cr, const Scene& s, int w, int h) {
-    const SettingSpec& spec = Catalogue::settings()[static_cast<std::size_t>(s.theme)];
-    const Light l = lightOf(s, spec);
+    const SettingSpec& def = Catalogue::settings()[static_cast<std::size_t>(s.theme)];
+    const Light l = lightOf(s, def);
     Rng rng(s.backdropSeed);
-    switch (spec.space) {
+    switch (def.space) {
         case Space::Underwater:
-            underwater(cr, s, spec, l, rng, w, h);
+            underwater(cr, s, def, l, rng, w, h);
             break;
         case Space::Orbit:
-            orbit(cr, s, spec, l, rng, w, h);
+            orbit(cr, s, def, l, rng, w, h);
             break;
         case Space::Outdoor:
             sky(cr, s, l, rng, w, h);
-            farLayers(cr, s, spec, l, rng, w);
-            ground(cr, s, spec, l, rng, w, h, s.horizon);
-            if (s.water.any()) water(cr, s, rng, spec.far == Far::Sea);
+            farLayers(cr, s, def, l, rng, w);
+            ground(cr, s, def, l, rng, w, h, s.horizon);
+            if (s.water.any()) water(cr, s, rng, def.far == Far::Sea);
             break;
         case Space::Room:
         case Space::Counter: {
-            wallTexture(cr, spec, rng, 0, s.horizon, w);
+            wallTexture(cr, def, rng, 0, s.horizon, w);
             // The window light falls across the wall from the light's side.
             cairo_rectangle(cr, 0, 0, w, s.horizon);
             cairo_pattern_t* g =
@@ -603,15 +603,15 @@ void backdrop(cairo_t* cr, const Scene& s, int w, int h) {
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             cairo_rectangle(cr, 0, 0, w, 16);
-            fillRgb(cr, spec.wallColour.shade(0.7));
-            if (spec.space == Space::Room) {
-                floorTexture(cr, s, spec, rng, s.horizon, w, h);
+            fillRgb(cr, def.wallColour.shade(0.7));
+            if (def.space == Space::Room) {
+                floorTexture(cr, s, def, rng, s.horizon, w, h);
                 cairo_rectangle(cr, 0, s.horizon - 14, w, 14);
                 fillRgb(cr, Rgb::hex(0xf3efe6));
                 cairo_rectangle(cr, 0, s.horizon - 1, w, 2);
                 fillRgb(cr, Rgb::hex(0x8a8070));
             } else {
-                counter(cr, spec, rng, s.horizon, w, h);
+                counter(cr, def, rng, s.horizon, w, h);
             }
             const Rgb wood = Rgb::hex(0x9b6a43);
             for (const Shelf& sh : s.shelves)
@@ -619,7 +619,7 @@ void backdrop(cairo_t* cr, const Scene& s, int w, int h) {
             break;
         }
     }
-    if (s.mood > 0 && spec.space != Space::Underwater && spec.space != Space::Orbit) {
+    if (s.mood > 0 && def.space != Space::Underwater && def.space != Space::Orbit) {
         cairo_rectangle(cr, 0, s.horizon - 4, w, h - s.horizon + 4);
         fillRgb(cr, l.tint, l.tintAlpha);
     }
@@ -679,7 +679,7 @@ void drawObject(cairo_t* cr, const SceneObject& o, const Scene& s, const Light& 
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_new_path(cr);
-        PartPainter::paint(cr, o, Catalogue::kind(o.spec));
+        PartPainter::paint(cr, o, Catalogue::kind(o.def));
         cairo_restore(cr);
     }
     cairo_pattern_t* shape = cairo_pop_group(cr);
@@ -717,8 +717,8 @@ Image SceneRenderer::renderBackdrop(const Scene& scene, int width, int height) {
 
 void SceneRenderer::drawRegion(Image& target, const Image& backdropImage, const Scene& scene,
                                const Box& region) {
-    const SettingSpec& spec = Catalogue::settings()[static_cast<std::size_t>(scene.theme)];
-    const Light l = lightOf(scene, spec);
+    const SettingSpec& def = Catalogue::settings()[static_cast<std::size_t>(scene.theme)];
+    const Light l = lightOf(scene, def);
     DrawContext ctx(target);
     cairo_t* cr = ctx.get();
     cairo_rectangle(cr, region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
