@@ -112,6 +112,10 @@ Action action(const std::vector<std::string_view>& t) {
                             std::string(t[4])};
         return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
     }
+    if (cmd == "hover") {
+        expectArgs(t, 2, 2, "hover X Y");
+        return Hover{point(t[2], t[3])};
+    }
     if (cmd == "resize") {
         expectArgs(t, 2, 2, "resize WIDTH HEIGHT");
         double w = number(t[2], "the width");

@@ -6,6 +6,7 @@
 #include "platform/engine/DrawListBuilder.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
 
 namespace ts {
@@ -188,8 +189,23 @@ Object* Engine::scrollViewAt(Vec2 screen) const {
     return ScrollDrag::viewAt(*this, screen);
 }
 
+ButtonLook Engine::buttonLook() const {
+    ButtonLook look;
+    auto interactable = [](const Button* b) { return b != nullptr && b->interactable; };
+    // Held: while the press that began on it stays on it.
+    if (Object* held = ui_.pressedButton(*this); held != nullptr && input_.pointerHeld()) {
+        Button* under = buttonAt(input_.pointerPosition());
+        if (interactable(under) && &under->object() == held) look.pressed = held;
+    }
+    if (const std::optional<Vec2>& at = input_.hoverPosition(); at && !input_.pointerHeld()) {
+        Button* under = buttonAt(*at);
+        if (interactable(under)) look.hovered = &under->object();
+    }
+    return look;
+}
+
 std::vector<DrawItem> Engine::buildDrawList() const {
-    return DrawListBuilder::build(*this);
+    return DrawListBuilder::build(*this, buttonLook());
 }
 
 }  // namespace ts

@@ -21,6 +21,7 @@
 #include "platform/core/Task.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
+#include "platform/engine/DrawListBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
 #include "platform/net/HttpClient.h"
@@ -185,6 +186,8 @@ class Engine : public World {
     std::function<void()> afterRender;
 
     std::vector<DrawItem> buildDrawList() const;
+    // The buttons drawn as held and as lit in this frame.
+    ButtonLook buttonLook() const;
 
     // --- layouts
     // The layout the scene is laid out in; it follows the camera's shape at the start of
