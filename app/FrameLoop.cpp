@@ -135,20 +135,20 @@ void FrameLoop::noteFirstFrame() {
 
 void FrameLoop::noteSceneShown(uint64_t drawnBefore) {
     ts::Engine& engine = p_.engine;
-    if (engine.scenesLoaded() == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore) return;
-    scenesShown_ = engine.scenesLoaded();
-    double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - engine.lastSceneAskedAt()).count();
+    if (engine.scene().loaded == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore) return;
+    scenesShown_ = engine.scene().loaded;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - engine.scene().lastAskedAt)
+                    .count();
     char line[160];
     std::snprintf(line, sizeof line, "player: scene %d (%s) shown %.1f ms after it was asked for",
-                  engine.sceneIndex(), engine.sceneName().c_str(), ms);
+                  engine.scene().index, engine.scene().name.c_str(), ms);
     ts::log::info(line);
 }
 
 bool FrameLoop::runIsOver() {
     ts::Engine& engine = p_.engine;
-    if (!engine.fatalError().empty()) {
-        ts::log::error("player: cannot go on: " + engine.fatalError());
+    if (!engine.scene().fatalError.empty()) {
+        ts::log::error("player: cannot go on: " + engine.scene().fatalError);
         fatal_ = true;
         return true;
     }

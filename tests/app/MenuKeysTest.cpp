@@ -30,7 +30,7 @@ class MenuKeysTest : public SdlTest {
         renderer_ = std::make_unique<ts::SdlRenderer>(window_->renderer(), fonts_);
         h_ = std::make_unique<ts::Harness>(
             ts::HarnessOptions{TS_CONTENT_DIR, data_.path(), SceneTable::files()});
-        h_->engine().input().setSource(&input_);
+        h_->engine().services().input().setSource(&input_);
         events_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, h_->engine());
         keys_ = std::make_unique<MenuKeys>(h_->engine());
         events_->setMenuKeys(keys_.get());
@@ -112,7 +112,7 @@ TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
             wheel(layoutOf(button), notches);
             h().runFor(0.5);
         }
-        EXPECT_EQ(h().engine().sceneIndex(), scene);
+        EXPECT_EQ(h().engine().scene().index, scene);
         EXPECT_FALSE(shown("Canvas/ExitCan"));
         EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
     }
@@ -151,7 +151,7 @@ TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
     wheel(over, -1000);
     h().runFor(1.0);
     EXPECT_NEAR(list->offset(), list->maxOffset(), 0.01f);
-    EXPECT_EQ(h().engine().sceneIndex(), 2);
+    EXPECT_EQ(h().engine().scene().index, 2);
 }
 
 // Over a picture in level play the wheel pinches about the pointer.
@@ -169,7 +169,7 @@ TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
     ts::Vec2 now{c.x * 100 + point.x * k.x * 100, c.y * 100 + point.y * k.y * 100};
     EXPECT_NEAR(now.x, at.x, 0.02f * 1042);
     EXPECT_NEAR(now.y, at.y, 0.02f * 1042);
-    EXPECT_EQ(h().engine().sceneIndex(), 3);
+    EXPECT_EQ(h().engine().scene().index, 3);
 }
 
 struct BackCase {
@@ -211,7 +211,7 @@ TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
         }
         key(c.key);
         h().runFor(0.3);
-        EXPECT_EQ(h().engine().sceneIndex(), c.sceneAfter);
+        EXPECT_EQ(h().engine().scene().index, c.sceneAfter);
         if (c.shownAfter != nullptr) {
             EXPECT_TRUE(shown(c.shownAfter));
         }
