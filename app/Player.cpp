@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -143,12 +144,17 @@ std::vector<ts::DrawItem> noticeItems(const std::string& text) {
 }
 
 // Draws the frame with the keyboard's focus ring and the player's notice on top, when there
-// are any.
+// are any. The notice is asked for every frame: the store's state can change while the game
+// runs (another copy ends, a busy file becomes free).
 class RingRenderer : public ts::Renderer {
   public:
-    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::vector<ts::DrawItem> notice)
-        : inner_(inner), keys_(keys), notice_(std::move(notice)) {}
+    RingRenderer(ts::Renderer& inner, const MenuKeys& keys, std::function<std::string()> notice)
+        : inner_(inner), keys_(keys), noticeText_(std::move(notice)) {}
     void render(const std::vector<ts::DrawItem>& items, const ts::Camera& camera) override {
+        if (std::string text = noticeText_(); text != shownText_) {
+            notice_ = noticeItems(text);
+            shownText_ = std::move(text);
+        }
         std::vector<ts::DrawItem> ring = keys_.ring();
         if (ring.empty() && notice_.empty()) return inner_.render(items, camera);
         std::vector<ts::DrawItem> all;
@@ -163,6 +169,8 @@ class RingRenderer : public ts::Renderer {
   private:
     ts::Renderer& inner_;
     const MenuKeys& keys_;
+    std::function<std::string()> noticeText_;
+    std::string shownText_;
     std::vector<ts::DrawItem> notice_;
 };
 
@@ -343,7 +351,9 @@ void Player::wireEngine() {
     }
     engine.services().setDevice(std::move(device));
     p.menuKeys.emplace(engine);
-    p.ringRenderer.emplace(*p.renderer, *p.menuKeys, noticeItems(p.notice));
+    p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
+        return p.notice.empty() ? engine.services().store().notice() : p.notice;
+    });
     engine.services().setRenderer(&*p.ringRenderer);
     engine.services().input().setSource(&*p.keys);
 }

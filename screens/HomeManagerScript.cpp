@@ -136,15 +136,14 @@ void HomeManagerScript::frame() {
 
 void HomeManagerScript::SetDefultPrefs() {
     if (!ts::Prefs::hasKey(StoredKeys::kSelectlang)) {
-        ts::Prefs::setInt(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
-                                                       ? GameSettings::firstRunLanguage
-                                                       : Language);
+        ts::Prefs::setDefault(StoredKeys::kSelectlang, GameSettings::firstRunLanguage >= 0
+                                                           ? GameSettings::firstRunLanguage
+                                                           : Language);
     }
     // The stored key is the language's only store: the localization service follows it on
     // every load, not just the first run's.
     DisplayLanguage::apply();
-    for (const auto& d : StoredKeys::kDefaults)
-        if (!ts::Prefs::hasKey(d.key)) ts::Prefs::setInt(d.key, d.value);
+    for (const auto& d : StoredKeys::kDefaults) ts::Prefs::setDefault(d.key, d.value);
     StoredKeys::repairStarCount();
 }
 

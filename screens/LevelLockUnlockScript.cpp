@@ -16,7 +16,7 @@ std::string LevelLockUnlockScript::coinKey() const {
 
 void LevelLockUnlockScript::start() {
     if (ts::Prefs::getInt(StoredKeys::kLvlCount) >= lvlno) LockImg->object().setActive(false);
-    if (!ts::Prefs::hasKey(coinKey())) ts::Prefs::setInt(coinKey(), 0);
+    ts::Prefs::setDefault(coinKey(), 0);
 }
 
 void LevelLockUnlockScript::frame() {

@@ -6,9 +6,11 @@
 #include "state/Levels.h"
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
+#include "state/StoredKeys.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
+    ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
         Levels::selected = 0;

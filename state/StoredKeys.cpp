@@ -29,3 +29,23 @@ void StoredKeys::repairStarCount() {
                      " is not the sum of the level stars; set to " + std::to_string(sum));
     store.setInt(kStarCount, sum);
 }
+
+ts::Store::MergeRules StoredKeys::mergeRules() {
+    using Merge = ts::Store::Merge;
+    ts::Store::MergeRules rules;
+    rules.rule = [](std::string_view key) {
+        if (key == kTipsCount || key == kStatWins || key == kStatMisses || key == kStatHints ||
+            key == kStatPlaySeconds)
+            return Merge::Add;
+        if (isLevelStars(key) || key == kLvlCount || key == kStatBestStreak) return Merge::Max;
+        return Merge::Replace;
+    };
+    rules.derive = [](ts::Store::Values& values) {
+        int32_t sum = 0;
+        for (const auto& [key, value] : values)
+            if (isLevelStars(key)) sum = addSaturated(sum, value);
+        if (values.count(std::string(kStarCount)) != 0 || sum != 0)
+            values.insert_or_assign(std::string(kStarCount), sum);
+    };
+    return rules;
+}

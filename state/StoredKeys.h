@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/Store.h"
+
 struct StoredKeys {
     static constexpr std::string_view kSelectlang = "Selectlang";  // 0 English, else Chinese
     // The three settings are inverted: 0 means on.
@@ -55,4 +57,7 @@ struct StoredKeys {
     // "StarCount" is derived: the sum of every level's stars. A stored sum that disagrees (a
     // store edited or partly lost) is logged and replaced by the sum.
     static void repairStarCount();
+    // How two copies of the game sharing one store merge their writes: counters add, the
+    // best-of keys keep the larger value, "StarCount" is summed again, the rest is replaced.
+    static ts::Store::MergeRules mergeRules();
 };

@@ -20,6 +20,9 @@ int32_t getInt(std::string_view key) {
 void setInt(std::string_view key, int32_t v) {
     Engine::current().services().store().setInt(key, v);
 }
+void setDefault(std::string_view key, int32_t v) {
+    Engine::current().services().store().setDefault(key, v);
+}
 bool hasKey(std::string_view key) {
     return Engine::current().services().store().hasKey(key);
 }

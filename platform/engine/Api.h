@@ -28,6 +28,7 @@ float deltaTime();
 namespace Prefs {
 int32_t getInt(std::string_view key);
 void setInt(std::string_view key, int32_t v);
+void setDefault(std::string_view key, int32_t v);  // a fresh install's value of an absent key
 bool hasKey(std::string_view key);
 void deleteAll();
 }  // namespace Prefs

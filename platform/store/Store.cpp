@@ -1,9 +1,15 @@
 #include "platform/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -108,7 +114,7 @@ std::string columnText(sqlite3_stmt* row, int column) {
 
 struct Store::Connection {
     DbPtr db;
-    StatementPtr begin, commit, rollback, upsert, clear;
+    StatementPtr begin, commit, rollback, upsert, clear, version;
 
     std::string lastError() const { return db ? sqlite3_errmsg(db.get()) : "no database"; }
 
@@ -171,7 +177,18 @@ bool prepareStatements(Store::Connection& c) {
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     c.clear = c.prepare("DELETE FROM prefs");
-    return c.begin && c.commit && c.rollback && c.upsert && c.clear;
+    c.version = c.prepare("PRAGMA data_version");
+    return c.begin && c.commit && c.rollback && c.upsert && c.clear && c.version;
+}
+
+// Changes whenever another connection commits to the file; the same between this one's own.
+std::optional<int64_t> dataVersion(Store::Connection& c) {
+    if (!c.version) return std::nullopt;
+    std::optional<int64_t> version;
+    if (sqlite3_step(c.version.get()) == SQLITE_ROW)
+        version = sqlite3_column_int64(c.version.get(), 0);
+    sqlite3_reset(c.version.get());
+    return version;
 }
 
 bool loadRows(Store::Connection& c, std::map<std::string, int32_t, std::less<>>& values,
@@ -194,10 +211,22 @@ constexpr int kCommitBusyMs = 50;
 // The last commit of a run has no next frame, so it waits longer.
 constexpr int kLastCommitBusyMs = 2000;
 
+// How long the start waits for a file another program holds locked before it reads what it can
+// and goes on.
+constexpr int kOpenBusyMs = 1000;
+// A file that could not be had at start is tried again this often while nothing is pending.
+constexpr auto kRetryEvery = std::chrono::milliseconds(500);
+
+Store::MergeRules& mergeRules() {
+    static Store::MergeRules rules;
+    return rules;
+}
+
 // Opens, checks and reads one database; on failure says why and whether to move the file away.
 std::unique_ptr<Store::Connection> openDatabase(const std::string& location, bool isFile,
                                                 std::map<std::string, int32_t, std::less<>>& values,
-                                                OpenFailure& failure) {
+                                                OpenFailure& failure, int busyMs = kOpenBusyMs,
+                                                int64_t* version = nullptr) {
     auto c = std::make_unique<Store::Connection>();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(location.c_str(), &raw,
@@ -208,7 +237,7 @@ std::unique_ptr<Store::Connection> openDatabase(const std::string& location, boo
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 1000);
+    sqlite3_busy_timeout(raw, busyMs);
     // Until the file has passed every check, closing must not fold its log into it: a file
     // that fails is set aside as it was found, log included.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -251,6 +280,8 @@ std::unique_ptr<Store::Connection> openDatabase(const std::string& location, boo
     if (!c->exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
         return fail("create table");
     if (!prepareStatements(*c)) return fail("prepare");
+    // Taken before the rows: a commit by another copy in between shows as a change later.
+    if (version) *version = dataVersion(*c).value_or(0);
     OddValues odd;
     if (!loadRows(*c, values, odd)) {
         values.clear();
@@ -354,8 +385,37 @@ std::unique_ptr<Store> Store::openInMemory() {
     return std::make_unique<Store>(InMemoryTag{});
 }
 
+void Store::setMergeRules(MergeRules rules) {
+    mergeRules() = std::move(rules);
+}
+
 Store::~Store() {
     if (hasPendingWrites()) flush();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void Store::takeLock(const fs::path& directory) {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    sharedWithAnotherCopy_ = false;
+    lockFolder_ = directory;
+    const fs::path file = directory / kLockFileName;
+    const int fd =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log::warning("Store: " + file.string() +
+                     (fd < 0 ? " cannot be opened (" + std::string(std::strerror(errno)) + ")"
+                             : std::string(" is not a regular file")) +
+                     "; a second copy of the game on this folder would go unnoticed");
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    lockFd_ = fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    sharedWithAnotherCopy_ = true;
+    log::warning("Store: another copy of the game uses " + directory.string() +
+                 "; both save, each commit adding what this copy changed to the file's values");
 }
 
 void Store::openFile(const fs::path& directory) {
@@ -368,11 +428,13 @@ void Store::openFile(const fs::path& directory) {
         openMemory();
         return;
     }
+    takeLock(directory);
     const fs::path file = directory / kFileName;
     OpenFailure failure;
-    connection_ = openDatabase(file.string(), true, values_, failure);
+    connection_ = openDatabase(file.string(), true, values_, failure, kOpenBusyMs, &dataVersion_);
     if (connection_) {
         filePath_ = file;
+        noteIdentity();
         return;
     }
     if (!fs::exists(fs::symlink_status(file, ec))) {
@@ -383,15 +445,13 @@ void Store::openFile(const fs::path& directory) {
         return;
     }
     if (failure.kind == OpenFailure::Kind::Busy) {
-        log::error("Store: " + file.string() + " is in use (" + failure.reason +
-                   "); settings are kept in memory only");
-        openMemory();
+        openFallback(file, " is in use by another program", failure.reason, true);
         return;
     }
     if (failure.kind == OpenFailure::Kind::Unavailable &&
         fs::is_regular_file(fs::symlink_status(file, ec))) {
         openFallback(file, failure.readOnly ? " is read-only" : " cannot be used now",
-                     failure.reason);
+                     failure.reason, false);
         return;
     }
     std::string asideFailure;
@@ -406,9 +466,10 @@ void Store::openFile(const fs::path& directory) {
     log::error("Store: " + file.string() + " is unusable (" + failure.reason + "); set aside as " +
                aside->string() + ", starting a fresh store");
     OpenFailure second;
-    connection_ = openDatabase(file.string(), true, values_, second);
+    connection_ = openDatabase(file.string(), true, values_, second, kOpenBusyMs, &dataVersion_);
     if (connection_) {
         filePath_ = file;
+        noteIdentity();
         return;
     }
     log::error("Store: a fresh " + file.string() + " failed too (" + second.reason +
@@ -416,10 +477,21 @@ void Store::openFile(const fs::path& directory) {
     openMemory();
 }
 
-void Store::openFallback(const fs::path& file, const std::string& what, const std::string& reason) {
+void Store::openFallback(const fs::path& file, const std::string& what, const std::string& reason,
+                         bool busy) {
     openMemory();
     std::string snapshotFailure;
-    if (readSnapshot(file, values_, snapshotFailure)) {
+    const bool read = readSnapshot(file, values_, snapshotFailure);
+    if (busy) {
+        // The file is this game's, only held: it is tried again until it is free, and what
+        // this session does meanwhile is merged into it then.
+        busyAtStart_ = true;
+        retryFile_ = true;
+        log::error("Store: " + file.string() + what + " (" + reason + "); " +
+                   (read ? "this session starts from its progress as it stands on disk"
+                         : "its progress cannot be read yet (" + snapshotFailure + ")") +
+                   ", runs in memory and saves to it as soon as it is free");
+    } else if (read) {
         // The session goes on from the file's progress, so its writes may go over the file.
         retryFile_ = true;
         log::error("Store: " + file.string() + what + " (" + reason +
@@ -435,23 +507,138 @@ void Store::openFallback(const fs::path& file, const std::string& what, const st
     lastFailure_ = reason;
 }
 
-// The file of a session that runs in memory, tried again at a commit: on success its current
-// values are taken, with this session's writes on top, and commits go to it from now on.
-bool Store::reconnect() {
-    std::map<std::string, int32_t, std::less<>> fileValues;
+namespace {
+
+int32_t merged(Store::Merge rule, int32_t file, int32_t base, int32_t mine) {
+    switch (rule) {
+        case Store::Merge::Add: {
+            const int64_t sum = int64_t{file} + (int64_t{mine} - base);
+            return static_cast<int32_t>(std::clamp<int64_t>(
+                sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        }
+        case Store::Merge::Max:
+            return std::max(file, mine);
+        case Store::Merge::Replace:
+            break;
+    }
+    return mine;
+}
+
+}  // namespace
+
+// The file's values, newer than this copy's, with this copy's pending writes merged in; the
+// writes stay pending, now as changes against those values.
+void Store::rebase(const Values& file) {
+    const MergeRules& rules = mergeRules();
+    Values result = file;
+    for (auto& [key, pending] : dirtyKeys_) {
+        const int32_t mine = getInt(key);
+        const auto found = file.find(key);
+        if (found == file.end()) {
+            result.insert_or_assign(key, mine);
+            if (!pending.fromDefault) pending.base = 0;
+            continue;
+        }
+        const Merge rule = rules.rule ? rules.rule(key) : Merge::Replace;
+        result.insert_or_assign(key, pending.fromDefault
+                                         ? found->second
+                                         : merged(rule, found->second, pending.base, mine));
+        pending.base = found->second;
+        pending.fromDefault = false;
+    }
+    if (rules.derive) rules.derive(result);
+    values_ = std::move(result);
+}
+
+void Store::noteIdentity() {
+    struct stat st {};
+    if (::stat(filePath_.c_str(), &st) != 0) return;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+}
+
+bool Store::fileReplaced() {
+    if (filePath_.empty() || !connection_) return false;
+    struct stat st {};
+    if (::stat(filePath_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return st.st_dev != device_ || st.st_ino != inode_;
+}
+
+// The file at the store's path is no longer the one this session opened (deleted, with its
+// folder or alone, or replaced): the old one is let go and the path opened again, to be given
+// everything this session knows at this commit.
+bool Store::reopenReplaced() {
+    const fs::path file = filePath_;
+    std::error_code ec;
+    const bool gone = !fs::exists(fs::symlink_status(file, ec));
+    connection_.reset();
+    fs::create_directories(file.parent_path(), ec);
+    if (lockFolder_ == file.parent_path() &&
+        !fs::exists(fs::symlink_status(lockFolder_ / kLockFileName, ec)))
+        takeLock(lockFolder_);
+    Values fileValues;
     OpenFailure failure;
-    auto c = openDatabase(fallbackFile_.string(), true, fileValues, failure);
+    connection_ =
+        openDatabase(file.string(), true, fileValues, failure, kCommitBusyMs, &dataVersion_);
+    rewriteAll_ = true;
+    if (!connection_) {
+        log::error("Store: " + file.string() + (gone ? " was deleted" : " was replaced") +
+                   " while the game ran and cannot be opened again (" + failure.reason +
+                   "); this session's progress is kept in memory and tried again at the "
+                   "next commit");
+        filePath_.clear();
+        fallbackFile_ = file;
+        retryFile_ = true;
+        lastFailure_ = failure.reason;
+        return false;
+    }
+    noteIdentity();
+    log::error("Store: " + file.string() + (gone ? " was deleted" : " was replaced") +
+               " while the game ran; it is written again with everything this session knows");
+    return true;
+}
+
+// Writes every value that differs from the file's.
+bool Store::writeChanged(const Values& file) {
+    Connection* c = connection_.get();
+    for (const auto& [key, value] : values_) {
+        const auto found = file.find(key);
+        if (found != file.end() && found->second == value) continue;
+        sqlite3_stmt* upsert = c->upsert.get();
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 2, value);
+        const bool ok = c->run(upsert);
+        sqlite3_clear_bindings(upsert);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The file of a session that runs in memory, tried again at a commit: on success its current
+// values are taken, with this session's writes merged in, and commits go to it from now on.
+bool Store::reconnect() {
+    Values fileValues;
+    OpenFailure failure;
+    // A file busy since the start is tried between frames without waiting for it; the last
+    // commit waits as long as it does for a connected file.
+    const int waitMs = lastCommit_ ? kLastCommitBusyMs : busyAtStart_ ? 0 : kCommitBusyMs;
+    int64_t version = 0;
+    auto c = openDatabase(fallbackFile_.string(), true, fileValues, failure, waitMs, &version);
     if (!c) {
         lastFailure_ = failure.reason;
         return false;
     }
-    if (clearPending_) fileValues.clear();
-    for (const auto& key : dirtyKeys_) fileValues.insert_or_assign(key, getInt(key));
-    values_ = std::move(fileValues);
     connection_ = std::move(c);
+    dataVersion_ = version;
     filePath_ = fallbackFile_;
     fallbackFile_.clear();
     retryFile_ = false;
+    if (!clearPending_ && !rewriteAll_) rebase(fileValues);
+    noteIdentity();
+    if (busyAtStart_)
+        log::info("Store: " + filePath_.string() +
+                  " is free; this session goes on from its progress and saves to it");
+    busyAtStart_ = false;
     return true;
 }
 
@@ -470,13 +657,27 @@ int32_t Store::getInt(std::string_view key) const {
 
 void Store::setInt(std::string_view key, int32_t value) {
     const auto it = values_.find(key);
+    int32_t base = 0;
     if (it != values_.end()) {
-        if (it->second == value) return;
+        if (it->second == value) {
+            if (auto p = dirtyKeys_.find(key); p != dirtyKeys_.end()) p->second.fromDefault = false;
+            return;
+        }
+        base = it->second;
         it->second = value;
     } else {
         values_.emplace(std::string(key), value);
     }
-    if (dirtyKeys_.find(key) == dirtyKeys_.end()) dirtyKeys_.emplace(key);
+    if (auto p = dirtyKeys_.find(key); p != dirtyKeys_.end())
+        p->second.fromDefault = false;
+    else
+        dirtyKeys_.emplace(std::string(key), Pending{base, false});
+}
+
+void Store::setDefault(std::string_view key, int32_t value) {
+    if (hasKey(key)) return;
+    values_.emplace(std::string(key), value);
+    dirtyKeys_.insert_or_assign(std::string(key), Pending{value, true});
 }
 
 bool Store::hasKey(std::string_view key) const {
@@ -496,11 +697,33 @@ bool Store::hasPendingWrites() const {
     return clearPending_ || !dirtyKeys_.empty();
 }
 
+// Between commits, now and then: the other copy's lock looked at again, and a file that was
+// busy at start tried again even with nothing to write, so that its progress shows.
+void Store::retryLater() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextRetry_) return;
+    nextRetry_ = now + kRetryEvery;
+    if (sharedWithAnotherCopy_ && lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+        sharedWithAnotherCopy_ = false;
+        log::info("Store: the other copy of the game on " + lockFolder_.string() + " has ended");
+    }
+    if (busyAtStart_ && !fallbackFile_.empty()) reconnect();
+}
+
+std::string Store::notice() const {
+    if (sharedWithAnotherCopy_) return "Twinsight is already running with this progress";
+    if (!fallbackFile_.empty() && retryFile_)
+        return busyAtStart_ ? "Progress is not saved yet: another program holds the save file"
+                            : "Progress is not saved yet: the save file cannot be written";
+    return {};
+}
+
 void Store::commit() {
+    retryLater();
     if (!hasPendingWrites()) return;
     if (!fallbackFile_.empty()) {
         // Nothing is committed to the stand-in: what is pending is exactly what the file lacks.
-        if (!retryFile_ || !reconnect()) {
+        if (!retryFile_ || (busyAtStart_ && !lastCommit_) || !reconnect()) {
             if (!commitFailureLogged_ && retryFile_)
                 log::error("Store: " + fallbackFile_.string() + " still cannot be written (" +
                            lastFailure_ + "); the writes stay pending for the next commit");
@@ -510,6 +733,7 @@ void Store::commit() {
         commitFailureLogged_ = true;  // so that success is reported below
         lastFailure_.clear();
     }
+    if (fileReplaced() && !reopenReplaced()) return;
     Connection* c = connection_.get();
     if (!c) {
         clearPending_ = false;
@@ -518,10 +742,32 @@ void Store::commit() {
     }
     bool ok = c->run(c->begin.get());
     if (ok && clearPending_) ok = c->run(c->clear.get());
-    for (auto key = dirtyKeys_.begin(); ok && key != dirtyKeys_.end(); ++key) {
+    // Another copy (or program) wrote to the file since this one last did: its values are read
+    // inside this transaction and this copy's changes merged into them.
+    std::optional<int64_t> version;
+    if (ok && !filePath_.empty()) version = dataVersion(*c);
+    const bool merge =
+        ok && !clearPending_ && (rewriteAll_ || (version && *version != dataVersion_));
+    if (merge) {
+        Values fileValues;
+        OddValues odd;
+        ok = loadRows(*c, fileValues, odd);
+        if (ok) {
+            if (rewriteAll_) {
+                for (const auto& [key, value] : fileValues) values_.try_emplace(key, value);
+                if (mergeRules().derive) mergeRules().derive(values_);
+            } else {
+                rebase(fileValues);
+            }
+            if (version) dataVersion_ = *version;
+            ok = writeChanged(fileValues);
+        }
+    }
+    for (auto key = dirtyKeys_.begin(); ok && !merge && key != dirtyKeys_.end(); ++key) {
         sqlite3_stmt* upsert = c->upsert.get();
-        sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-        sqlite3_bind_int64(upsert, 2, getInt(*key));
+        sqlite3_bind_text(upsert, 1, key->first.data(), static_cast<int>(key->first.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 2, getInt(key->first));
         ok = c->run(upsert);
         sqlite3_clear_bindings(upsert);
     }
@@ -539,8 +785,10 @@ void Store::commit() {
     if (commitFailureLogged_)
         log::info("Store: commits to " + filePath_.string() + " work again; progress is saved to " +
                   filePath_.string() + " again");
+    if (version) dataVersion_ = *version;
     commitFailureLogged_ = false;
     clearPending_ = false;
+    rewriteAll_ = false;
     dirtyKeys_.clear();
 }
 
@@ -548,7 +796,9 @@ bool Store::flush() {
     if (!hasPendingWrites()) return true;
     if (connection_ && connection_->db)
         sqlite3_busy_timeout(connection_->db.get(), kLastCommitBusyMs);
+    lastCommit_ = true;
     commit();
+    lastCommit_ = false;
     if (connection_ && connection_->db) sqlite3_busy_timeout(connection_->db.get(), kCommitBusyMs);
     if (!hasPendingWrites()) return true;
     const size_t keys = dirtyKeys_.size();

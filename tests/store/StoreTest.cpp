@@ -655,3 +655,66 @@ TEST_F(StoreTest, LockedDatabaseIsWaitedForAtExitAndReportedWhenItStaysLocked) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+// Two stores on one folder, each writing from what it read at its start: the second is told
+// of the first, and every commit merges its own changes into the file's values by the rules.
+TEST_F(StoreTest, TwoStoresOnOneFolderMergeTheirChangesByKey) {
+    Store::setMergeRules(
+        {[](std::string_view key) {
+             if (key.starts_with("Count")) return Store::Merge::Add;
+             if (key.starts_with("Best")) return Store::Merge::Max;
+             return Store::Merge::Replace;
+         },
+         [](Store::Values& values) { values["Total"] = values["Best1"] + values["Best2"]; }});
+    {
+        Store seed(dir_);
+        seed.setInt("Count", 10);
+        seed.setInt("Best1", 2);
+        seed.setInt("Plain", 1);
+    }
+    log::LogCapture capture;
+    Store first(dir_);
+    Store second(dir_);
+    EXPECT_FALSE(first.sharedWithAnotherCopy());
+    EXPECT_TRUE(second.sharedWithAnotherCopy());
+    EXPECT_EQ(second.notice(), "Twinsight is already running with this progress");
+    EXPECT_TRUE(capture.contains("another copy of the game uses " + dir_.string()));
+
+    struct Write {
+        Store& store;
+        const char* key;
+        int32_t value;
+    };
+    for (const Write& w : std::vector<Write>{
+             {first, "Count", 13},
+             {second, "Count", 9},  // +3 and -1
+             {first, "Best1", 5},
+             {second, "Best1", 3},  // a best of 5 stays
+             {first, "Plain", 7},
+             {second, "Plain", 8},  // the last writer wins
+             {second, "Best2", 4},  // a key the other never saw
+         }) {
+        w.store.setInt(w.key, w.value);
+        w.store.commit();
+        ASSERT_FALSE(w.store.hasPendingWrites());
+    }
+    // A fresh install's value does not take the place of one already known or in the file.
+    second.setDefault("Count", 100);
+    EXPECT_FALSE(second.hasPendingWrites());
+    first.setDefault("Fresh", 1);
+    first.commit();
+    const Values expected{{"Best1", 5}, {"Best2", 4}, {"Count", 12},
+                          {"Fresh", 1}, {"Plain", 8}, {"Total", 9}};
+    EXPECT_EQ(first.values(), expected);
+    first.setInt("Count", 12);  // no change: nothing to write
+    EXPECT_FALSE(first.hasPendingWrites());
+    Store::setMergeRules({});
+    const Values onDisk = Store(dir_).values();
+    EXPECT_EQ(onDisk, expected);
+}
+
+}  // namespace
+}  // namespace ts
