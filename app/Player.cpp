@@ -372,7 +372,9 @@ void Player::startScript(std::vector<script::Command> commands) {
                 SDL_Event e{};
                 e.type = type;
                 if (p.lifecycleHook != nullptr) SDL_PushEvent(&e);
-            }});
+            },
+            // The window system then reports the new size, as it does for a user's drag.
+            [&p](int w, int h) { SDL_SetWindowSize(p.window->window(), w, h); }});
 }
 
 void Player::wireSession() {

@@ -120,6 +120,14 @@ Action action(const std::vector<std::string_view>& t) {
         if (!code) throw LineError{"key: unknown key name " + quoted(t[2])};
         return Key{std::string(t[2]), *code, duration(t[3])};
     }
+    if (cmd == "resize") {
+        expectArgs(t, 2, 2, "resize WIDTH HEIGHT");
+        double w = number(t[2], "the width");
+        double h = number(t[3], "the height");
+        if (w < 16 || h < 16 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+            throw LineError{"resize: the size must be whole pixels from 16 to 16384"};
+        return Resize{static_cast<int>(w), static_cast<int>(h)};
+    }
     if (cmd == "screenshot") {
         expectArgs(t, 1, 1, "screenshot FILE");
         return Screenshot{std::string(t[2])};

@@ -47,6 +47,11 @@ struct Wheel {
     ts::Vec2 point;
     float notches = 0;
 };
+// The window's new size in pixels, as a user's drag, a turn of a tablet or fullscreen makes it.
+struct Resize {
+    int width = 0;
+    int height = 0;
+};
 struct Screenshot {
     std::string file;
 };
@@ -60,8 +65,8 @@ struct Event {
 };
 struct Quit {};
 
-using Action =
-    std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Screenshot, Dump, Event, Quit>;
+using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Resize, Screenshot,
+                            Dump, Event, Quit>;
 
 struct Command {
     double time = 0;

@@ -24,6 +24,8 @@ class ScriptRunner {
         std::function<void(ts::Vec2 screen, float notches)> wheel = {};
         // A platform event by SDL type; a runner without it fails event commands.
         std::function<void(uint32_t type)> event = {};
+        // A new window size; a runner without it fails resize commands.
+        std::function<void(int width, int height)> resize = {};
     };
 
     ScriptRunner(std::vector<script::Command> commands, Hooks hooks);

@@ -7,7 +7,19 @@ namespace ts {
 void Camera::setScreenSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    scale_ = std::min(width_ / (2.0f * kHalfWidth), height_ / (2.0f * kHalfHeight));
+    if (width_ >= kLandscapeRatio * height_)
+        orientation_ = Orientation::Landscape;
+    else if (height_ > width_)
+        orientation_ = Orientation::Portrait;
+    if (orientation_ == Orientation::Landscape)
+        scale_ = height_ / (2.0f * kHalfHeight);
+    else
+        scale_ = std::min(width_ / (2.0f * kHalfWidth), height_ / (2.0f * kHalfHeight));
+}
+
+Vec2 Camera::canvasHalfSize() const {
+    if (orientation_ == Orientation::Landscape) return {width_ * 0.5f / scale_, kHalfHeight};
+    return {kHalfWidth, kHalfHeight};
 }
 
 Vec3 Camera::screenToWorld(Vec2 screen) const {

@@ -1,21 +1,31 @@
-// The main camera: orthographic, centred on the origin, showing the whole 1080 x 1920 canvas
-// (19.2 world units high) letterboxed in a screen of any shape.
+// The main camera: orthographic, centred on the origin. A window taller than wide shows the
+// whole 1080 x 1920 portrait canvas letterboxed; a wide one (at least 1.2 times as wide as high)
+// shows a landscape canvas 1920 layout units high and as wide as the window.
 #pragma once
 
 #include "platform/base/Math.h"
 
 namespace ts {
 
+// Which of a scene's two layouts is on.
+enum class Orientation { Portrait, Landscape };
+
 class Camera {
   public:
     static constexpr float kHalfHeight = 9.6f;
     static constexpr float kHalfWidth = 5.4f;
+    // Landscape from this width-to-height ratio on. Between square and this the layout stays
+    // as it was, so a window dragged about that shape does not flip back and forth.
+    static constexpr float kLandscapeRatio = 1.2f;
 
     void setScreenSize(int width, int height);
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Pixels per world unit.
     float pixelsPerUnit() const { return scale_; }
+    Orientation orientation() const { return orientation_; }
+    // Half the canvas in world units: 5.4 x 9.6 in portrait, the whole window in landscape.
+    Vec2 canvasHalfSize() const;
 
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
@@ -24,6 +34,7 @@ class Camera {
     int width_ = 540;
     int height_ = 960;
     float scale_ = 50.0f;
+    Orientation orientation_ = Orientation::Portrait;
 };
 
 }  // namespace ts

@@ -21,6 +21,7 @@ enum class ComponentKind : unsigned char {
     SoundChannel,
     GridLayout,
     ScrollView,
+    LayoutRules,
 };
 
 class Component {

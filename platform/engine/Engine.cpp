@@ -44,6 +44,7 @@ void Engine::step(double dt) {
     makeCurrent();
     advanceClock(dt);
     if (pendingScene_) performSceneLoad();
+    followScreenShape();
     // Input, the network, then messages from Java.
     services_.input().sample(time_);
     services_.http().poll();

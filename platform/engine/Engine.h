@@ -118,6 +118,13 @@ class Engine : public World {
     // Called after every frame's render, with the frame's draw list (screenshots, automation).
     std::function<void()> afterRender;
 
+    // --- layouts
+    // The layout the scene is laid out in; it follows the camera's shape at the start of
+    // every frame, and every object that has landscape rules moves with it (nothing is rebuilt).
+    Orientation orientation() const { return laidOut_; }
+    // Puts the objects below `root` (null: every object) in the current layout.
+    void applyLayout(Object* root = nullptr);
+
   private:
     // The World's side of the engine, for the folders below it and for components (game code
     // with the engine itself uses the public functions above and services()).
@@ -151,6 +158,7 @@ class Engine : public World {
     };
 
     void advanceClock(double dt);
+    void followScreenShape();
     void performSceneLoad();
     void markDestroyed(Object& object);
     void removeDestroyed();
@@ -192,6 +200,8 @@ class Engine : public World {
     UiEvents ui_;
 
     Services services_;
+    Orientation laidOut_ = Orientation::Portrait;
+    Vec2 laidOutHalf_{Camera::kHalfWidth, Camera::kHalfHeight};
 };
 
 }  // namespace ts

@@ -1,9 +1,15 @@
 // Scene loads (requested at any time, carried out at the start of the next frame), template
-// clones, and the load steps of the controllers they bring.
+// clones, the load steps of the controllers they bring, and the switch between the layouts.
+#include <algorithm>
+#include <functional>
+
 #include "platform/core/Controller.h"
 #include "platform/engine/Engine.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GridLayout.h"
+#include "platform/scene/LayoutRules.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 
@@ -12,6 +18,7 @@ Object* Engine::instantiate(std::string_view templatePath, Object* parent) {
     if (file == nullptr) return nullptr;
     std::vector<Object*> built = SceneLoader::build(*this, *file, parent);
     if (built.empty()) return nullptr;
+    applyLayout(built.front());
     runLoadSteps(*built.front());
     return built.front();
 }
@@ -71,6 +78,7 @@ void Engine::performSceneLoad() {
     scene_.name = file->name;
     scene_.back = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
+    for (Object* r : built) applyLayout(r);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);
     services_.resources().releaseUnusedSprites();
@@ -91,6 +99,88 @@ void Engine::runLoadSteps(Object& root) {
         c->loaded_ = true;
         guarded(std::string(c->typeName()) + ".load", [c] { c->load(); });
     }
+}
+
+}  // namespace ts
+
+namespace ts {
+
+namespace {
+
+// A list scrolled down to some level shows that level in its top row in the other layout too,
+// whatever the columns become.
+struct ScrolledList {
+    ScrollView* view;
+    GridLayout* grid;
+    int first;  // the first item of the top row shown
+
+    void showFirstAtTop() const {
+        grid->arrange();
+        int row = first / std::max(1, grid->columns);
+        view->setOffset(static_cast<float>(row) * view->rowHeight());
+    }
+};
+
+std::vector<ScrolledList> scrolledLists(const Engine& engine) {
+    std::vector<ScrolledList> lists;
+    engine.walk(
+        [&](Object& o) {
+            auto* view = o.get<ScrollView>();
+            Object* content = view != nullptr ? o.child(0) : nullptr;
+            auto* grid = content != nullptr ? content->get<GridLayout>() : nullptr;
+            if (grid == nullptr || view->rowHeight() <= 0.0f) return;
+            int row = static_cast<int>(view->offset() / view->rowHeight() + 0.5f);
+            lists.push_back({view, grid, row * std::max(1, grid->columns)});
+        },
+        false);
+    return lists;
+}
+
+}  // namespace
+
+void Engine::followScreenShape() {
+    Orientation now = services_.camera().orientation();
+    Vec2 half = services_.camera().canvasHalfSize();
+    if (now == laidOut_ && half == laidOutHalf_) return;
+    bool flipped = now != laidOut_;
+    laidOut_ = now;
+    laidOutHalf_ = half;
+    if (flipped)
+        log::info(now == Orientation::Landscape ? "layout: landscape" : "layout: portrait");
+    applyLayout(nullptr);
+}
+
+void Engine::applyLayout(Object* root) {
+    const bool landscape = laidOut_ == Orientation::Landscape;
+    std::vector<LayoutRules*> placed;
+    // Parents before children: a child's anchors are taken on its parent's final rectangle.
+    std::function<void(Object&)> visit = [&](Object& o) {
+        if (o.destroyed_) return;
+        if (auto* rules = o.get<LayoutRules>()) {
+            if (!landscape) {
+                rules->toPortrait();
+            } else {
+                // A root's rules are read in its own units, on the whole canvas.
+                Vec2 parent = o.parent_ != nullptr ? o.parent_->size
+                                                   : Vec2{laidOutHalf_.x * 2.0f / o.localScale.x,
+                                                          laidOutHalf_.y * 2.0f / o.localScale.y};
+                rules->toLandscape(parent);
+                placed.push_back(rules);
+            }
+        }
+        for (Object* c : o.children_) visit(*c);
+    };
+    std::vector<ScrolledList> lists =
+        root == nullptr ? scrolledLists(*this) : std::vector<ScrolledList>{};
+    if (root != nullptr) {
+        visit(*root);
+    } else {
+        for (Object* r : persistentRoots_) visit(*r);
+        for (Object* r : sceneRoots_) visit(*r);
+    }
+    for (LayoutRules* rules : placed)
+        if (!rules->match.empty()) rules->matchTarget(findPath(rules->match));
+    for (const ScrolledList& l : lists) l.showFirstAtTop();
 }
 
 }  // namespace ts

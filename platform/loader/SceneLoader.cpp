@@ -18,6 +18,7 @@
 #include "platform/scene/GridLayout.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/LayoutRules.h"
 #include "platform/scene/ScrollView.h"
 
 namespace ts {
@@ -221,7 +222,7 @@ class Validator {
     void object(const Json& o, const std::string& at) {
         if (!o.is_object()) fail(at, "an object must be a JSON object");
         static const std::set<std::string, std::less<>> keys = {
-            "name", "tag", "active", "pos", "scale", "size", "components", "children"};
+            "name", "tag", "active", "pos", "scale", "size", "components", "children", "landscape"};
         for (const auto& [k, v] : o.items())
             if (!keys.contains(k)) fail(at + "/" + k, "unknown member of an object");
         if (!o.contains("name") || !o["name"].is_string())
@@ -235,6 +236,7 @@ class Validator {
             fail(at + "/scale", "must be [x, y] or [x, y, z]");
         if (o.contains("size") && !isVec(o["size"], 2, 2))
             fail(at + "/size", "must be [width, height]");
+        if (o.contains("landscape")) landscape(o, o["landscape"], at + "/landscape");
         if (o.contains("components")) {
             if (!o["components"].is_array()) fail(at + "/components", "must be an array");
             for (size_t i = 0; i < o["components"].size(); ++i)
@@ -244,6 +246,33 @@ class Validator {
             if (!o["children"].is_array()) fail(at + "/children", "must be an array");
             for (size_t i = 0; i < o["children"].size(); ++i)
                 object(o["children"][i], at + "/children/" + std::to_string(i));
+        }
+    }
+
+    void landscape(const Json& o, const Json& l, const std::string& at) {
+        if (!l.is_object()) fail(at, "must be an object of layout rules");
+        for (const auto& [k, v] : l.items()) {
+            std::string here = at + "/" + k;
+            if (k == "anchorMin" || k == "anchorMax") {
+                if (!isVec(v, 2, 2) || v[0] < 0 || v[0] > 1 || v[1] < 0 || v[1] > 1)
+                    fail(here, "expected [x, y] from 0 to 1");
+            } else if (k == "pos" || k == "size" || k == "scale") {
+                value(v, Value::Vec2, here);
+            } else if (k == "fit") {
+                if (!isVec(v, 2, 2) || v[0] <= 0 || v[1] <= 0)
+                    fail(here, "expected a [width, height] greater than 0");
+            } else if (k == "active") {
+                value(v, Value::Bool, here);
+            } else if (k == "match") {
+                if (!v.is_string()) fail(here, "expected an object path");
+                if (!isTemplate_) target(v, here);
+            } else if (k == "minColumns") {
+                if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 100)
+                    fail(here, "expected a whole number from 1 to 100");
+                if (!hasComponent(o, "GridLayout")) fail(here, "only a GridLayout has columns");
+            } else {
+                fail(here, "unknown layout rule");
+            }
         }
     }
 
@@ -499,12 +528,32 @@ class Builder {
         o.size = vec2(j.value("size", Json()), {});
         if (j.contains("components"))
             for (const auto& c : j["components"]) component(o, c);
+        if (j.contains("landscape")) landscape(o, j["landscape"]);
         if (j.contains("children"))
             for (const auto& c : j["children"]) {
                 std::string name = c["name"].get<std::string>();
                 object(c, &o, path.empty() ? name : path + "/" + name);
             }
         return o;
+    }
+
+    static std::optional<Vec2> rule(const Json& l, const char* key) {
+        if (!l.contains(key)) return std::nullopt;
+        return vec2(l[key], {});
+    }
+
+    void landscape(Object& o, const Json& l) {
+        auto& rules = o.add<LayoutRules>();
+        rules.anchorMin = rule(l, "anchorMin");
+        rules.anchorMax = rule(l, "anchorMax");
+        rules.pos = rule(l, "pos");
+        rules.size = rule(l, "size");
+        rules.scale = rule(l, "scale");
+        rules.fit = rule(l, "fit");
+        if (l.contains("active")) rules.active = l["active"].get<bool>();
+        rules.match = normalisePath(l.value("match", std::string()));
+        rules.minColumns = l.value("minColumns", 0);
+        rules.keepPortrait();
     }
 
     void component(Object& o, const Json& c) {

@@ -77,7 +77,7 @@ void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& came
     SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
     SDL_RenderClear(renderer_);
     // The canvas itself is black, as on a phone; the bars around it stay a shade lighter.
-    SDL_FRect canvas = toSdl({0, 0}, {Camera::kHalfWidth, Camera::kHalfHeight}, camera);
+    SDL_FRect canvas = toSdl({0, 0}, camera.canvasHalfSize(), camera);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRectF(renderer_, &canvas);
     for (const DrawItem& d : items) {

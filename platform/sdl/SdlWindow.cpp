@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,7 +12,25 @@
 
 namespace ts {
 
+const char* SdlWindow::orientationsFor(int widthPixels, int heightPixels, float densityDpi) {
+    constexpr float kTabletDp = 600.0f;
+    constexpr float kDpPerInch = 160.0f;
+    if (densityDpi <= 0.0f) return "Portrait";
+    float narrowDp =
+        static_cast<float>(std::min(widthPixels, heightPixels)) * kDpPerInch / densityDpi;
+    return narrowDp >= kTabletDp ? "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown"
+                                 : "Portrait";
+}
+
 SdlWindow::SdlWindow(const Options& options) {
+    // Read by the phone's window only, when it is made; the desktop ignores it.
+    SDL_DisplayMode display{};
+    float densityDpi = 0.0f;
+    if (SDL_GetDesktopDisplayMode(0, &display) == 0 &&
+        SDL_GetDisplayDPI(0, &densityDpi, nullptr, nullptr) == 0)
+        SDL_SetHintWithPriority(SDL_HINT_ORIENTATIONS,
+                                orientationsFor(display.w, display.h, densityDpi),
+                                SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = options.width;

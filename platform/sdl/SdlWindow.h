@@ -41,6 +41,11 @@ class SdlWindow {
     // The display's refresh rate, 60 when unknown.
     int refreshRate() const;
 
+    // The orientations a phone's system may turn the window to (SDL's hint): every way on a
+    // tablet, whose narrow side is at least 600 dp, where the game lays itself out for either
+    // shape; portrait only on a phone. An unknown density counts as a phone.
+    static const char* orientationsFor(int widthPixels, int heightPixels, float densityDpi);
+
   private:
     // Accelerated where a GPU draws; SDL's software renderer where GL itself would run on the
     // CPU (a virtual X server, a machine without a GPU driver).

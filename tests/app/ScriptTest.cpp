@@ -84,6 +84,14 @@ TEST(ScriptParse, WheelTakesAPointAndNotches) {
     EXPECT_FLOAT_EQ(w.notches, -2.5f);
 }
 
+TEST(ScriptParse, ResizeTakesAWindowSizeInWholePixels) {
+    auto p = script::parse("3 resize 1920 1080\n");
+    ASSERT_FALSE(p.error) << p.error->text();
+    auto r = std::get<script::Resize>(p.commands.at(0).action);
+    EXPECT_EQ(r.width, 1920);
+    EXPECT_EQ(r.height, 1080);
+}
+
 TEST(ScriptParse, OrdersByTimeKeepingFileOrderForEqualTimes) {
     auto p = script::parse("2 dump b\n1 dump a\n2 dump c\n0 quit\n");
     ASSERT_FALSE(p.error);
@@ -135,6 +143,9 @@ TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
         {"1 dump a b"sv, 1, "usage: TIME dump FILE"},
         {"1 quit now"sv, 1, "usage: TIME quit"},
         {"1 wheel 0 0"sv, 1, "usage: TIME wheel X Y NOTCHES"},
+        {"1 resize 1920"sv, 1, "usage: TIME resize WIDTH HEIGHT"},
+        {"1 resize 1920 10"sv, 1, "whole pixels from 16 to 16384"},
+        {"1 resize 1920.5 1080"sv, 1, "whole pixels from 16 to 16384"},
         {"1 event"sv, 1, "usage: TIME event NAME"},
         {"1 event LOW_MEMORY now"sv, 1, "usage: TIME event NAME"},
         {"1 event low_memory"sv, 1, "unknown event \"low_memory\""},

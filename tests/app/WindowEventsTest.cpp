@@ -1,5 +1,7 @@
 #include "app/WindowEvents.h"
 
+#include <tuple>
+
 #include "SdlTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlInput.h"
@@ -55,6 +57,37 @@ class WindowEventsTest : public SdlTest {
     std::unique_ptr<ts::Harness> h_;
     std::unique_ptr<WindowEvents> events_;
 };
+
+// A window made wide by the window system lays the scene out in landscape at the next frame,
+// and turns back as it is made tall again.
+TEST_F(WindowEventsTest, AResizeSwitchesTheLayoutByTheWindowsShape) {
+    for (auto [w, hgt, layout] : {std::tuple{1920, 1080, ts::Orientation::Landscape},
+                                  std::tuple{540, 960, ts::Orientation::Portrait}}) {
+        SDL_SetWindowSize(window_->window(), w, hgt);
+        for (SDL_Event e; SDL_PollEvent(&e);) events_->handle(e);
+        h_->step();
+        EXPECT_EQ(h_->engine().services().camera().screenWidth(), w);
+        EXPECT_EQ(h_->engine().orientation(), layout) << w << "x" << hgt;
+    }
+}
+
+TEST(WindowOrientations, TabletsTurnAndPhonesStayUpright) {
+    struct Case {
+        int w, h;
+        float dpi;
+        bool turns;
+    } cases[] = {
+        {1080, 2400, 420, false},  // a phone: 411 dp across
+        {1600, 2560, 320, true},   // a 10-inch tablet: 800 dp
+        {1200, 1920, 320, true},   // a 7-inch tablet: exactly 600 dp
+        {1176, 2400, 320, false},  // a folded foldable: 588 dp
+        {1080, 2400, 0, false},    // no density known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(ts::SdlWindow::orientationsFor(c.w, c.h, c.dpi)) != "Portrait",
+                  c.turns)
+            << c.w << "x" << c.h << " at " << c.dpi;
+}
 
 TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
     for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},

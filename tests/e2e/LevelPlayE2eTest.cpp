@@ -96,4 +96,76 @@ TEST_F(LevelPlayE2e, ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNoth
     EXPECT_EQ(back["store"], lost["store"]);
 }
 
+// The window of a desktop player resized in the middle of a level, from wide to tall and back:
+// the level goes on as it was, and it can be won in the new layout.
+TEST_F(LevelPlayE2e, AResizeMidLevelKeepsTheLevelAndPlayGoesOn) {
+    auto areas = e2e::levelAreas(kRealContent, 1);
+    ASSERT_EQ(areas.size(), 5u);
+    auto on = [&](const char* picture, const e2e::Area& a) {
+        return std::string(" tap @") + picture + " " + std::to_string(a.x) + " " +
+               std::to_string(a.y) + "\n";
+    };
+    std::string script = kToLevelOne;
+    script += "17" + on("MainDifferentImg", areas[0]);
+    script += "17.5" + on("MainDifferentImg", areas[1]);
+    script += "18 tap @MainOriginalImg -500 -360\n";  // a corner: a miss
+    // About the left picture's middle (the board at 1920 x 1080 is 1.584 times its size).
+    script += "18.5 pinch -854 -75 1.8 0.5\n";
+    script += dump(20, "wide.json");
+    script += "20.2 resize 540 960\n" + dump(20.6, "tall.json");
+    script += "20.7 screenshot " + file("tall.png").string() + "\n";
+    script += "21 resize 1920 1080\n" + dump(21.4, "wide_again.json");
+    script += "21.5 pinch -854 -75 0.3 0.5\n";  // back to 1x, so every difference shows
+    for (int k = 2; k < 5; ++k)
+        script += std::to_string(22.5 + 0.3 * k) + on("MainDifferentImg", areas[k]);
+    script += dump(27, "won.json") + "27.1 quit\n";
+    fs::path p = file("script.txt");
+    std::ofstream(p) << script;
+    auto run = e2e::runProgram(TWINSIGHT_EXE,
+                               {"--headless", "--fast", "--fixed-dt", "0.0166667", "--offline",
+                                "--size", "1920x1080", "--content", kRealContent.string(),
+                                "--data-dir", file("data").string(), "--script", p.string()},
+                               file("output.txt"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("layout: portrait"), std::string::npos);
+
+    // What a resize may change: the guards beside the pictures, the time played; the miss's
+    // cross goes on its own after two seconds.
+    auto kept = [&](const char* name) {
+        auto d = readJson(file(name));
+        d["store"].erase("StatPlaySeconds");
+        nlohmann::json active = nlohmann::json::array();
+        for (const auto& p : d["active"]) {
+            std::string path = p.get<std::string>();
+            if (path.find("TapGuards") == std::string::npos &&
+                path.find("WrongImg") == std::string::npos)
+                active.push_back(p);
+        }
+        d["active"] = active;
+        return d;
+    };
+    auto wide = kept("wide.json");
+    EXPECT_TRUE(e2e::isActive(wide, "Canvas/Header/Hearts/Heart2"));
+    for (const char* name : {"tall.json", "wide_again.json"}) {
+        SCOPED_TRACE(name);
+        auto after = kept(name);
+        EXPECT_EQ(after["scene"], wide["scene"]);
+        EXPECT_EQ(after["active"], wide["active"]) << "the same objects, panels, rings";
+        EXPECT_EQ(after["labels"], wide["labels"]);
+        EXPECT_EQ(after["store"], wide["store"]);
+    }
+    // The screenshot has the new size: width and height from the PNG header.
+    std::ifstream png(file("tall.png"), std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 540);
+    EXPECT_EQ(be32(20), 960);
+    auto won = readJson(file("won.json"));
+    EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << "three more finds after the resizes win";
+    EXPECT_EQ(won["store"]["LCoin0"], 5);
+}
+
 }  // namespace
