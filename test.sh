@@ -43,4 +43,6 @@ source scripts/phone.sh
 ts_phone_configure
 echo "== the phone's build: every Android source checked as the NDK compiles it (clang, libc++) =="
 ts_phone_syntax
-echo "All tests passed in both builds, clang built every target, and the fuzzers found nothing."
+echo "== the phone's CPU: arm64 cross build, its tests under qemu, a 20-level autoplay against x86-64 =="
+ts_phone_arm64
+echo "All tests passed in both builds, clang built every target, the fuzzers found nothing, and the phone's build passed its three stages."

@@ -13,6 +13,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/engine/Engine.h"
+#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdl/DeferredAudio.h"
@@ -112,10 +113,19 @@ FrameLoop::After FrameLoop::stepFrame() {
     p_.audio.poll();
     uint64_t drawnBefore = p_.renderer.framesDrawn();
     engine.step(dt);
+    followLanguageInTitle();
     if (!firstDrawn_ && p_.renderer.framesDrawn() > 0) noteFirstFrame();
     noteSceneShown(drawnBefore);
     if (p_.runner) p_.runner->afterFrame(engine);
     return runIsOver() ? After::End : After::Wait;
+}
+
+// The title bar speaks the game's language ("双图寻趣" in Chinese), also after a switch.
+void FrameLoop::followLanguageInTitle() {
+    const ts::Localization& l10n = p_.engine.localization();
+    if (l10n.revision() == titleRevision_) return;
+    titleRevision_ = l10n.revision();
+    p_.window.setTitle(l10n.translate("WindowTitle"));
 }
 
 void FrameLoop::noteFirstFrame() {

@@ -91,6 +91,7 @@ class FrameLoop {
     // False when the events end the run.
     bool takeEvents();
     After stepFrame();
+    void followLanguageInTitle();
     void noteFirstFrame();
     void noteSceneShown(uint64_t drawnBefore);
     bool runIsOver();
@@ -106,4 +107,5 @@ class FrameLoop {
     bool fatal_ = false;
     bool firstDrawn_ = false;
     uint64_t scenesShown_ = 0;
+    uint64_t titleRevision_ = 0;
 };

@@ -56,8 +56,13 @@ bool MenuKeys::keyDown(int code, bool shift) {
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
             back();
+            return true;
+        case SDLK_AC_BACK:
+            if (!back() && systemBack_) {
+                ts::log::info("back: handed to the system");
+                systemBack_();
+            }
             return true;
         case SDLK_TAB:
             move(shift ? Move::Previous : Move::Next);

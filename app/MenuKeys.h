@@ -3,6 +3,7 @@
 // over the buttons a player can reach, with Enter or Space pressing the focused one.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -30,6 +31,10 @@ class MenuKeys {
     // Presses the focused button; false when nothing is focused.
     bool press();
 
+    // What the phone's back key does when no button here takes it: the system's back action
+    // (the app goes to the background), so the key is never swallowed.
+    void setSystemBack(std::function<void()> systemBack) { systemBack_ = std::move(systemBack); }
+
     // A finger or the mouse went down: the ring goes until the next key moves it.
     void clearFocus() { focus_ = {}; }
     // The focused button's object while the ring shows, else null.
@@ -46,4 +51,5 @@ class MenuKeys {
 
     ts::Engine& engine_;
     ts::Ref<ts::Object> focus_;
+    std::function<void()> systemBack_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +47,14 @@ std::vector<fs::path> PlatformProfile::fonts() const {
 #endif
     for (const fs::path& p : ts::SdlFonts::shipped()) add(p);
     return chain;
+}
+
+bool PlatformProfile::fullscreenWindow() const {
+#ifdef __ANDROID__
+    return true;
+#else
+    return settings_.fullscreen && !settings_.headless;
+#endif
 }
 
 void PlatformProfile::routeLog() const {

@@ -38,6 +38,10 @@ class PlatformProfile {
     // This run's language from --language (0 or 1), -1 without the option.
     int runLanguage() const;
 
+    // A phone's window covers the whole screen: a window that is not fullscreen makes SDL keep
+    // the status and navigation bars (fullscreen-desktop is the immersive mode there).
+    bool fullscreenWindow() const;
+
   private:
     const Settings& settings_;
 };

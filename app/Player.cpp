@@ -46,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The name of the desktop entry and the AppStream id (packaging/).
+constexpr const char* kDesktopId = "com.twinsight.game";
 constexpr const char* kHeadlessHint =
     "Run headless instead: twinsight --headless --quit-after 10 --screenshot 6:home.png";
 
@@ -279,7 +281,8 @@ int Player::startSdl() {
     const Settings& s = settings_;
     Parts& p = *parts_;
     if (s.headless) ts::SdlSystem::requestHeadless();
-    p.noCompose.emplace();  // before the first thread starts: see there
+    ts::SdlSystem::setWindowClass(kDesktopId);  // the desktop entry's name, for the dock's icon
+    p.noCompose.emplace();                      // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
     p.content = openContentEarly(s.contentDir, p.phone);
@@ -290,7 +293,7 @@ int Player::startSdl() {
     p.sdl.emplace();
     if (!p.phone && onlyInvisibleDriver(*p.sdl, s.headless)) return kCannotStart;
     p.window.emplace(ts::SdlWindow::Options{"Twinsight", s.width, s.height, s.headless,
-                                            s.fullscreen && !s.headless});
+                                            p.profile.fullscreenWindow()});
     if (!p.window->ok()) {
         std::fprintf(stderr, "twinsight: no window could be opened (%s). %s\n",
                      p.window->error().c_str(), kHeadlessHint);
@@ -351,6 +354,9 @@ void Player::wireEngine() {
     }
     engine.services().setDevice(std::move(device));
     p.menuKeys.emplace(engine);
+#ifdef __ANDROID__
+    p.menuKeys->setSystemBack([] { SDL_AndroidBackButton(); });
+#endif
     p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
         return p.notice.empty() ? engine.services().store().notice() : p.notice;
     });

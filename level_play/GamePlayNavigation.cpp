@@ -13,6 +13,7 @@
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
+#include "state/ToastScript.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ void GamePlayScript::RateUsNothanksBtnclick() {
 
 void GamePlayScript::RateusRateNowBtnClick() {
     SoundManager::playClick();
-    ts::device().openUrl(GameSettings::storePageUrl);
+    if (!ts::device().openUrl(GameSettings::storePageUrl))
+        ToastScript::show("NoBrowser", GameSettings::storePageUrl);
     ts::Prefs::setInt(StoredKeys::kRateUs, Glob::TotalLevel);
     resumeInterruptedExit();
 }

@@ -16,6 +16,7 @@
 #include "state/SettingToggle.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
+#include "state/ToastScript.h"
 
 void HomeManagerScript::describe(ts::Describe<HomeManagerScript>& d) {
     using H = HomeManagerScript;
@@ -245,7 +246,7 @@ void HomeManagerScript::RateUsNothanksBtnclick() {
 
 void HomeManagerScript::RateusRateNowBtnClick() {
     SoundManager::playClick();
-    ts::device().openUrl(GameUrl);
+    if (!ts::device().openUrl(GameUrl)) ToastScript::show("NoBrowser", GameUrl);
     RateUsCan->setActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include "state/Glob.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
+#include "state/ToastScript.h"
 
 void SettingScript::describe(ts::Describe<SettingScript>& d) {
     d.field("Settingplaygooglebtn", &SettingScript::Settingplaygooglebtn)
@@ -77,7 +78,9 @@ void SettingScript::ShareBtnClick() {
 
 ts::Task SettingScript::ShareSimpleText(std::string msg) {
     co_await ts::endOfFrame();
-    ts::device().share(GameSettings::productName, msg);
+    // A share sheet speaks for itself; a copy to the clipboard would go unnoticed.
+    if (ts::device().share(GameSettings::productName, msg) == ts::Shared::Clipboard)
+        ToastScript::show("LinkCopied");
 }
 
 namespace {
@@ -112,7 +115,8 @@ std::string SettingScript::supportMailLink() {
 
 void SettingScript::SupportBtnClick() {
     SoundManager::playClick();
-    ts::device().openUrl(supportMailLink());
+    if (!ts::device().openUrl(supportMailLink()))
+        ToastScript::show("NoMailProgram", GameSettings::supportEmail);
 }
 
 void SettingScript::CloseBtnClick() {

@@ -19,7 +19,7 @@ ts_phone_configure() {
     -DCMAKE_BUILD_TYPE=Release -DANDROID=ON \
     -DTS_ANDROID_DEPS_FILE="$ts_phone_dir/tests/android/StandInDeps.cmake" >/dev/null
   cmake --build "$dir" -j "$(nproc)" --target main
-  "$ts_phone_dir/tests/android/check_undefined.sh" "$dir/app/libmain.so"
+  "$ts_phone_dir/tests/android/check_libmain.sh" "$dir/app/libmain.so"
 }
 
 # What the stages download is kept here between runs.
@@ -82,11 +82,85 @@ ts_phone_syntax() {
     "$ts_phone_cache/sdl-android/SDL2/include" "$ts_phone_cache/sdl-android/companions"
 }
 
+# The arm64 -dev packages the project builds against and the libraries they need, as a folder
+# for the cross compiler and qemu: downloaded by apt for an empty arm64 system and unpacked
+# with dpkg -x, never installed (through multiarch they would replace host packages).
+ts_phone_arm64_packages=(
+  libc6-dev libstdc++-12-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsqlite3-dev libcurl4-openssl-dev libcurl4 nlohmann-json3-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libvorbis-dev libogg-dev libcairo2-dev libpng-dev
+  fonts-droid-fallback fonts-dejavu-core
+)
+ts_phone_sysroot() {
+  local root=$ts_phone_cache/sysroot-arm64
+  local want="${ts_phone_arm64_packages[*]}"
+  if [ -f "$root/.packages" ] && [ "$(cat "$root/.packages")" = "$want" ]; then return 0; fi
+  local area=$ts_phone_cache/apt-arm64
+  rm -rf "$root" "$area" && mkdir -p "$root" "$area/etc/sources.list.d"
+  # The host's own Debian sources, read for arm64.
+  cp /etc/apt/sources.list.d/*.sources "$area/etc/sources.list.d/" 2>/dev/null || true
+  cp /etc/apt/sources.list "$area/etc/sources.list" 2>/dev/null || touch "$area/etc/sources.list"
+  local arch=(-o APT::Architecture=arm64 -o APT::Architectures::=arm64)
+  ts_phone_apt arm64 "${arch[@]}" update >/dev/null
+  ts_phone_apt arm64 "${arch[@]}" install --download-only -y --no-install-recommends \
+    "${ts_phone_arm64_packages[@]}" >/dev/null
+  local deb
+  for deb in "$area"/cache/archives/*.deb; do dpkg -x "$deb" "$root"; done
+  # Laid out as a merged-/usr system, links made relative so they stay inside the folder.
+  cp -a "$root/lib/." "$root/usr/lib/" && rm -rf "$root/lib" && ln -s usr/lib "$root/lib"
+  local link target
+  find "$root" -type l -lname '/*' | while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
+  done
+  rm -rf "$area/cache/archives"
+  echo "$want" >"$root/.packages"
+}
+
+# The arm64 build is the phone's code: the game, its libraries and their tests. The content
+# tools stay on x86-64 (the phone ships what they made, and their byte-for-byte checks differ
+# on aarch64: libm, cairo, pixman and vorbis round differently), and with them the packaging.
+# The Java bridge's tests are not built (no arm64 JVM). Left out of the run as well: the HTTP
+# tests that race a local TLS server or a clock, a mix measured on the wall clock (emulation
+# stretches all of them), the checks of the Android
+# project's files (host scripts), and the longest whole-game runs; of the end-to-end tests a
+# chosen few run (a win, a loss, the phone profile, its lifecycle), then a 20-level autoplay
+# whose store must match the x86-64 one.
+ts_phone_arm64_left_out='SilentServerFailsWhenTheTimeOutRunsOut|SelfSignedCertificateIsRefused|TransfersProgressTogetherAndPollNeverWaits|SoundMixE2e|^android\.|CrashSafetyTest|SoakTest\.ThePlayerPlaysAHundredLevels'
+ts_phone_arm64_e2e='^(PlayLevelOneTest\.TappingTheFiveDifferencesWinsWithFiveStars|LevelPlayE2e\.ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNothing|PhoneProfileE2e\.(WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAndPrefPath|ProgressSavedOnTheWayToTheBackgroundSurvivesAKill|LostTexturesAndLowMemoryLeaveTheScreenAsItWas))$'
+
+ts_phone_arm64() {
+  ts_install_packages g++-aarch64-linux-gnu qemu-user-static
+  ts_phone_sysroot
+  local dir=$ts_phone_dir/build/arm64 root=$ts_phone_cache/sysroot-arm64
+  # A ccache that rewrites paths below a base folder as relative ones would hand CMake's
+  # compiler check a relative system folder, which CMake then reads against the wrong folder,
+  # and the system headers would come in again through -isystem, ahead of libstdc++'s.
+  export CCACHE_BASEDIR=
+  cmake -S "$ts_phone_dir" -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$ts_phone_dir/cmake/aarch64-linux-gnu.cmake" \
+    -DTS_ARM64_SYSROOT="$root" -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_BENCH=OFF \
+    -DTS_BUILD_TOOLS=OFF >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 900 \
+    -E "E2e\.|PlayLevelOneTest|$ts_phone_arm64_left_out"
+  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 1800 -R "$ts_phone_arm64_e2e"
+  # The x86-64 player of the GCC stage, else one built here.
+  local native=$ts_phone_dir/build/test/app/twinsight
+  if [ ! -x "$native" ]; then
+    cmake -S "$ts_phone_dir" -B "$ts_phone_dir/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$ts_phone_dir/build/test" -j "$(nproc)" --target twinsight
+  fi
+  python3 "$ts_phone_dir/tests/android/same_store.py" 20 "$native" "$dir/app/twinsight" \
+    "$(command -v qemu-aarch64-static)" -L "$root"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
   case "${1:-}" in
     configure) ts_phone_configure ;;
     syntax) ts_phone_syntax ;;
-    *) echo "usage: scripts/phone.sh configure|syntax" >&2; exit 2 ;;
+    arm64) ts_phone_arm64 ;;
+    *) echo "usage: scripts/phone.sh configure|syntax|arm64" >&2; exit 2 ;;
   esac
 fi

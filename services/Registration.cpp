@@ -12,6 +12,7 @@ void registerServiceControllers() {
         ADManager::instance.reset();
         ADManager::isVideoBtn = false;
         VelmoraAds::instance.reset();
+        VelmoraAds::lookUpSdkAgain();
         LocalAds::instance.reset();
         LocalAds::enabled = false;
     });

@@ -1,5 +1,6 @@
 #include "services/VelmoraAds.h"
 
+#include "platform/java/JavaError.h"
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniCalls.h"
 #include "platform/java/LocalFrame.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const char* kHostClass = "com.twinsight.engine.GameActivity";
-constexpr const char* kSdkClass = "com.velmora.ad.ADManager";
 constexpr const char* kActivityOnly = "(Landroid/app/Activity;)V";
 
 // One SDK call, every handle fetched afresh. The frame frees whatever the call made even when
@@ -25,7 +25,7 @@ void callSdk(const char* logLine, const char* method, const char* signature,
     auto host = java::findClass(kHostClass);
     auto activity =
         java::getStaticObjectField(host.get(), "currentActivity", "Landroid/app/Activity;");
-    auto sdkClass = java::findClass(kSdkClass);
+    auto sdkClass = java::findClass(VelmoraAds::sdkClassName);
     auto sdk =
         java::callStaticObjectMethod(sdkClass, "getInstance", "()Lcom/velmora/ad/ADManager;");
     if (logLine != nullptr) ts::log::info(logLine);
@@ -70,6 +70,23 @@ VelmoraAds& VelmoraAds::getInstance() {
     return *instance;
 }
 
+bool VelmoraAds::sdkMissing() {
+    // Without a VM nothing can be looked up: the call goes on and fails as a bridge failure.
+    if (ts::java::vm() == nullptr) return false;
+    if (sdkLookedUp_) return sdkMissing_;
+    sdkLookedUp_ = true;
+    sdkMissing_ = false;
+    try {
+        ts::java::LocalFrame frame(2);
+        ts::java::findClass(sdkClassName);
+    } catch (const ts::java::JavaError& error) {
+        sdkMissing_ = true;
+        ts::log::warning("adverts: this app has no advert SDK (" + sdkClassName +
+                         "); the local advert service stands in: " + error.what());
+    }
+    return sdkMissing_;
+}
+
 void VelmoraAds::onApplicationPause(bool paused) {
     if (paused) {
         onPause();
@@ -80,21 +97,21 @@ void VelmoraAds::onApplicationPause(bool paused) {
 
 void VelmoraAds::onPause() {
     ts::log::info("onpause");
-    // Without a Java VM (the desktop player) there is no SDK to tell.
-    if (ts::java::vm() == nullptr) return;
+    // Without a Java VM (the desktop player) or the SDK's class there is no SDK to tell.
+    if (ts::java::vm() == nullptr || sdkMissing()) return;
     callSdk(nullptr, "onPause", kActivityOnly);
 }
 
 void VelmoraAds::onResume() {
     ts::log::info("onresume");
-    if (ts::java::vm() == nullptr) return;
+    if (ts::java::vm() == nullptr || sdkMissing()) return;
     callSdk(nullptr, "onResume", kActivityOnly);
 }
 
-// Without the SDK (the desktop), the calls go to the local advert service when the app
-// installed it, and are dropped otherwise.
+// Without the SDK (the desktop, or an app built without its class), the calls go to the local
+// advert service when the app installed it, and are dropped otherwise.
 void VelmoraAds::init() {
-    if (!ts::java::isAndroid()) {
+    if (!ts::java::isAndroid() || sdkMissing()) {
         if (LocalAds::enabled) LocalAds::getInstance().init();
         return;
     }
@@ -106,7 +123,7 @@ void VelmoraAds::setlistener() {
 }
 
 void VelmoraAds::SetListener(const std::string& m_gameObject) {
-    if (!ts::java::isAndroid()) {
+    if (!ts::java::isAndroid() || sdkMissing()) {
         if (LocalAds::enabled) LocalAds::getInstance().setListener(m_gameObject);
         return;
     }
@@ -115,7 +132,7 @@ void VelmoraAds::SetListener(const std::string& m_gameObject) {
 }
 
 void VelmoraAds::videoAds() {
-    if (!ts::java::isAndroid()) {
+    if (!ts::java::isAndroid() || sdkMissing()) {
         if (LocalAds::enabled) LocalAds::getInstance().video();
         return;
     }
@@ -123,7 +140,7 @@ void VelmoraAds::videoAds() {
 }
 
 void VelmoraAds::interstitialAds() {
-    if (!ts::java::isAndroid()) {
+    if (!ts::java::isAndroid() || sdkMissing()) {
         if (LocalAds::enabled) LocalAds::getInstance().Insvideo();
         return;
     }
@@ -131,7 +148,7 @@ void VelmoraAds::interstitialAds() {
 }
 
 void VelmoraAds::BannerAds() {
-    if (!ts::java::isAndroid()) {
+    if (!ts::java::isAndroid() || sdkMissing()) {
         if (LocalAds::enabled) LocalAds::getInstance().BannerAds();
         return;
     }

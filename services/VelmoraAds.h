@@ -30,14 +30,25 @@ class VelmoraAds : public ts::Controller {
     void onApplicationPause(bool paused) override;
 
     // Android only; elsewhere they return at once. A bridge failure throws ts::java::JavaError
-    // after every handle of the call has been released.
+    // after every handle of the call has been released. An app built without the SDK's class
+    // sends them to the local advert service instead, so a rewarded video still pays.
     void init();
     void setlistener();
     void videoAds();
     void interstitialAds();
     void BannerAds();
 
+    // The SDK's Java class. Tests name one the VM lacks, then call lookUpSdkAgain(), to run
+    // as an app built without the SDK.
+    static inline std::string sdkClassName = "com.velmora.ad.ADManager";
+    static void lookUpSdkAgain() { sdkLookedUp_ = false; }
+
   private:
+    // Whether the app lacks the SDK's class: looked up once, on the first call that needs it.
+    static bool sdkMissing();
+    static inline bool sdkLookedUp_ = false;
+    static inline bool sdkMissing_ = false;
+
     void onPause();
     void onResume();
     void SetListener(const std::string& m_gameObject);

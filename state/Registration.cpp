@@ -7,9 +7,11 @@
 #include "state/SoundManager.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
+#include "state/ToastScript.h"
 
 void registerStateControllers() {
     ts::registerController<SoundManager>("SoundManager");
+    ts::registerController<ToastScript>("ToastScript");
     ts::Store::setMergeRules(StoredKeys::mergeRules());
     ts::StaticReset::add([] {
         Glob::reset();
@@ -18,5 +20,6 @@ void registerStateControllers() {
         DisplayLanguage::reset();
         Statistics::reset();
         SoundManager::instance.reset();
+        ToastScript::reset();
     });
 }

@@ -13,14 +13,16 @@ void DeviceServices::setKeepAwake(bool on) {
     calls.push_back(on ? "keepAwake on" : "keepAwake off");
 }
 
-void DeviceServices::openUrl(const std::string& url) {
+bool DeviceServices::openUrl(const std::string& url) {
     calls.push_back("openUrl " + url);
     log::info("device: open " + url);
+    return opensLinks;
 }
 
-void DeviceServices::share(const std::string& subject, const std::string& text) {
+Shared DeviceServices::share(const std::string& subject, const std::string& text) {
     calls.push_back("share " + subject + " | " + text);
     log::info("device: share \"" + subject + "\": " + text);
+    return shares;
 }
 
 std::string DeviceServices::productName() const {

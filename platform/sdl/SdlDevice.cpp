@@ -31,33 +31,42 @@ void SdlDevice::setKeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
-void SdlDevice::openUrl(const std::string& url) {
+bool SdlDevice::openUrl(const std::string& url) {
     DeviceServices::openUrl(url);
-    if (!openExternally_) return;
+    if (!openExternally_) return false;
     // SDL hands the address to the desktop's opener directly: no shell ever parses it.
-    if (SDL_OpenURL(url.c_str()) != 0)
+    if (SDL_OpenURL(url.c_str()) != 0) {
         log::warning("device: cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
-void SdlDevice::share(const std::string& subject, const std::string& text) {
+Shared SdlDevice::share(const std::string& subject, const std::string& text) {
     if (shareSheet_) {
         calls.push_back("share " + subject + " | " + text);
         try {
             shareSheet_(subject, text);
             log::info("device: share \"" + subject + "\": handed to the share sheet");
+            return Shared::Sheet;
         } catch (const std::exception& error) {
             log::error("device: share \"" + subject + "\" failed: " + error.what());
+            return Shared::Nowhere;
         }
-        return;
     }
-    if (!clipboardSharing_) return DeviceServices::share(subject, text);
+    if (!clipboardSharing_) {
+        DeviceServices::share(subject, text);
+        return Shared::Nowhere;
+    }
     calls.push_back("share " + subject + " | " + text);
     std::string clip = subject.empty() ? text : subject + "\n" + text;
-    if (SDL_SetClipboardText(clip.c_str()) == 0)
+    if (SDL_SetClipboardText(clip.c_str()) == 0) {
         log::info("device: share \"" + subject + "\": copied to the clipboard: " + text);
-    else
-        log::info("device: share \"" + subject + "\": " + text +
-                  " (no clipboard: " + SDL_GetError() + ")");
+        return Shared::Clipboard;
+    }
+    log::info("device: share \"" + subject + "\": " + text + " (no clipboard: " + SDL_GetError() +
+              ")");
+    return Shared::Nowhere;
 }
 
 }  // namespace ts

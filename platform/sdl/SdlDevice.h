@@ -17,8 +17,9 @@ class SdlDevice : public DeviceServices {
 
     void vibrate() override;
     void setKeepAwake(bool on) override;
-    void openUrl(const std::string& url) override;
-    void share(const std::string& subject, const std::string& text) override;
+    // Headless (openExternally false), no link is ever opened: the answer is false.
+    bool openUrl(const std::string& url) override;
+    Shared share(const std::string& subject, const std::string& text) override;
     // Off on a phone: its share sheet is the system's, not the clipboard.
     void setClipboardSharing(bool on) { clipboardSharing_ = on; }
     // The system's share sheet, where there is one (a phone's, through the Java bridge).

@@ -21,6 +21,15 @@ void SdlSystem::NoComposeTable::end() {
     set_ = false;
 }
 
+void SdlSystem::setWindowClass(const char* name) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 0);
+#else
+    (void)name;
+#endif
+}
+
 void SdlSystem::requestHeadless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

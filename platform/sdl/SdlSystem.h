@@ -12,6 +12,11 @@ class SdlSystem {
     // SDL would otherwise pick a driver of its own and may bring up a GL stack.
     static void requestHeadless();
 
+    // The window's class on X11 and its app id on Wayland, which docks match to the desktop
+    // entry of the same name for the window's icon. Before SDL starts and before any thread
+    // does (it is set in the environment, as SDL reads it); a class the user set is kept.
+    static void setWindowClass(const char* name);
+
     // X11's input method reads the locale's whole table of compose sequences when SDL starts,
     // about 9 ms of a 12 ms video start. The game takes no typed text, only keys: while one of
     // these lives (unless the user has a table of their own set), libX11 is pointed at an empty

@@ -45,6 +45,7 @@ SdlWindow::SdlWindow(const Options& options) {
     }
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height, flags));
+    title_ = options.title;
     if (window_ == nullptr) {
         error_ = SDL_GetError();
         return;
@@ -136,6 +137,12 @@ void SdlWindow::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
         0)
         log::warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+    if (title == title_ || !window_) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 bool SdlWindow::setIcon(const std::string& pngFile) {

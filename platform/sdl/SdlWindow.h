@@ -38,6 +38,8 @@ class SdlWindow {
     bool fullscreen() const;
     // The window's icon from a PNG file; false (logged) when it cannot be read.
     bool setIcon(const std::string& pngFile);
+    // The title bar's text; the system is asked only when it changes.
+    void setTitle(const std::string& title);
     // The display's refresh rate, 60 when unknown.
     int refreshRate() const;
 
@@ -56,6 +58,7 @@ class SdlWindow {
     WindowPtr window_;
     RendererPtr renderer_;
     std::string error_;
+    std::string title_;
 };
 
 }  // namespace ts

@@ -23,13 +23,30 @@ def main(root: Path) -> int:
         failures.append(f"manifest activities {names}")
     for a in activities:
         if a.get(ANDROID_NS + "screenOrientation") != "portrait":
-            failures.append("the activity is not portrait")
+            failures.append("the activity does not start in portrait")
+        # SDL's activity keeps the game in static state: a second instance breaks it.
+        if a.get(ANDROID_NS + "launchMode") != "singleInstance":
+            failures.append("the activity is not singleInstance, as SDL's activity needs")
+    application = manifest.find("application")
+    icon = application.get(ANDROID_NS + "icon") if application is not None else None
+    if icon != "@mipmap/ic_launcher":
+        failures.append(f"the launcher icon is {icon}, expected @mipmap/ic_launcher")
+    for density in ("mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"):
+        png = root / f"android/app/src/main/res/mipmap-{density}/ic_launcher.png"
+        if not png.is_file() or png.read_bytes()[:8] != b"\x89PNG\r\n\x1a\n":
+            failures.append(f"no launcher icon at {png.relative_to(root)}")
+    gradle = (root / "android/app/build.gradle").read_text()
+    for jni_file in re.findall(r"app/jni/\w+\.\w+|jni/\w+\.\w+", gradle):
+        if not (root / "android/app" / jni_file.removeprefix("app/")).exists():
+            failures.append(f"app/build.gradle names {jni_file}, which does not exist")
+    if "ANDROID_SUPPORT_FLEXIBLE_PAGE_SIZES=ON" not in gradle:
+        failures.append("app/build.gradle does not ask the NDK for 16 KB page alignment")
 
     rules = (root / "android/app/proguard-rules.pro").read_text()
     kept = set(re.findall(r"^-keep\S*\s+class\s+([\w.$]+)", rules, re.M))
     looked_up = set()
     for folder in ("platform", "state", "services", "level_play", "screens", "app"):
-        for source in (root / folder).rglob("*.cpp"):
+        for source in [*(root / folder).rglob("*.cpp"), *(root / folder).rglob("*.h")]:
             text = source.read_text(errors="replace")
             looked_up.update(re.findall(r'"((?:com|org)\.[\w.]+\.[A-Z]\w*)"', text))
     for name in sorted(looked_up):

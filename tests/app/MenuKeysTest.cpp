@@ -221,6 +221,25 @@ TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
     }
 }
 
+// The phone's back key with no button to take it goes on to the system (the app leaves to the
+// background); where a button takes it, the system never sees it.
+TEST_F(MenuKeysTest, ThePhonesBackKeyGoesToTheSystemOnlyWhenNothingHereTakesIt) {
+    int handedOn = 0;
+    keys_->setSystemBack([&] { ++handedOn; });
+    open(SceneTable::kSplash);
+    key(SDLK_AC_BACK);
+    h().step();
+    EXPECT_EQ(handedOn, 1) << "the splash has no back button";
+    key(SDLK_ESCAPE);
+    h().step();
+    EXPECT_EQ(handedOn, 1) << "a desktop key is never handed on";
+    open(SceneTable::kHome);
+    key(SDLK_AC_BACK);
+    h().runFor(0.3);
+    EXPECT_EQ(handedOn, 1) << "home asks before leaving";
+    EXPECT_TRUE(shown("Canvas/ExitCan"));
+}
+
 // Tab and Shift+Tab go round the buttons in reading order, arrows go to the nearest one that
 // way, and Enter presses; buttons under an open panel are out of reach.
 TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {

@@ -280,3 +280,23 @@ TEST(SpriteCatalog, FilesHoldThePixelsCairosOwnWriterWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The APK's launcher icons are committed (the Android build cannot run artgen): each density
+// is what `artgen --android-icons android/app/src/main/res` draws today, at its size.
+TEST(AndroidLauncherIcons, CommittedMipmapsMatchTheGenerator) {
+    const fs::path res = fs::path(TS_ART_CONTENT_DIR) / ".." / "android/app/src/main/res";
+    int previous = 0;
+    for (const auto& icon : ts::artgen::androidLauncherIcons()) {
+        SCOPED_TRACE(icon.folder);
+        EXPECT_GT(icon.size, previous) << "densities from the lowest up";
+        previous = icon.size;
+        const auto committed = readFile(res / icon.folder / "ic_launcher.png");
+        ASSERT_FALSE(committed.empty());
+        EXPECT_TRUE(ts::artgen::renderAppIcon(icon.size) == committed)
+            << "run: artgen --android-icons android/app/src/main/res";
+    }
+}
+
+}  // namespace

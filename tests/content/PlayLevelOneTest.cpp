@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ContentFixture.h"
+#include "tests/Emulator.h"
 
 namespace content_test {
 namespace {
@@ -17,18 +18,18 @@ const std::filesystem::path kPlayer = std::filesystem::path(TS_BUILD_DIR) / "app
 // Runs the player with these arguments (no shell); its exit status, or -1 when it had to be
 // stopped after `limit`.
 int runPlayer(const std::vector<std::string>& args, std::chrono::seconds limit) {
+    std::vector<std::string> copy{kPlayer.string()};
+    copy.insert(copy.end(), args.begin(), args.end());
+    copy = ts::testing::withEmulator(std::move(copy));
     std::vector<char*> argv;
-    std::string exe = kPlayer.string();
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        execv(exe.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
-    auto end = std::chrono::steady_clock::now() + limit;
+    auto end = std::chrono::steady_clock::now() + limit * ts::testing::emulatorSlowdown();
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
         if (waitpid(pid, &status, WNOHANG) == pid)

@@ -42,7 +42,10 @@ TEST(Terms, EveryShownTermIsInBothLanguages) {
     std::set<std::string> terms = labelTerms();
     // The lose panel's "Show me" and the desktop's video card must be among them or below.
     EXPECT_TRUE(terms.contains("ShowMissed"));
-    terms.insert({"Level", "LevelNumber", "LocalVideoThanks"});  // shown by the code itself
+    // Shown by the code itself: headers, the daily's phrases, the messages, the window title.
+    terms.insert({"Level", "LevelNumber", "LocalVideoThanks", "DailyHeader", "DailyDate",
+                  "MonthNames", "DailyStreakOne", "DailyStreakMany", "LinkCopied", "NoBrowser",
+                  "NoMailProgram", "WindowTitle"});
     Json l10n = readJson(kContent / "localization.json");
     ASSERT_TRUE(l10n.is_object());
     for (const std::string& term : terms) {

@@ -41,7 +41,8 @@ std::vector<std::string> phoneEnv(const std::vector<std::string>& extra = {}) {
 }
 
 bool haveStrace() {
-    return fs::exists("/usr/bin/strace") &&
+    // Under an emulator the trace would hold the emulator's own file calls.
+    return !ts::testing::underEmulator() && fs::exists("/usr/bin/strace") &&
            std::system("/usr/bin/strace -qq -o /dev/null /bin/true >/dev/null 2>&1") == 0;
 }
 
@@ -51,6 +52,7 @@ class Process {
     Process(std::vector<std::string> argv, const std::vector<std::string>& env, const fs::path& cwd,
             const fs::path& out)
         : out_(out) {
+        argv = ts::testing::withEmulator(std::move(argv));
         std::vector<char*> a;
         for (auto& s : argv) a.push_back(s.data());
         a.push_back(nullptr);
@@ -78,7 +80,7 @@ class Process {
     }
     // Waits until the output holds `text`; false at the limit.
     bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(90)) {
-        auto end = std::chrono::steady_clock::now() + limit;
+        auto end = std::chrono::steady_clock::now() + limit * ts::testing::emulatorSlowdown();
         while (std::chrono::steady_clock::now() < end) {
             if (output().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -87,7 +89,7 @@ class Process {
     }
     int wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
         int status = 0;
-        auto end = std::chrono::steady_clock::now() + limit;
+        auto end = std::chrono::steady_clock::now() + limit * ts::testing::emulatorSlowdown();
         while (waitpid(pid_, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) {
                 kill();

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/Emulator.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -33,6 +35,7 @@ inline pid_t startProgram(const std::string& exe, const std::vector<std::string>
                           const std::vector<std::string>* env = nullptr) {
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
+    all = ts::testing::withEmulator(std::move(all));
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -58,7 +61,7 @@ inline PlayerRun finishProgram(pid_t pid, const std::filesystem::path& outFile,
     PlayerRun run;
     if (pid == 0) return run;
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + limit;
+    auto deadline = std::chrono::steady_clock::now() + limit * ts::testing::emulatorSlowdown();
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);

@@ -168,6 +168,14 @@ TEST_F(InstallTest, InstalledTreeHasEverythingAndStartsFromAnyFolder) {
     d << desktop.rdbuf();
     EXPECT_NE(d.str().find("\nExec=twinsight\n"), std::string::npos);
     EXPECT_NE(d.str().find("\nIcon=twinsight\n"), std::string::npos);
+    // The window's class is the entry's name, so that a dock matches the window to its icon.
+    EXPECT_NE(d.str().find("\nStartupWMClass=com.twinsight.game\n"), std::string::npos);
+    std::ifstream metainfo(prefix / "share/metainfo/com.twinsight.game.metainfo.xml");
+    std::stringstream m;
+    m << metainfo.rdbuf();
+    for (const char* part : {"<screenshot type=\"default\">", "<url type=\"homepage\">",
+                             "<developer_name>", "<developer id="})
+        EXPECT_NE(m.str().find(part), std::string::npos) << part;
 
     Finished version =
         runIn({(prefix / "bin/twinsight").string(), "--version"}, "/", root_ / "v.txt");

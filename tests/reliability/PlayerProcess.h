@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/Emulator.h"
+
 namespace reliability {
 
 struct Exit {
@@ -21,21 +23,22 @@ struct Exit {
 };
 
 inline pid_t startPlayer(const std::vector<std::string>& args) {
-    std::vector<std::string> copy = args;
-    std::string exe = TS_PLAYER;
-    std::vector<char*> argv{exe.data()};
+    std::vector<std::string> copy{TS_PLAYER};
+    copy.insert(copy.end(), args.begin(), args.end());
+    copy = ts::testing::withEmulator(std::move(copy));
+    std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        execv(exe.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
 }
 
 inline Exit waitPlayer(pid_t pid, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
+    auto end = std::chrono::steady_clock::now() + limit * ts::testing::emulatorSlowdown();
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
         if (waitpid(pid, &status, WNOHANG) == pid)

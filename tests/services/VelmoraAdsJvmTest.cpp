@@ -16,6 +16,7 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "services/ADManager.h"
+#include "services/LocalAds.h"
 #include "services/VelmoraAds.h"
 #include "tests/java/JvmFixture.h"
 
@@ -58,10 +59,11 @@ class VelmoraAdsJvmTest : public ts::testing::JvmTest {
         JvmTest::TearDown();  // also back to "not Android"
     }
     // Loads the home-like scene whose manager starts the SDK.
-    void startGame(bool android) {
+    void startGame(bool android, bool localAds = false) {
         ts::java::setPlatformIsAndroid(android);
         harness_ = std::make_unique<ts::Harness>(ts::HarnessOptions{
             TS_FIXTURES_DIR "/services", {}, {"scenes/ads.json", "scenes/other.json"}});
+        LocalAds::enabled = localAds;  // as the player sets it
         harness_->loadScene(0);
     }
     ts::Harness& h() { return *harness_; }
@@ -212,6 +214,38 @@ TEST_F(VelmoraAdsJvmTest, CallbacksFromAJavaThreadReachTheGameInTheNextFrame) {
                 ElementsAre("VideoAdsLoadSuccess", "VideoAdsCallBack", "DisableADButton"));
     EXPECT_TRUE(ADManager::isVideoBtn);
     h().runFor(1.5);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 7);
+}
+
+// An APK built without the SDK's class: on Android every advert call goes to the local advert
+// service, so the rewarded video still pays, and the pause and resume reach nothing.
+TEST_F(VelmoraAdsJvmTest, WithoutTheSdkClassTheLocalServiceStandsInAndTheVideoPays) {
+    struct Restore {
+        ~Restore() {
+            VelmoraAds::sdkClassName = "com.velmora.ad.ADManager";
+            VelmoraAds::lookUpSdkAgain();
+        }
+    } restore;
+    VelmoraAds::sdkClassName = "com.velmora.ad.NotInThisApp";
+    ts::log::LogCapture cap;
+    startGame(true, true);
+    h().step(2);
+    ts::Prefs::setInt("TipsCount", 5);
+    ads().RewardStr = "RewardVideo";
+    ads().ShowRewardAdVideo();
+    h().engine().setPaused(true);
+    h().engine().setPaused(false);
+    EXPECT_FALSE(javaExceptionPending());
+    EXPECT_THAT(ts::testing::takeSdkCalls(), IsEmpty());
+    const auto lines = cap.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.starts_with("adverts: this app has no advert SDK");
+                            }),
+              1)
+        << "looked up once";
+    h().runFor(LocalAds::kVideoSeconds + 1.5);
+    EXPECT_TRUE(cap.contains("VideoAdsCallBack"));
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 7);
 }
 

@@ -25,4 +25,18 @@ std::string spriteReadme();
 // The application icon as a square PNG of this many pixels.
 std::vector<unsigned char> renderAppIcon(int size);
 
+// The launcher icon's densities in an Android project's res/ folder: 48 dp at each.
+struct AndroidIcon {
+    const char* folder;
+    int size;
+};
+inline constexpr AndroidIcon kAndroidLauncherIcons[] = {{"mipmap-mdpi", 48},
+                                                        {"mipmap-hdpi", 72},
+                                                        {"mipmap-xhdpi", 96},
+                                                        {"mipmap-xxhdpi", 144},
+                                                        {"mipmap-xxxhdpi", 192}};
+inline const auto& androidLauncherIcons() {
+    return kAndroidLauncherIcons;
+}
+
 }  // namespace ts::artgen

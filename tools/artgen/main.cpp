@@ -1,6 +1,7 @@
 // artgen: draws the game's UI sprites into a folder, one PNG per catalog entry, plus README.md.
 // Usage: artgen OUT_DIR [NAME...]   (no names: every sprite)
 //        artgen --icons OUT_DIR       (the application icon in the hicolor theme's sizes)
+//        artgen --android-icons RES_DIR   (the launcher icon as the APK's mipmaps)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -40,6 +41,20 @@ int main(int argc, char** argv) {
                 writeFile(dir / "twinsight.png", png.data(), png.size());
             }
             std::printf("artgen: wrote the icons to %s\n", argv[2]);
+            return 0;
+        }
+        if (std::string(argv[1]) == "--android-icons") {
+            if (argc != 3) {
+                std::fprintf(stderr, "usage: %s --android-icons RES_DIR\n", argv[0]);
+                return 2;
+            }
+            for (const auto& mipmap : ts::artgen::androidLauncherIcons()) {
+                const std::filesystem::path dir = std::filesystem::path(argv[2]) / mipmap.folder;
+                std::filesystem::create_directories(dir);
+                const auto png = ts::artgen::renderAppIcon(mipmap.size);
+                writeFile(dir / "ic_launcher.png", png.data(), png.size());
+            }
+            std::printf("artgen: wrote the launcher icons to %s\n", argv[2]);
             return 0;
         }
         const std::filesystem::path outDir = argv[1];

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks what a libmain.so built by the Android branch still needs: only SDL's libraries, the C
-# and C++ runtimes and the system's (plus SQLite, a shared library only in the desktop's
-# stand-in: the phone compiles the amalgamation in). Every symbol it leaves undefined must be
-# defined by one of those.
+# Checks a libmain.so built by the Android branch: what it still needs is only SDL's libraries,
+# the C and C++ runtimes and the system's (plus SQLite, a shared library only in the desktop's
+# stand-in: the phone compiles the amalgamation in), every symbol it leaves undefined is defined
+# by one of those, and its segments are aligned for 16 KB pages (Android 15 devices).
 set -euo pipefail
 lib=$1
 allowed='^(libSDL2(_image|_mixer|_ttf)?(-2\.0)?\.so(\.0)?|libsqlite3\.so\.0|libstdc\+\+\.so\.6|libc\+\+(_shared)?\.so(\.1)?|libc\+\+abi\.so(\.1)?|libm\.so(\.6)?|libc\.so(\.6)?|libgcc_s\.so\.1|ld-linux[-a-z0-9_.]*\.so\.[0-9]|libdl\.so(\.2)?|libpthread\.so(\.0)?|liblog\.so|libandroid\.so|libGLESv2\.so|libEGL\.so)$'
@@ -26,6 +26,13 @@ if [ -n "$missing" ]; then
   echo "$missing" | sed 's/^/  /' >&2
   status=1
 fi
+align=$(readelf -lW "$lib" | awk '$1 == "LOAD" {print $NF}' | sort -u)
+for a in $align; do
+  if (( a < 0x4000 )); then
+    echo "$lib has a LOAD segment aligned to $a: phones with 16 KB pages refuse it" >&2
+    status=1
+  fi
+done
 count=$(nm -D --undefined-only "$lib" | wc -l)
-[ $status -eq 0 ] && echo "$lib: $count undefined symbols, all from: $(echo $needed)"
+[ $status -eq 0 ] && echo "$lib: $count undefined symbols, all from: $(echo $needed); segments aligned to $(echo $align)"
 exit $status
