@@ -122,7 +122,7 @@ FrameLoop::After FrameLoop::stepFrame() {
 
 // The title bar speaks the game's language ("双图寻趣" in Chinese), also after a switch.
 void FrameLoop::followLanguageInTitle() {
-    const ts::Localization& l10n = p_.engine.localization();
+    const ts::Localization& l10n = p_.engine.services().localization();
     if (l10n.revision() == titleRevision_) return;
     titleRevision_ = l10n.revision();
     p_.window.setTitle(l10n.translate("WindowTitle"));

@@ -35,7 +35,7 @@ class ToastTest : public ContentTest {
 };
 
 TEST_F(ToastTest, EachFailureOrQuietSuccessSaysWhatHappenedForTwoSeconds) {
-    ts::DeviceServices& device = h->engine().device();
+    ts::DeviceServices& device = h->engine().services().device();
     device.opensLinks = false;
     device.shares = ts::Shared::Clipboard;
     EXPECT_FALSE(shown());
