@@ -4,6 +4,7 @@
 
 #include "platform/engine/Api.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/WholeFile.h"
 #include "platform/scene/Label.h"
 
 namespace dump {
@@ -48,20 +49,9 @@ nlohmann::ordered_json state(ts::Engine& engine) {
              {"store", std::move(store)}};
 }
 
-bool write(ts::Engine& engine, const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << state(engine).dump(2) << '\n';
-        if (!out) return false;
-    }
+bool write(ts::Engine& engine, const std::filesystem::path& file, std::string& error) {
     // A reader polling for the file never sees half of it.
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
+    return ts::writeWholeFile(file, state(engine).dump(2) + "\n", error);
 }
 
 }  // namespace dump

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ class Engine;
 namespace dump {
 
 nlohmann::ordered_json state(ts::Engine& engine);
-// Writes state() to the file (its folder is made); false when the file cannot be written.
-bool write(ts::Engine& engine, const std::filesystem::path& file);
+// Written whole or not at all (no folder is made for it); false with the reason in `error`.
+bool write(ts::Engine& engine, const std::filesystem::path& file, std::string& error);
 
 }  // namespace dump

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -36,10 +37,44 @@ FramePacer::FramePacer(const Settings& s, int refreshRate)
       period_(s.fixedDt > 0 ? s.fixedDt : 1.0 / std::clamp(refreshRate, 30, 240)) {}
 
 double FramePacer::nextDt(bool firstFrame) {
-    double dt = fixedDt_ > 0 ? fixedDt_ : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
+    // A hitch is cut to a tenth of a second; a sleep through still frames is not a hitch, and
+    // all of it is game time, as it would have been frame by frame.
+    double dt = fixedDt_ > 0 ? fixedDt_
+                : idled_     ? secondsSince(lastFrame_)
+                             : std::clamp(secondsSince(lastFrame_), 0.0, 0.1);
     if (fixedDt_ <= 0 && (fast_ || firstFrame)) dt = period_;
     lastFrame_ = Clock::now();
+    idled_ = false;
     return dt;
+}
+
+void FrameTimes::add(double ms) {
+    auto bin = static_cast<size_t>(std::clamp(ms * 10.0, 0.0, static_cast<double>(kBins - 1)));
+    ++bins_[bin];
+    ++count_;
+    slowest_ = std::max(slowest_, ms);
+}
+
+double FrameTimes::quantile(double q) const {
+    auto want = static_cast<uint64_t>(std::ceil(q * static_cast<double>(count_)));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < kBins; ++i)
+        if ((seen += bins_[i]) >= want)
+            return std::min((static_cast<double>(i) + 0.5) / 10.0, slowest_);
+    return slowest_;
+}
+
+void FrameTimes::report(const std::string& screen) {
+    if (count_ > 0) {
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "player: %s: %llu frames drawn after its first took %.1f ms (median), "
+                      "%.1f ms (95th percentile), %.1f ms (slowest), step and present",
+                      screen.c_str(), static_cast<unsigned long long>(count_), quantile(0.5),
+                      quantile(0.95), slowest_);
+        ts::log::info(line);
+    }
+    *this = FrameTimes{};
 }
 
 void FramePacer::wait() {
@@ -59,6 +94,10 @@ ScreenshotPlan::ScreenshotPlan(std::vector<Settings::Screenshot> shots) : shots_
 void ScreenshotPlan::beforeFrame(ts::SdlRenderer& renderer, double frameTime) {
     while (next_ < shots_.size() && shots_[next_].time <= frameTime + 1e-9)
         renderer.requestScreenshot(shots_[next_++].file);
+}
+
+double ScreenshotPlan::nextAt() const {
+    return next_ < shots_.size() ? shots_[next_].time : ts::Engine::kNever;
 }
 
 void ScreenshotPlan::reportMissed() const {
@@ -110,12 +149,18 @@ FrameLoop::After FrameLoop::stepFrame() {
     if (p_.runner) p_.runner->beforeFrame(engine, frameTime);
     if (p_.autoplay) p_.autoplay->beforeFrame(engine);
     if (p_.session.paused()) return After::DoNotWait;  // a scripted event sent the app away
-    p_.audio.poll();
+    audioOpen_ = p_.audio.poll();
     uint64_t drawnBefore = p_.renderer.framesDrawn();
+    auto stepStarted = Clock::now();
     engine.step(dt);
     followLanguageInTitle();
-    if (!firstDrawn_ && p_.renderer.framesDrawn() > 0) noteFirstFrame();
-    noteSceneShown(drawnBefore);
+    const bool drew = p_.renderer.framesDrawn() > drawnBefore;
+    stillFrames_ = drew ? 0 : stillFrames_ + 1;
+    if (!firstDrawn_ && drew) noteFirstFrame();
+    // The frame that shows a new screen is that screen's start, told on its own.
+    if (!noteSceneShown(drawnBefore) && drew)
+        frameTimes_.add(
+            std::chrono::duration<double, std::milli>(Clock::now() - stepStarted).count());
     if (p_.runner) p_.runner->afterFrame(engine);
     return runIsOver() ? After::End : After::Wait;
 }
@@ -130,9 +175,6 @@ void FrameLoop::followLanguageInTitle() {
 
 void FrameLoop::noteFirstFrame() {
     firstDrawn_ = true;
-    ts::log::info("player: first frame drawn " +
-                  std::to_string(static_cast<int>(secondsSince(options_.started) * 1000)) +
-                  " ms after start");
     // A phone's launcher has the icon; a desktop window shows its own, once the player has
     // something to look at.
     if (!options_.phone)
@@ -143,9 +185,13 @@ void FrameLoop::noteFirstFrame() {
     if (!options_.javaHttp) ts::HttpClient::prepare();
 }
 
-void FrameLoop::noteSceneShown(uint64_t drawnBefore) {
+bool FrameLoop::noteSceneShown(uint64_t drawnBefore) {
     ts::Engine& engine = p_.engine;
-    if (engine.scene().loaded == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore) return;
+    if (engine.scene().loaded == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore)
+        return false;
+    // The frames of the screen before are told as it goes.
+    frameTimes_.report(screen_);
+    screen_ = "scene " + std::to_string(engine.scene().index) + " (" + engine.scene().name + ")";
     scenesShown_ = engine.scene().loaded;
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - engine.scene().lastAskedAt)
                     .count();
@@ -153,6 +199,7 @@ void FrameLoop::noteSceneShown(uint64_t drawnBefore) {
     std::snprintf(line, sizeof line, "player: scene %d (%s) shown %.1f ms after it was asked for",
                   engine.scene().index, engine.scene().name.c_str(), ms);
     ts::log::info(line);
+    return true;
 }
 
 bool FrameLoop::runIsOver() {
@@ -177,11 +224,32 @@ void FrameLoop::waitForNextFrame(bool away) {
         pacer_.restart();
         return;
     }
-    // A scene asked for in this frame loads in the next: no reason to sleep before it.
-    if (!p_.engine.sceneLoadPending()) pacer_.wait();
+    if (double still = stillFor(); still > pacer_.period()) {
+        idle_.sleep(still);
+        pacer_.idled();
+    } else if (!p_.engine.sceneLoadPending()) {
+        // A scene asked for in this frame loads in the next: no reason to sleep before it.
+        pacer_.wait();
+    }
 }
 
-void FrameLoop::reportUnfinished() const {
+double FrameLoop::stillFor() const {
+    // Nothing moves, nothing was drawn twice over, nothing polls: the loop sleeps until the
+    // next input or the next timed thing (a wait, a delayed call, a script line, a
+    // screenshot, the end of the run), and wakes at least once a second for clocks shown on
+    // screen.
+    constexpr double kLongestSleep = 1.0;
+    if (!pacer_.mayIdle() || p_.autoplay != nullptr || !audioOpen_ || stillFrames_ < 2) return 0;
+    ts::Engine::Wake wake = p_.engine.nextWake();
+    if (wake.now) return 0;
+    double at = std::min(wake.at, shots_.nextAt());
+    if (p_.runner) at = std::min(at, p_.runner->nextAt());
+    if (settings_.quitAfter > 0) at = std::min(at, settings_.quitAfter);
+    return std::min(at - p_.engine.time(), kLongestSleep);
+}
+
+void FrameLoop::reportUnfinished() {
+    frameTimes_.report(screen_);
     shots_.reportMissed();
     if (p_.runner && p_.runner->commandsLeft() > 0)
         ts::log::warning("script: " + std::to_string(p_.runner->commandsLeft()) +

@@ -5,10 +5,13 @@
 
 #include <SDL_events.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "app/IdleWait.h"
 #include "app/Settings.h"
 
 namespace ts {
@@ -34,6 +37,15 @@ class FramePacer {
     void wait();
     // After a pause: the time away is not game time.
     void restart() { deadline_ = lastFrame_ = Clock::now(); }
+    double period() const { return period_; }
+    // Frames may be slept through only where game time is the wall clock's.
+    bool mayIdle() const { return fixedDt_ <= 0 && !fast_; }
+    // After a sleep in the event queue: the next frame is due at once, and all of the time
+    // slept is its step.
+    void idled() {
+        deadline_ = Clock::now();
+        idled_ = true;
+    }
 
   private:
     double fixedDt_;
@@ -41,6 +53,23 @@ class FramePacer {
     double period_;
     Clock::time_point deadline_ = Clock::now();
     Clock::time_point lastFrame_ = Clock::now();
+    bool idled_ = false;
+};
+
+// How long the frames that drew took, step and present together, in tenths of a millisecond
+// up to a quarter of a second: the log says, as each screen goes, how smooth it was.
+class FrameTimes {
+  public:
+    void add(double ms);
+    // Logs the summary of the screen (when it drew after its first frame) and starts again.
+    void report(const std::string& screen);
+
+  private:
+    static constexpr size_t kBins = 2500;
+    double quantile(double q) const;
+    std::array<uint64_t, kBins> bins_{};
+    uint64_t count_ = 0;
+    double slowest_ = 0;
 };
 
 // The command line's screenshots, requested in time order from the renderer.
@@ -49,6 +78,8 @@ class ScreenshotPlan {
     explicit ScreenshotPlan(std::vector<Settings::Screenshot> shots);
     void beforeFrame(ts::SdlRenderer& renderer, double frameTime);
     void reportMissed() const;
+    // The game time of the next screenshot; infinity when none is left.
+    double nextAt() const;
 
   private:
     std::vector<Settings::Screenshot> shots_;
@@ -83,7 +114,8 @@ class FrameLoop {
     // The run ended because the game could not go on.
     bool fatal() const { return fatal_; }
     // Says what was asked of the run and not done when it ended.
-    void reportUnfinished() const;
+    // (and how smooth the last screen was).
+    void reportUnfinished();
 
   private:
     enum class After { Wait, DoNotWait, End };
@@ -93,11 +125,15 @@ class FrameLoop {
     After stepFrame();
     void followLanguageInTitle();
     void noteFirstFrame();
-    void noteSceneShown(uint64_t drawnBefore);
+    // True when this frame showed a new screen.
+    bool noteSceneShown(uint64_t drawnBefore);
     bool runIsOver();
     // The one place the loop waits: away from the screen, in the event queue (no frames);
-    // otherwise out the rest of the frame.
+    // on a still screen, in the event queue until the next timed thing; otherwise out the
+    // rest of the frame.
     void waitForNextFrame(bool away);
+    // How long the loop may sleep after this frame: 0 while anything needs the next frame.
+    double stillFor() const;
 
     Parts p_;
     const Settings& settings_;
@@ -107,5 +143,10 @@ class FrameLoop {
     bool fatal_ = false;
     bool firstDrawn_ = false;
     uint64_t scenesShown_ = 0;
+    IdleWait idle_;
+    int stillFrames_ = 0;  // frames in a row that drew nothing
+    bool audioOpen_ = false;
+    FrameTimes frameTimes_;  // of the screen shown
+    std::string screen_;
     uint64_t titleRevision_ = 0;
 };

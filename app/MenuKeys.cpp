@@ -79,6 +79,14 @@ bool MenuKeys::keyDown(int code, bool shift) {
         case SDLK_RIGHT:
             move(Move::Right);
             return true;
+        case SDLK_PAGEUP:
+            return scroll(Scroll::PageUp);
+        case SDLK_PAGEDOWN:
+            return scroll(Scroll::PageDown);
+        case SDLK_HOME:
+            return scroll(Scroll::Home);
+        case SDLK_END:
+            return scroll(Scroll::End);
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -206,6 +214,39 @@ void MenuKeys::move(Move m) {
                 sv->scrollRows(dir.y > 0 ? -1.0f : 1.0f);
                 break;
             }
+}
+
+bool MenuKeys::scroll(Scroll s) {
+    // The list the focus ring is in, else the tallest one on screen with something to scroll.
+    ts::ScrollView* list = nullptr;
+    if (ts::Object* f = focused())
+        for (ts::Object* p = f->parent(); p != nullptr && list == nullptr; p = p->parent())
+            if (auto* sv = p->get<ts::ScrollView>(); sv != nullptr && sv->maxOffset() > 0)
+                list = sv;
+    if (list == nullptr)
+        engine_.walk(
+            [&](ts::Object& o) {
+                auto* sv = o.get<ts::ScrollView>();
+                if (sv == nullptr || !sv->enabled || sv->maxOffset() <= 0) return;
+                if (list == nullptr || o.size.y > list->object().size.y) list = sv;
+            },
+            true);
+    if (list == nullptr) return false;
+    switch (s) {
+        case Scroll::PageUp:
+            list->scrollPages(-1.0f);
+            break;
+        case Scroll::PageDown:
+            list->scrollPages(1.0f);
+            break;
+        case Scroll::Home:
+            list->scrollTo(0.0f);
+            break;
+        case Scroll::End:
+            list->scrollTo(list->maxOffset());
+            break;
+    }
+    return true;
 }
 
 bool MenuKeys::press() {

@@ -1,6 +1,7 @@
 // The keyboard in the menus: one back action for Escape, Backspace and the phone's back key
 // (the button each scene names for it), and a focus ring that Tab, Shift+Tab and the arrows move
-// over the buttons a player can reach, with Enter or Space pressing the focused one.
+// over the buttons a player can reach, with Enter or Space pressing the focused one; Page Up,
+// Page Down, Home and End scroll the list on screen.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ class Engine;
 class MenuKeys {
   public:
     enum class Move { Next, Previous, Up, Down, Left, Right };
+    enum class Scroll { PageUp, PageDown, Home, End };
 
     explicit MenuKeys(ts::Engine& engine) : engine_(engine) {}
 
@@ -28,6 +30,8 @@ class MenuKeys {
     // scene names none that a player could press now.
     bool back();
     void move(Move m);
+    // Page Up, Page Down, Home and End in the list on screen; false when there is none.
+    bool scroll(Scroll s);
     // Presses the focused button; false when nothing is focused.
     bool press();
 

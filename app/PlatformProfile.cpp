@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/log/FileKind.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
 #include "platform/sdl/SdlFonts.h"
@@ -99,7 +100,14 @@ std::string_view trimmed(std::string_view s) {
 std::string rememberedLanguage(const fs::path& storeFolder) {
     constexpr size_t kLongestName = 64;
     if (storeFolder.empty()) return {};
-    std::ifstream in(storeFolder / "language.txt", std::ios::binary);
+    const fs::path file = storeFolder / "language.txt";
+    // A FIFO would hold the start for ever in open().
+    if (const std::string kind = ts::unusualFileKind(file, false); !kind.empty()) {
+        ts::log::warning("player: " + file.string() + " is " + kind +
+                         ", not a regular file; it is not read");
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::string text(kLongestName + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -176,6 +176,14 @@ class RingRenderer : public ts::Renderer {
     std::vector<ts::DrawItem> notice_;
 };
 
+// The first frame, a plain colour: the mean of the splash art (warm cream), so that the splash
+// appears on a screen of its own shade rather than on black.
+void showFirstFrame(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawColor(renderer, 248, 229, 205, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
 // The content, opened before SDL starts, with the first scene's pictures already decoding on
 // the loader's threads: they are ready by the time the window is, instead of holding up the
 // first frame after it.
@@ -299,6 +307,13 @@ int Player::startSdl() {
                      p.window->error().c_str(), kHeadlessHint);
         return kCannotStart;
     }
+    // Something on screen at once: the splash's own colour, while its picture finishes
+    // decoding and the rest starts; the splash replaces it with its first frame.
+    showFirstFrame(p.window->renderer());
+    ts::log::info("player: first frame drawn " +
+                  std::to_string(static_cast<int>(
+                      std::chrono::duration<double>(Clock::now() - started_).count() * 1000)) +
+                  " ms after start");
     ts::SpriteData::setOpaqueFormat(p.window->opaquePixelFormat());
     return kOk;
 }
@@ -396,7 +411,7 @@ void Player::wireSession() {
     p.lifecycleHook = &*p.lifecycle;
 }
 
-int Player::shutdown(const FrameLoop& loop) {
+int Player::shutdown(FrameLoop& loop) {
     Parts& p = *parts_;
     loop.reportUnfinished();
     p.engine->setPaused(true);  // commits the store and lets controllers save, as on a phone
@@ -407,5 +422,6 @@ int Player::shutdown(const FrameLoop& loop) {
     if (loop.fatal()) return kCannotStart;
     if (!saved) return kNotSaved;
     if (p.runner && p.runner->failures() > 0) return kScriptFailed;
+    if (p.renderer->screenshotFailures() > 0) return kScriptFailed;
     return kOk;
 }

@@ -35,7 +35,7 @@ class Player {
     void wireEngine();
     void startScript(std::vector<script::Command> commands);
     void wireSession();
-    int shutdown(const FrameLoop& loop);
+    int shutdown(FrameLoop& loop);
 
     Settings settings_;
     std::chrono::steady_clock::time_point started_;

@@ -64,6 +64,11 @@ void ScriptRunner::beforeFrame(ts::Engine& engine, double frameTime) {
     advance(frameTime);
 }
 
+double ScriptRunner::nextAt() const {
+    if (!gestures_.empty() || !dumps_.empty()) return 0.0;
+    return next_ < commands_.size() ? commands_[next_].time : ts::Engine::kNever;
+}
+
 void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
     std::visit(
         [&](const auto& a) {
@@ -167,10 +172,10 @@ void ScriptRunner::advance(double frameTime) {
 
 void ScriptRunner::afterFrame(ts::Engine& engine) {
     for (const auto& [line, file] : dumps_) {
-        if (dump::write(engine, file))
+        if (std::string error; dump::write(engine, file, error))
             ts::log::info("dump: " + file.string());
         else
-            fail(line, "cannot write the dump " + file.string());
+            fail(line, "cannot write the dump " + file.string() + " (" + error + ")");
     }
     dumps_.clear();
 }

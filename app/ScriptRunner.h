@@ -39,6 +39,9 @@ class ScriptRunner {
     int failures() const { return failures_; }
     bool finished() const { return next_ >= commands_.size() && gestures_.empty(); }
     size_t commandsLeft() const { return commands_.size() - next_; }
+    // The game time of the next command; 0 while a gesture is under way (it moves every
+    // frame) or a dump waits for the end of a frame; infinity when none is left.
+    double nextAt() const;
 
   private:
     struct Gesture {

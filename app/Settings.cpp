@@ -14,6 +14,7 @@
 #include "services/LocalAds.h"
 #include "state/DailyPuzzle.h"
 #include "state/GameSettings.h"
+#include "state/WallClock.h"
 
 #ifndef TS_VERSION
 #define TS_VERSION "0.0.0"
@@ -115,6 +116,11 @@ Handlers runOptions(Settings& s) {
              s.today = *date;
              return {};
          }},
+        {"--now",
+         [&s](const std::string& v) -> std::string {
+             s.now = WallClock::parseLocal(v);
+             return s.now ? "" : "--now needs a local time YYYY-MM-DDTHH:MM, e.g. 2026-12-24T18:30";
+         }},
     };
 }
 
@@ -206,6 +212,8 @@ std::string Settings::usage() {
            "  --script FILE        timed commands: taps, drags, pinches, keys, dumps\n"
            "  --autoplay N         the game plays N levels by itself, then quits (soak runs)\n"
            "  --today YYYY-MM-DD   the date of the daily level (default: the local date)\n"
+           "  --now YYYY-MM-DDTHH:MM  the local time at start, for the free hints and the\n"
+           "                       video pause; it runs on from there (default: the clock)\n"
            "  --debug-keys         holding Delete on the home screen clears all progress\n"
            "  --verbose            the log keeps debug lines too (every frame of a gesture)\n"
            "  --version            print the version and quit\n"
@@ -263,4 +271,5 @@ void Settings::apply() const {
     ts::PictureLimit::set(maxPicture);
     LocalAds::enabled = true;
     DailyPuzzle::fixedToday = today;
+    if (now) WallClock::set(*now);
 }

@@ -59,7 +59,9 @@ struct Settings {
     std::vector<Screenshot> screenshots;
     std::filesystem::path script;
     int32_t today = 0;  // YYYYMMDD the daily level is chosen for; 0: the local date
-    int autoplay = 0;   // levels the game plays by itself before quitting; 0: none
+    // The time of day at start (seconds since 1970) for the real-time waits; empty: the clock's.
+    std::optional<int64_t> now;
+    int autoplay = 0;  // levels the game plays by itself before quitting; 0: none
     int width = 540;
     int height = 960;
     bool fullscreen = false;

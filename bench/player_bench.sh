@@ -5,7 +5,7 @@
 #   2. CPU share of one core over 10 s on a still screen (the home screen, paced frames);
 #   3. peak resident memory over splash, home and level selection;
 # and, where Xvfb is installed, the window figures of bench/window_bench.py (540x960 window,
-# alternated with the Godot peer when it is installed; TS_WINDOW_ROUNDS rounds, default 5).
+# alternated with the floor, LÖVE and Godot references where installed; TS_WINDOW_ROUNDS rounds, default 7).
 # Usage: bench/player_bench.sh [content-folder [content-of-1000-levels]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,7 +53,7 @@ awk -v t=$ticks -v hz=$tck 'BEGIN {printf "CPU: %.2f%% of one core (%d ticks of 
 echo "== in a window (Xvfb)"
 if command -v Xvfb >/dev/null; then
   python3 bench/window_bench.py "$exe" "$content" ${content1000:+"$content1000"} \
-    --rounds "${TS_WINDOW_ROUNDS:-5}" || echo "window figures failed"
+    --rounds "${TS_WINDOW_ROUNDS:-7}" || echo "window figures failed"
 else
   echo "window figures: Xvfb is missing (apt-get install xvfb)"
 fi

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Every speed and memory figure of the README, in Release, printed as one table.
-#   bench/run.sh            all figures (about twelve minutes)
+#   bench/run.sh            all figures (about half an hour; TS_WINDOW_ROUNDS=7 window rounds)
 # The pieces: bench/engine_bench, bench/level_bench and bench/store_bench (Google Benchmark on
 # the shipped content; the level benchmarks draw and present through SDL's software renderer
 # into a 540x960 window of the dummy video driver), bench/player_bench.sh (whole player
-# processes, headless and, under Xvfb, in a 540x960 window alternated with the Godot peer of
-# ../shared/peers/godot; TS_WINDOW_ROUNDS rounds, default 5). Window figures are medians with
-# the range of the rounds in brackets.
+# processes, headless and, under Xvfb, in windows of 540x960 and 1080x2340 alternated with the
+# references of ../shared/peers (floor, LÖVE, Godot); TS_WINDOW_ROUNDS rounds, default 7).
+# Window figures are medians with the range of the rounds in brackets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/bench
@@ -66,27 +66,12 @@ cpuwin=$(sed -n 's/^CPU: \([0-9.]*%\) of one core (windowed.*/\1/p' "$work/playe
 row "process start to first drawn frame (headless)" "${first:-?}" "< 100 ms"
 row "launch to exit of a one-frame run (headless)" "${launch:-?}" "-"
 row "still screen, CPU of one core over 10 s (headless)" "${cpu:-?}" "< 1 %"
-# The window rows: "figure | ours | peer" lines of bench/window_bench.py.
-declare -A target=(
-  ["first frame presented, ms from exec"]="< 150 ms, <= 0.15 x peer"
-  ["first frame, ratio to the peer (same round)"]="<= 0.15"
-  ["peak memory on the play screen, MiB"]="< 100 MB"
-  ["peak memory, autoplay of 5 levels, MiB"]="-"
-  ["peak memory, autoplay of 40 levels, MiB"]="within 10 MiB of 5"
-  ["panning a zoomed picture, ms CPU per drawn frame"]="< 8 ms"
-  ["still play screen, % of a core over 10 s"]="< 1 %"
-  ["level start, next pressed to the board shown, decoded early, ms"]="< 8 ms"
-  ["level start from level selection, nothing decoded, ms"]="< 20 ms"
-  ["level selection with 1,000 levels, first frame shown, ms"]="< 50 ms"
-)
+# The window figures: "figure | game | floor | LOVE | Godot | ratio" lines of
+# bench/window_bench.py, printed as a table of their own after the first.
 if grep -q '^window: ' "$work/player.txt"; then
-  while IFS='|' read -r name ours peer; do
-    name=$(echo "$name" | sed 's/ *$//'); ours=$(echo "$ours" | sed 's/^ *//;s/ *$//'); peer=$(echo "$peer" | sed 's/^ *//;s/ *$//')
-    row "(window) $name" "$ours" "${target[$name]:--}" "$peer"
-  done < <(sed -n '/^window: /,$p' "$work/player.txt" | grep ' | ')
   note=$(grep '^window: ' "$work/player.txt")
 else
-  note="window figures: $(grep -m1 -E 'Xvfb is missing|peer:' "$work/player.txt" || echo 'not measured')"
+  note="window figures: $(grep -m1 -E 'Xvfb is missing|failed' "$work/player.txt" || echo 'not measured')"
 fi
 
 # Memory over autoplays of growing length: the peak must not grow with the number of levels.
@@ -107,7 +92,12 @@ rm -rf "$work/data"
 m=$(peak --headless --fast --fixed-dt 0.0166667 --offline --content "$c" --data-dir "$work/data" --script "$work/scroll.txt")
 row "peak resident memory, 1,000-level selection scrolled through" "${m} MiB" "< 250 MiB"
 
-echo "$note"
 printf '| %-66s | %-20s | %-20s | %-22s |\n' "figure (Release, $(nproc) cores)" "measured" "peer" "target"
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..68})" "$(printf -- '-%.0s' {1..22})" "$(printf -- '-%.0s' {1..22})" "$(printf -- '-%.0s' {1..24})"
 printf '%s\n' "${rows[@]}"
+
+echo
+echo "$note"
+echo "| figure (in a window under Xvfb; median (min-max) of the rounds) | game | floor | LÖVE | Godot | game / best reference |"
+echo "|---|---|---|---|---|---|"
+sed -n '/^window: /,$p' "$work/player.txt" | grep ' | ' | sed 's/^/| /; s/$/ |/'

@@ -58,7 +58,10 @@ void GamePlayScript::ShowMissedBtnClick() {
 
 void GamePlayScript::missedFrame() {
     if (ts::input().touchCount() > 0) missedUntil_ = ts::Time::time() + kMissedQuietSeconds;
-    if (ishitsingle || ts::Time::time() >= missedUntil_) hideMissed();
+    if (ishitsingle || ts::Time::time() >= missedUntil_)
+        hideMissed();
+    else
+        ts::Time::wakeAt(missedUntil_);  // the panel comes back without a touch
 }
 
 void GamePlayScript::hideMissed() {

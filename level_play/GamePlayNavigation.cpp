@@ -103,6 +103,7 @@ void GamePlayScript::goToNextLevel() {
     if (playingDaily()) {
         ts::Scenes::load(SceneTable::kHome);
     } else if (onLastLevel()) {
+        Levels::finishedLast = true;
         ts::Scenes::load(SceneTable::kLevelSelection);
     } else {
         ++Levels::selected;

@@ -40,6 +40,7 @@ void GamePlayScript::describe(ts::Describe<GamePlayScript>& d) {
         .method("PlayBlurAnim", &G::PlayBlurAnim);
     describeHints(d);
     describeNavigation(d);
+    describePause(d);
     describeDaily(d);
 }
 
@@ -65,6 +66,8 @@ void GamePlayScript::start() {
     }
     LoadAndSetMainImag();
     if (!boardReady_) return;
+    // The list opens where the player is; the daily level is a detour from it.
+    if (!playingDaily()) ts::Prefs::setInt(StoredKeys::kLastPlayed, levelNumber());
     if (ischeckshowad) {
         showAdCount = ts::random().range(4, 6);
         ischeckshowad = false;
@@ -76,12 +79,20 @@ void GamePlayScript::start() {
 
 void GamePlayScript::frame() {
     if (!boardReady_) return;
+    // Paused: no time is counted, no tap judged, the intro's zoom waits.
+    if (paused_) {
+        refreshHeader();
+        return;
+    }
     // Time played is time with a level under way, not time spent on its end panels.
     if (!levelEndRunning()) Statistics::addPlayTime(ts::Time::deltaTime());
     if (isShowingMissed) missedFrame();
     if (tapGateOpen()) judgeTap();
     refreshHeader();
-    if (iszoomoutstart) zoomOutStep();
+    if (iszoomoutstart) {
+        zoomOutStep();
+        ts::Time::requestFrame();  // the pictures shrink frame by frame
+    }
 }
 
 int32_t GamePlayScript::levelNumber() const {

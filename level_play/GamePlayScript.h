@@ -108,6 +108,17 @@ class GamePlayScript : public ts::Controller {
 
     // After a loss: the lose panel's "Show me".
     void ShowMissedBtnClick();
+
+    // The pause panel (the back key in play): resume, retry or leave for the menu. While it
+    // shows, the level's clocks stand still and taps on the pictures do not count.
+    ts::Ref<ts::Object> PauseCan;
+    ts::Ref<ts::Label> PauseLvlText;
+    void PauseBtnClick();
+    void ResumeBtnClick();
+    void PauseRetryBtnClick();
+    void PauseMenuBtnClick();
+    bool paused() const { return paused_; }
+    static void describePause(ts::Describe<GamePlayScript>& d);
     // Starts decoding the next level's two pictures, so that its board needs no PNG decoding.
     void prefetchNextLevel() const;
 
@@ -148,6 +159,12 @@ class GamePlayScript : public ts::Controller {
     ts::Task WaitWinNext();
     ts::Task WaitRetry();
     ts::Task GetRequestPlus(std::string uri);
+
+    // The pause panel.
+    bool paused_ = false;
+    bool notAnyClickBeforePause_ = false;
+    bool anyPanelShown() const;
+    void endPause();
 
     // The daily level: it ends on its own panel and leads home, where it was started.
     bool playingDaily() const;

@@ -1,8 +1,11 @@
 #include "screens/LevelSelectionManager.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/ScrollView.h"
 #include "screens/LevelLockUnlockScript.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
@@ -10,9 +13,17 @@
 #include "state/DisplayLanguage.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/Phrase.h"
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "state/StoredKeys.h"
+
+namespace {
+
+// "{0} stars collected", with the stars "873 / 1000".
+constexpr const char* kAllFoundStarsTerm = "AllFoundStars";
+
+}  // namespace
 
 void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
     d.field("TopTipsText", &LevelSelectionManager::TopTipsText)
@@ -25,6 +36,8 @@ void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
         .field("HintIconObj", &LevelSelectionManager::HintIconObj)
         .field("Plusbtn", &LevelSelectionManager::Plusbtn)
         .field("ShopCan", &LevelSelectionManager::ShopCan)
+        .optionalField("AllFoundCan", &LevelSelectionManager::AllFoundCan)
+        .optionalField("AllFoundStarsText", &LevelSelectionManager::AllFoundStarsText)
         .method("StartBtnClick", &LevelSelectionManager::StartBtnClick)
         .method("VideoBtnClick", &LevelSelectionManager::VideoBtnClick)
         .method("VideoHintYasBtnClick", &LevelSelectionManager::VideoHintYasBtnClick)
@@ -32,6 +45,7 @@ void LevelSelectionManager::describe(ts::Describe<LevelSelectionManager>& d) {
         .method("NotInternetOkBtnClick", &LevelSelectionManager::NotInternetOkBtnClick)
         .method("PlusBtnCLick", &LevelSelectionManager::PlusBtnCLick)
         .method("BackBtnClick", &LevelSelectionManager::BackBtnClick)
+        .method("AllFoundOkBtnClick", &LevelSelectionManager::AllFoundOkBtnClick)
         .method("GetRewardHintAnim", &LevelSelectionManager::GetRewardHintAnim)
         .method("LoadLblBtn", &LevelSelectionManager::LoadLblBtn)
         .method("LoadLblBtn1", &LevelSelectionManager::LoadLblBtn1)
@@ -52,8 +66,44 @@ void LevelSelectionManager::start() {
     // The level screen's own art (background, frames, panels) decodes while the player picks a
     // level, so the first level starts without decoding it on the main thread.
     ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
+    openAt_ = placeToOpenAt();
     LoadLblBtn();
+    openAtPlace();
     invoke("LoadLblBtn1", kSecondBatchDelay);
+    if (Levels::finishedLast) {
+        Levels::finishedLast = false;
+        if (AllFoundCan) {
+            if (AllFoundStarsText)
+                AllFoundStarsText->text = phraseWith(
+                    kAllFoundStarsTerm, std::to_string(ts::Prefs::getInt(StoredKeys::kStarCount)) +
+                                            " / " + std::to_string(5 * Glob::TotalLevel));
+            AllFoundCan->setActive(true);
+        }
+    }
+}
+
+int32_t LevelSelectionManager::placeToOpenAt() {
+    const int32_t last = ts::Prefs::getInt(StoredKeys::kLastPlayed);
+    // The level after the last one played, as an index, is the last one's number.
+    const int32_t from = last > 0 && last < Glob::TotalLevel ? last : 0;
+    auto noStars = [](int32_t i) { return ts::Prefs::getInt(StoredKeys::levelStars(i)) == 0; };
+    for (int32_t i = from; i < Glob::TotalLevel; ++i)
+        if (noStars(i)) return i;
+    for (int32_t i = 0; i < std::min(from, Glob::TotalLevel); ++i)
+        if (noStars(i)) return i;
+    return std::clamp(last - 1, 0, std::max(0, Glob::TotalLevel - 1));
+}
+
+void LevelSelectionManager::openAtPlace() {
+    if (openAt_ < 0) return;
+    ts::Object* button = Content->findChild("Lvl" + std::to_string(openAt_));
+    ts::Object* view = Content->parent();
+    auto* scroll = view != nullptr ? view->get<ts::ScrollView>() : nullptr;
+    if (button == nullptr || scroll == nullptr)
+        return;  // not made yet, or a list that does not scroll
+    // Half a row of the levels before it stays in sight above it.
+    scroll->reveal(*button, scroll->rowHeight() * 0.5f);
+    openAt_ = -1;
 }
 
 void LevelSelectionManager::frame() {
@@ -70,6 +120,7 @@ void LevelSelectionManager::LoadLblBtn() {
 
 void LevelSelectionManager::LoadLblBtn1() {
     for (int32_t i = kFirstBatch; i < Glob::TotalLevel; ++i) createLevelButton(i);
+    openAtPlace();
 }
 
 void LevelSelectionManager::createLevelButton(int32_t index) {
@@ -155,6 +206,11 @@ ts::Task LevelSelectionManager::GetRequestShop(std::string uri) {
     return ConnectivityProbe::request(std::move(uri), Plusbtn, NotInternetCan,
                                       ConnectivityProbe::Logging::On,
                                       [this] { ShopCan->setActive(true); });
+}
+
+void LevelSelectionManager::AllFoundOkBtnClick() {
+    SoundManager::playClick();
+    if (AllFoundCan) AllFoundCan->setActive(false);
 }
 
 void LevelSelectionManager::BackBtnClick() {

@@ -32,6 +32,10 @@ class LevelSelectionManager : public ts::Controller {
     ts::Ref<ts::Object> HintIconObj;
     ts::Ref<ts::Button> Plusbtn;
     ts::Ref<ts::Object> ShopCan;
+    // Shown when the last level's next or skip comes back here: every level is done, with the
+    // stars of them all.
+    ts::Ref<ts::Object> AllFoundCan;
+    ts::Ref<ts::Label> AllFoundStarsText;
 
     // The first batch of buttons, made in the start step so the screen shows at once.
     static constexpr int32_t kFirstBatch = 20;
@@ -44,6 +48,10 @@ class LevelSelectionManager : public ts::Controller {
     void NotInternetOkBtnClick();
     void PlusBtnCLick();
     void BackBtnClick();
+    void AllFoundOkBtnClick();
+    // The level the list opens on: the first without stars after the one last played (from
+    // the top when none was), else the first without stars, else the one last played.
+    static int32_t placeToOpenAt();
     // Counts the two hints of a video watched from this screen, with their animation.
     void GetRewardHintAnim();
 
@@ -51,6 +59,9 @@ class LevelSelectionManager : public ts::Controller {
     void LoadLblBtn();
     void LoadLblBtn1();
     void createLevelButton(int32_t index);
+    // Scrolls the list to the level it opens on once that level's button exists.
+    void openAtPlace();
+    int32_t openAt_ = -1;
     ts::Task WaitHintAnim();
     void HintCountPlus();
     void HintCountPlus1();

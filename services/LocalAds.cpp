@@ -1,13 +1,19 @@
 #include "services/LocalAds.h"
 
+#include <algorithm>
+
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
+#include "state/Phrase.h"
+#include "state/StoredKeys.h"
+#include "state/WallClock.h"
 
 namespace {
 
 constexpr const char* kCardTerm = "LocalVideoThanks";
+constexpr const char* kRefusalTerm = "LocalVideoWait";
 
 ts::Object& child(ts::Object& parent, const char* name, ts::Vec2 pos, ts::Vec2 size) {
     ts::Object& o = ts::createObject(name);
@@ -39,10 +45,34 @@ void LocalAds::setListener(const std::string& objectName) {
     listener_ = objectName;
 }
 
+int64_t LocalAds::secondsUntilVideo() {
+    if (!enabled) return 0;
+    const int64_t at = ts::Prefs::getInt(StoredKeys::kLocalVideoAt);
+    const int64_t now = WallClock::now();
+    // A clock set back before the last video does not lock the videos away for long.
+    if (at <= 0 || at > now) return 0;
+    return std::max<int64_t>(0, at + kVideoPauseSeconds - now);
+}
+
 void LocalAds::video() {
+    if (int64_t wait = secondsUntilVideo(); wait > 0) {
+        ts::log::info("local adverts: rewarded video refused, the next one in " +
+                      std::to_string(wait) + " s");
+        showCard(phraseWith(kRefusalTerm, WallClock::countdown(wait)), "");
+        startTask(WaitRefusalEnd(), "WaitRefusalEnd");
+        return;
+    }
     ts::log::info("local adverts: rewarded video");
-    showCard();
+    ts::Prefs::setInt(StoredKeys::kLocalVideoAt,
+                      static_cast<int32_t>(std::max<int64_t>(WallClock::now(), 1)));
+    showCard(ts::localization().translate(kCardTerm), kCardTerm);
     startTask(WaitVideoEnd(), "WaitVideoEnd");
+}
+
+ts::Task LocalAds::WaitRefusalEnd() {
+    co_await ts::seconds(kRefusalSeconds);
+    if (card_) ts::destroy(*card_);
+    card_ = {};
 }
 
 void LocalAds::Insvideo() {}
@@ -62,7 +92,7 @@ ts::Task LocalAds::WaitVideoEnd() {
 }
 
 // A scene root drawn over the scene's canvas; it goes with its scene, the reward does not.
-void LocalAds::showCard() {
+void LocalAds::showCard(const std::string& text, const std::string& term) {
     if (card_) ts::destroy(*card_);
     ts::Object& root = ts::createObject("LocalVideoCard");
     root.localScale = {0.01f, 0.01f, 1.0f};
@@ -72,11 +102,11 @@ void LocalAds::showCard() {
     dim.color = {0.12f, 0.07f, 0.03f, 0.62f};
     ts::Object& card = child(root, "Card", {0, 0}, {800, 600});
     card.add<ts::Image>().sprite = ts::resources().sprite("ui/panel_small");
-    auto& text = child(card, "Text", {0, 20}, {700, 200}).add<ts::Label>();
-    text.term = kCardTerm;
-    text.text = ts::localization().translate(kCardTerm);
-    text.fontSize = 58;
-    text.bold = true;
-    text.color = {0.357f, 0.227f, 0.161f, 1.0f};
+    auto& label = child(card, "Text", {0, 20}, {700, 200}).add<ts::Label>();
+    label.term = term;
+    label.text = text;
+    label.fontSize = 58;
+    label.bold = true;
+    label.color = {0.357f, 0.227f, 0.161f, 1.0f};
     card_ = ts::Ref<ts::Object>(&root);
 }

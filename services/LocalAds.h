@@ -3,6 +3,7 @@
 // short thank-you card; interstitials and banners show nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Api.h"
@@ -15,6 +16,10 @@ class LocalAds : public ts::Controller {
     static constexpr const char* kObjectName = "LocalAds";
     // How long the card of a rewarded video stays up before the reward is sent.
     static constexpr double kVideoSeconds = 3.0;
+    // One video in this many seconds of real time: the card is no endless source of hints.
+    static constexpr int64_t kVideoPauseSeconds = 5 * 60;
+    // How long the card that turns a video down stays up.
+    static constexpr double kRefusalSeconds = 2.0;
 
     // Set by the desktop player: the advert calls go here when there is no advert SDK.
     static inline bool enabled = false;
@@ -30,9 +35,14 @@ class LocalAds : public ts::Controller {
     void Insvideo();
     void BannerAds();
 
+    // Seconds of real time until the next video may be watched; 0 when it may be now. Always
+    // 0 where the advert SDK serves the videos.
+    static int64_t secondsUntilVideo();
+
   private:
     std::string listener_;
     ts::Ref<ts::Object> card_;
     ts::Task WaitVideoEnd();
-    void showCard();
+    ts::Task WaitRefusalEnd();
+    void showCard(const std::string& text, const std::string& term);
 };

@@ -3,11 +3,13 @@
 #include "services/ADManager.h"
 #include "services/LocalAds.h"
 #include "services/VelmoraAds.h"
+#include "services/VideoCountdown.h"
 
 void registerServiceControllers() {
     ts::registerController<ADManager>("ADManager");
     ts::registerController<VelmoraAds>("VelmoraAds");
     ts::registerController<LocalAds>("LocalAds");
+    ts::registerController<VideoCountdown>("VideoCountdown");
     ts::StaticReset::add([] {
         ADManager::instance.reset();
         ADManager::isVideoBtn = false;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Api.h"
 #include "platform/l10n/Localization.h"
+#include "platform/log/Log.h"
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
@@ -120,8 +121,15 @@ int32_t DailyPuzzle::nextStreak(int32_t lastDate, int32_t streak, int32_t date) 
 void DailyPuzzle::levelWon(int32_t levelIndex) {
     if (playingDate == 0 || levelIndex != playingLevel_) return;
     int32_t last = ts::Prefs::getInt(StoredKeys::kDailyLast);
-    // A clock set back must not rewrite a later day that was already won.
-    if (last > playingDate) return;
+    // A date after the day being played (a clock that was ahead, a store from elsewhere) would
+    // otherwise hold every later win back until that day comes, perhaps never: it is taken as
+    // unknown, and the days in a row start again.
+    if (last > playingDate) {
+        ts::log::warning("DailyPuzzle: the last daily win is stored as " + std::to_string(last) +
+                         ", after the day played (" + std::to_string(playingDate) +
+                         "); it is taken as unknown");
+        last = 0;
+    }
     int32_t streak = nextStreak(last, ts::Prefs::getInt(StoredKeys::kDailyStreak), playingDate);
     ts::Prefs::setInt(StoredKeys::kDailyLast, playingDate);
     ts::Prefs::setInt(StoredKeys::kDailyStreak, streak);

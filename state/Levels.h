@@ -11,6 +11,10 @@ class Levels {
     // level play reads and advances it.
     static inline int32_t selected = 0;
 
+    // Set as the last level's next or skip leads back to level selection, which then says that
+    // every level is done; it clears the flag as it does.
+    static inline bool finishedLast = false;
+
     static constexpr int32_t numberOf(int32_t index) { return index + 1; }
     static int32_t selectedNumber() { return numberOf(selected); }
 

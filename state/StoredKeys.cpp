@@ -37,7 +37,9 @@ ts::Store::MergeRules StoredKeys::mergeRules() {
         if (key == kTipsCount || key == kStatWins || key == kStatMisses || key == kStatHints ||
             key == kStatPlaySeconds)
             return Merge::Add;
-        if (isLevelStars(key) || key == kLvlCount || key == kStatBestStreak) return Merge::Max;
+        // The later of two videos watched keeps the pause running.
+        if (isLevelStars(key) || key == kLvlCount || key == kStatBestStreak || key == kLocalVideoAt)
+            return Merge::Max;
         return Merge::Replace;
     };
     rules.derive = [](ts::Store::Values& values) {

@@ -32,6 +32,12 @@ struct StoredKeys {
     static constexpr std::string_view kStatHints = "StatHints";
     static constexpr std::string_view kStatBestStreak = "StatBestStreak";
     static constexpr std::string_view kStatPlaySeconds = "StatPlaySeconds";
+    // Real-time waits, in seconds since 2020 (WallClock): when the wait for the next free hint
+    // began (0: none runs), and when the desktop's local video was last watched.
+    static constexpr std::string_view kFreeHintFrom = "FreeHintFrom";
+    static constexpr std::string_view kLocalVideoAt = "LocalVideoAt";
+    // The number of the level last started from the list (0: none yet): the list opens there.
+    static constexpr std::string_view kLastPlayed = "LastPlayed";
 
     struct Default {
         std::string_view key;

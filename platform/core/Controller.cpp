@@ -12,4 +12,8 @@ void Controller::invoke(std::string_view method, double delay) {
     object().world().invoke(*this, method, delay);
 }
 
+void Controller::holdClock(bool held) {
+    object().world().holdClock(*this, held);
+}
+
 }  // namespace ts

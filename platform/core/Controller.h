@@ -31,11 +31,17 @@ class Controller : public Component {
     void startTask(Task task, std::string_view name = "task");
     // Calls the described method `method` after `delay` seconds of game time.
     void invoke(std::string_view method, double delay);
+    // Stops (true) or restarts (false) this controller's own clock: while it is held, its timed
+    // waits and delayed calls do not come due, and on release they are due as much later as
+    // the hold lasted. Game time itself goes on (scripts, other controllers, the UI).
+    void holdClock(bool held);
+    bool clockHeld() const { return clockHeldAt_ >= 0.0; }
 
   private:
     friend class Engine;
     bool loaded_ = false;
     bool started_ = false;
+    double clockHeldAt_ = -1.0;  // game time the hold began; negative: running
 };
 
 // The component as a controller, or null; no dynamic_cast, for the per-frame walks.

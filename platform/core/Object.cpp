@@ -57,9 +57,13 @@ Vec3 Object::worldScale() const {
     return s;
 }
 
+// One walk up: each parent moves the point into its own parent's frame. (Asking each parent
+// for its world position and scale in turn cost the square of the depth.)
 Vec3 Object::worldPosition() const {
-    if (parent_ == nullptr) return localPosition;
-    return parent_->worldPosition() + Vec3::mul(parent_->worldScale(), localPosition);
+    Vec3 p = localPosition;
+    for (const Object* o = parent_; o != nullptr; o = o->parent_)
+        p = o->localPosition + Vec3::mul(o->localScale, p);
+    return p;
 }
 
 void Object::setWorldPosition(Vec3 world) {

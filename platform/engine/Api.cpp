@@ -11,6 +11,12 @@ double time() {
 float deltaTime() {
     return Engine::current().deltaTime();
 }
+void requestFrame() {
+    World::current().requestFrame();
+}
+void wakeAt(double gameTime) {
+    World::current().wakeAt(gameTime);
+}
 }  // namespace Time
 
 namespace Prefs {

@@ -23,6 +23,10 @@ namespace ts {
 namespace Time {
 double time();
 float deltaTime();
+// A still screen is slept through; game code that polls in its frame step asks for the next
+// frame (in every frame it needs one), or for a frame at a game time (a time-out it watches).
+void requestFrame();
+void wakeAt(double gameTime);
 }  // namespace Time
 
 namespace Prefs {

@@ -42,9 +42,25 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
         }
         items.push_back(std::move(d));
     };
+    // The walk goes down from the roots, so every object's world place is its parent's (still
+    // on this stack) and its own step: one step each, however deep the tree.
+    struct Placed {
+        const Object* object;
+        Vec3 position, scale;
+    };
+    std::vector<Placed> up;
     world.walkClipped([&](Object& o, const World::Clip* clip) {
-        Vec3 c = o.worldPosition();
-        Vec3 s = o.worldScale();
+        while (!up.empty() && up.back().object != o.parent()) up.pop_back();
+        Vec3 c = o.localPosition;
+        Vec3 s = o.localScale;
+        if (!up.empty()) {
+            c = up.back().position + Vec3::mul(up.back().scale, o.localPosition);
+            s = Vec3::mul(up.back().scale, o.localScale);
+        } else if (o.parent() != nullptr) {
+            c = o.worldPosition();
+            s = o.worldScale();
+        }
+        up.push_back({&o, c, s});
         Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};
         if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->color.a > 0.0f) {
             DrawItem d;

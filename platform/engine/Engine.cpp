@@ -67,6 +67,9 @@ void Engine::step(double dt) {
 }
 
 void Engine::advanceClock(double dt) {
+    // Requests for frames hold for the frame after the one they were made in.
+    frameRequested_ = false;
+    wakeAt_ = kNever;
     ++frame_;
     deltaTime_ = std::max(0.0, dt);
     time_ += deltaTime_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <optional>
@@ -108,13 +109,26 @@ class Engine : public World {
     // Running timed tasks (controllers start them through the World).
     size_t pendingTasks() const;
 
+    // --- sleeping between frames
+    // What the frame after this one is needed for. `now`: something moves or waits on frames
+    // (an animation, particles, a gliding list, a task waiting a frame or a condition, a
+    // transfer in flight, a scene to load, a picture to upload, a finger or key held, game code
+    // that asked). Otherwise `at` is the game time of the first timed wait, delayed call, timed
+    // destruction or asked-for wake; kNever: only input can change anything.
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    struct Wake {
+        bool now = true;
+        double at = kNever;
+    };
+    // (Game code asks for frames through the World: requestFrame(), wakeAt().)
+    Wake nextWake() const;
+
     // --- UI events: the selected object, and whether the current press began on a button
     UiEvents& ui() { return ui_; }
 
     // --- services: what the app fills in and the engine owns (store, content, languages,
     // HTTP, input, camera, mixer, device, random numbers, renderer, uploads, configuration)
     Services& services() { return services_; }
-    const Services& services() const { return services_; }
     // Called after every frame's render, with the frame's draw list (screenshots, automation).
     std::function<void()> afterRender;
 
@@ -134,6 +148,9 @@ class Engine : public World {
     void invoke(Controller& owner, std::string_view method, double delay) override;
     void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
                       std::function<bool()> until) override;
+    void holdClock(Controller& owner, bool held) override;
+    void requestFrame() override { frameRequested_ = true; }
+    void wakeAt(double gameTime) override { wakeAt_ = std::min(wakeAt_, gameTime); }
     Resources& resources() override { return services_.resources(); }
     AudioBackend& audio() override { return services_.audio(); }
     Input& input() override { return services_.input(); }
@@ -196,6 +213,8 @@ class Engine : public World {
     double deltaTime_ = 0.0;
     uint64_t frame_ = 0;
     bool paused_ = false;
+    bool frameRequested_ = false;
+    double wakeAt_ = kNever;
 
     UiEvents ui_;
 

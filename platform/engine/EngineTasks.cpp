@@ -1,10 +1,13 @@
 // Timed tasks (coroutines) and delayed calls: each belongs to a controller and dies with its
-// object; every wait resumes in a later frame.
+// object; every wait resumes in a later frame. And when the next frame is needed at all.
 #include <algorithm>
 
 #include "platform/core/Controller.h"
 #include "platform/engine/Engine.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ScrollView.h"
 
 namespace ts {
 
@@ -58,7 +61,9 @@ void Engine::resumeTasks(bool endOfFrame) {
         bool due = false;
         switch (t->kind) {
             case WaitKind::Seconds:
-                due = frame_ > t->frame && time_ + 1e-9 >= t->due;
+                // A live task's controller is alive: destroying its object cancels the task.
+                due = frame_ > t->frame && time_ + 1e-9 >= t->due &&
+                      !(t->controller != nullptr && t->controller->clockHeld());
                 break;
             case WaitKind::NextFrame:
                 due = frame_ > t->frame;
@@ -118,10 +123,26 @@ void Engine::invoke(Controller& owner, std::string_view method, double delay) {
                         frame_});
 }
 
+void Engine::holdClock(Controller& owner, bool held) {
+    if (held == owner.clockHeld()) return;
+    if (held) {
+        owner.clockHeldAt_ = time_;
+        return;
+    }
+    const double lasted = time_ - owner.clockHeldAt_;
+    owner.clockHeldAt_ = -1.0;
+    for (auto& t : tasks_)
+        if (!t->cancelled && t->controller == &owner && t->kind == WaitKind::Seconds)
+            t->due += lasted;
+    for (Invoke& i : invokes_)
+        if (i.controller == &owner) i.due += lasted;
+}
+
 void Engine::runInvokes() {
     std::vector<Invoke> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (frame_ > it->frame && time_ + 1e-9 >= it->due) {
+        // Destroying an object drops its delayed calls, so the controller is alive here.
+        if (frame_ > it->frame && time_ + 1e-9 >= it->due && !it->controller->clockHeld()) {
             due.push_back(*it);
             it = invokes_.erase(it);
         } else {
@@ -132,6 +153,37 @@ void Engine::runInvokes() {
         if (!isAlive(i.owner)) continue;
         guarded(i.name, [&] { i.method->call(*i.controller); });
     }
+}
+
+Engine::Wake Engine::nextWake() const {
+    Wake busy;
+    if (frameRequested_ || pendingScene_ || services_.needsNextFrame()) return busy;
+    Wake w{false, wakeAt_};
+    for (const auto& t : tasks_) {
+        if (t->cancelled || t->handle.done() || !isAlive(t->owner)) continue;
+        if (t->kind == WaitKind::Seconds)
+            w.at = std::min(w.at, t->due);
+        else if (t->kind != WaitKind::None)
+            return busy;
+    }
+    for (const Invoke& i : invokes_) w.at = std::min(w.at, i.due);
+    for (const TimedDestroy& d : timedDestroys_) w.at = std::min(w.at, d.due);
+    bool moving = false;
+    walk(
+        [&](Object& o) {
+            for (const auto& c : o.components()) {
+                Component* comp = c.get();
+                if (!comp->enabled) continue;
+                if (auto* a = componentAs<Animator>(comp))
+                    moving = moving || a->isPlaying();
+                else if (auto* p = componentAs<ParticleEmitter>(comp))
+                    moving = moving || !p->burstDone() || !p->particles().empty();
+                else if (auto* v = componentAs<ScrollView>(comp))
+                    moving = moving || v->moving();
+            }
+        },
+        true);
+    return moving ? busy : w;
 }
 
 }  // namespace ts

@@ -54,4 +54,9 @@ void Services::uploadOneDecoded(bool sceneLoadPending) {
     renderer_->upload(*picture);
 }
 
+bool Services::needsNextFrame() const {
+    return !uploads_.empty() || http_->activeCount() > 0 || input_.touchCount() > 0 ||
+           input_.pointerHeld() || input_.anyKeyHeld() || input_.eventsWaiting();
+}
+
 }  // namespace ts

@@ -69,6 +69,9 @@ class Services {
     // Hands the renderer the first waiting picture whose decode is done; nothing while a scene
     // load is pending (the engine calls it once a frame, after drawing).
     void uploadOneDecoded(bool sceneLoadPending);
+    // Something that needs the next frame: a picture waiting for its upload, a transfer in
+    // flight, a finger or key held, input events not yet handled.
+    bool needsNextFrame() const;
 
   private:
     EngineConfig config_;

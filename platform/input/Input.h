@@ -55,6 +55,9 @@ class Input {
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool key(int code) const { return keys_.contains(code); }
+    bool anyKeyHeld() const { return !keys_.empty(); }
+    // Events held over for a later frame (a down and an up of one finger in one frame).
+    bool eventsWaiting() const { return !pending_.empty(); }
 
   private:
     struct Finger {

@@ -131,9 +131,11 @@ float decimalToFloat(const DecimalText& d) {
     return clampToFloat(value);
 }
 
-// Deepest nesting of arrays and objects, counting brackets outside strings. Text that is not
-// JSON may be miscounted, but then the parser rejects it anyway.
-size_t nestingDepth(std::string_view text) {
+}  // namespace
+
+// Counting brackets outside strings: text that is not JSON may be miscounted, but then the
+// parser rejects it anyway.
+size_t JsonNode::nestingDepth(std::string_view text) {
     size_t depth = 0;
     size_t deepest = 0;
     bool inString = false;
@@ -154,8 +156,6 @@ size_t nestingDepth(std::string_view text) {
     }
     return deepest;
 }
-
-}  // namespace
 
 int32_t lenientInt(const Json& value) {
     switch (value.type()) {

@@ -24,6 +24,8 @@ class JsonNode {
     // Nesting deeper than this is refused before parsing: code downstream (copying, dumping,
     // comparing) walks the tree recursively.
     static constexpr size_t kMaxDepth = 512;
+    // The deepest nesting of arrays and objects in a JSON text, found without parsing it.
+    static size_t nestingDepth(std::string_view text);
 
     JsonNode();  // a null node
 

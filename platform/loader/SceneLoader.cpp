@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleEmitter.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
 #include "platform/resources/Resources.h"
@@ -153,13 +154,18 @@ Vec2 vec2(const Json& v, Vec2 fallback) {
 // templates. The first object of a name wins, as a lookup by name would find it.
 using PathIndex = std::map<std::string, const Json*, std::less<>>;
 
-void indexObjects(const Json& obj, const std::string& path, PathIndex& index) {
+// Objects nested deeper than this are refused: the shipped scenes go 6 levels deep, and every
+// level costs each frame's walks down the tree and the paths built for it.
+constexpr int kMaxObjectDepth = 64;
+
+void indexObjects(const Json& obj, const std::string& path, PathIndex& index, int depth = 1) {
     index.emplace(path, &obj);
+    if (depth >= kMaxObjectDepth) return;  // refused by the validation that follows
     if (auto it = obj.find("children"); it != obj.end() && it->is_array()) {
         for (const auto& c : *it) {
             if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) continue;
             std::string name = c["name"].get<std::string>();
-            indexObjects(c, path.empty() ? name : path + "/" + name, index);
+            indexObjects(c, path.empty() ? name : path + "/" + name, index, depth + 1);
         }
     }
 }
@@ -219,8 +225,10 @@ class Validator {
         throw LoadError(where, what);
     }
 
-    void object(const Json& o, const std::string& at) {
+    void object(const Json& o, const std::string& at, int depth = 1) {
         if (!o.is_object()) fail(at, "an object must be a JSON object");
+        if (depth > kMaxObjectDepth)
+            fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         static const std::set<std::string, std::less<>> keys = {
             "name", "tag", "active", "pos", "scale", "size", "components", "children", "landscape"};
         for (const auto& [k, v] : o.items())
@@ -245,7 +253,7 @@ class Validator {
         if (o.contains("children")) {
             if (!o["children"].is_array()) fail(at + "/children", "must be an array");
             for (size_t i = 0; i < o["children"].size(); ++i)
-                object(o["children"][i], at + "/children/" + std::to_string(i));
+                object(o["children"][i], at + "/children/" + std::to_string(i), depth + 1);
         }
     }
 
@@ -673,6 +681,14 @@ std::shared_ptr<const SceneFile> SceneLoader::parse(Resources& resources, std::s
     auto file = std::make_shared<SceneFile>();
     file->displayName = std::move(displayName);
     file->isTemplate = isTemplate;
+    // Checked before parsing, as for every other JSON file: everything after walks the tree
+    // recursively.
+    if (JsonNode::nestingDepth(text) > JsonNode::kMaxDepth) {
+        if (error)
+            *error = file->displayName + ": bad JSON: nesting deeper than " +
+                     std::to_string(JsonNode::kMaxDepth) + " levels";
+        return nullptr;
+    }
     try {
         file->doc = Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/log/FileKind.h"
+
 namespace ts::log {
 namespace {
 
@@ -211,7 +213,9 @@ void setFile(const std::filesystem::path& path) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::error_code sizeError;
     const uintmax_t existing = std::filesystem::file_size(path, sizeError);
-    s.file.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    // Opening a FIFO would wait for a reader for ever; a link could lead into any file.
+    const std::string kind = unusualFileKind(path, true);
+    if (kind.empty()) s.file.open(path, std::ios::out | std::ios::app | std::ios::binary);
     if (s.file.is_open() && !sizeError) {
         s.fileSize = existing;
         if (existing >= kFileLimit) rotate(s);
@@ -227,7 +231,10 @@ void setFile(const std::filesystem::path& path) {
         s.file.clear();
         // Said on stderr whatever the settings: without the file it is the only place left.
         std::string message = "cannot open log file " + path.string();
-        if (ec) message += " (" + ec.message() + ")";
+        if (!kind.empty())
+            message += " (it is " + kind + ", not a regular file)";
+        else if (ec)
+            message += " (" + ec.message() + ")";
         message += "; logging to stderr only";
         for (auto* capture : s.captures) capture->push_back(message);
         const std::string line = timestampNow() + " [error] " + message + "\n";

@@ -202,11 +202,25 @@ SDL_Surface* SpriteData::thumbnail() const {
 
 void SpriteData::makeThumbnail() const {
     int width = std::min(kThumbnailWidth, width_);
+    // The size boxDownscale() makes; a cached file of any other size is not this thumbnail
+    // (and one of full size would cost the memory that thumbnails are there to save).
+    const PictureSize expected{width, std::max(1, height_ * width / std::max(1, width_))};
     fs::path cached = cacheFile(width);
     SDL_Surface* thumb = nullptr;
     std::error_code ec;
-    if (!cached.empty() && fs::is_regular_file(cached, ec) && PictureLimit::allowsFile(cached))
-        thumb = toAbgr(IMG_Load(cached.string().c_str()));
+    if (!cached.empty() && fs::is_regular_file(cached, ec)) {
+        const auto size = PictureLimit::pngFileSize(cached);
+        if (size && size->width == expected.width && size->height == expected.height)
+            thumb = toAbgr(IMG_Load(cached.string().c_str()));
+        if (thumb != nullptr && (thumb->w != expected.width || thumb->h != expected.height)) {
+            SDL_FreeSurface(thumb);
+            thumb = nullptr;
+        }
+        if (thumb == nullptr)
+            log::warning("thumbnail " + cached.string() + " is not a " +
+                         std::to_string(expected.width) + " x " + std::to_string(expected.height) +
+                         " picture; it is made again");
+    }
     if (thumb == nullptr) {
         // Decode without keeping the full picture: a list of levels must not hold them all.
         SDL_Surface* full = decode(" for its thumbnail");
@@ -217,6 +231,7 @@ void SpriteData::makeThumbnail() const {
             fs::create_directories(cached.parent_path(), ec);
             fs::path tmp = cached;
             tmp += ".tmp";
+            fs::remove(tmp, ec);  // a link or a FIFO in the way goes, not what it leads to
             if (IMG_SavePNG(thumb, tmp.string().c_str()) == 0) fs::rename(tmp, cached, ec);
         }
     }

@@ -11,6 +11,33 @@
 
 namespace ts {
 
+namespace {
+
+// The fling takes the speed over this much of the drag's end; a finger that stopped before
+// it let go flings nothing.
+constexpr double kFlingWindow = 0.1;
+// The scrollbar takes presses this far (layout units) either side of its drawn width, so that
+// a finger finds it.
+constexpr float kBarReach = 40.0f;
+
+// A screen point in the viewport's own layout units, from its centre.
+Vec2 localOf(const World& world, const Object& view, Vec2 screen) {
+    Vec3 p = world.camera().screenToWorld(screen);
+    Vec3 c = view.worldPosition();
+    Vec3 s = view.worldScale();
+    return {(p.x - c.x) / std::max(1e-6f, std::abs(s.x)),
+            (p.y - c.y) / std::max(1e-6f, std::abs(s.y))};
+}
+
+bool onBar(const Object& bar, Vec2 local) {
+    const float halfW = bar.size.x * 0.5f + kBarReach;
+    const float halfH = bar.size.y * 0.5f;
+    return std::abs(local.x - bar.localPosition.x) <= halfW &&
+           std::abs(local.y - bar.localPosition.y) <= halfH;
+}
+
+}  // namespace
+
 Object* ScrollDrag::viewAt(const World& world, Vec2 screen) {
     Vec3 p = world.camera().screenToWorld(screen);
     Object* found = nullptr;
@@ -28,24 +55,53 @@ Object* ScrollDrag::viewAt(const World& world, Vec2 screen) {
     return found;
 }
 
+float ScrollDrag::releaseVelocity() const {
+    if (recent_.size() < 2) return 0.0f;
+    const Sample& first = recent_.front();
+    const Sample& last = recent_.back();
+    const double span = last.time - first.time;
+    if (span <= 1e-6 || clock_ - last.time > kFlingWindow) return 0.0f;
+    return static_cast<float>((last.y - first.y) / span);
+}
+
 bool ScrollDrag::update(World& world, double dt) {
     // Movement past this many pixels turns a press in a scrolling viewport into a drag, and the
     // press no longer clicks what it started on.
     constexpr float kDragThreshold = 12.0f;
     Input& input = world.input();
-    Camera& camera = world.camera();
+    clock_ += std::max(0.0, dt);
     Vec2 pos = input.pointerPosition();
     if (input.pointerDown()) {
         dragging_ = false;
+        onScrollbar_ = false;
+        recent_.clear();
         pressAt_ = lastPointer_ = pos;
         Object* under = viewAt(world, pos);
         scrolling_ = under != nullptr ? under->handle() : ObjectHandle{};
-        if (Object* view = world.objectFor(scrolling_)) view->get<ScrollView>()->fling(0.0f);
+        if (under == nullptr) return false;
+        auto* sv = under->get<ScrollView>();
+        sv->fling(0.0f);
+        Object* bar = sv->scrollbar();
+        Vec2 local = localOf(world, *under, pos);
+        if (bar != nullptr && onBar(*bar, local)) {
+            onScrollbar_ = true;
+            sv->pressScrollbar(local.y);
+            return true;
+        }
         return false;
     }
     Object* view = world.objectFor(scrolling_);
     if (view == nullptr) return false;
     auto* sv = view->get<ScrollView>();
+    if (onScrollbar_) {
+        if (input.pointerHeld() || input.pointerUp()) sv->dragThumb(localOf(world, *view, pos).y);
+        if (input.pointerUp()) {
+            scrolling_ = {};
+            onScrollbar_ = false;
+        }
+        return false;
+    }
+    Camera& camera = world.camera();
     float unitsPerPixel =
         1.0f / (camera.pixelsPerUnit() * std::max(1e-6f, std::abs(view->worldScale().y)));
     bool becameDrag = false;
@@ -58,14 +114,19 @@ bool ScrollDrag::update(World& world, double dt) {
         if (dragging_) {
             float dy = (pos.y - lastPointer_.y) * unitsPerPixel;
             sv->dragBy(dy);
-            if (dt > 0.0) dragVelocity_ = static_cast<float>(dy / dt);
+            // Sampled only when the pointer moved: a release event at the last position is no
+            // sign that the finger stopped.
+            if (dy != 0.0f || recent_.empty()) recent_.push_back({clock_, pos.y * unitsPerPixel});
+            while (recent_.size() > 2 && clock_ - recent_.front().time > kFlingWindow)
+                recent_.pop_front();
         }
         lastPointer_ = pos;
     }
     if (input.pointerUp()) {
-        if (dragging_) sv->fling(dragVelocity_);
+        if (dragging_) sv->fling(releaseVelocity());
         scrolling_ = {};
         dragging_ = false;
+        recent_.clear();
     }
     return becameDrag;
 }

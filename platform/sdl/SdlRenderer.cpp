@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/log/WholeFile.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -61,10 +62,12 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
     ++framesDrawn_;
     last_ = items;
     for (const auto& file : screenshots_) {
-        if (savePixels(file))
+        if (std::string error; savePixels(file, error)) {
             log::info("screenshot: " + file.string());
-        else
-            log::error("screenshot: cannot write " + file.string() + ": " + SDL_GetError());
+        } else {
+            log::error("screenshot: cannot write " + file.string() + ": " + error);
+            ++screenshotFailures_;
+        }
     }
     screenshots_.clear();
     if (present_) SDL_RenderPresent(renderer_);
@@ -331,17 +334,53 @@ void SdlRenderer::evictUnused() {
     });
 }
 
-bool SdlRenderer::savePixels(const std::filesystem::path& file) const {
+namespace {
+
+// A stream that gathers what the PNG encoder writes, so that the file is written (and its
+// writing checked) in one piece.
+SDL_RWops* bufferStream(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return nullptr;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* s) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(s->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        if (offset != 0 || whence != RW_SEEK_CUR) return -1;
+        return static_cast<Sint64>(static_cast<std::string*>(s->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* s, const void* from, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(s->hidden.unknown.data1)
+            ->append(static_cast<const char*>(from), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* s) -> int {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool SdlRenderer::savePixels(const std::filesystem::path& file, std::string& error) const {
     SDL_Point size = outputSize();
     SurfacePtr shot(
         SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888));
-    if (shot == nullptr) return false;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
-                             shot->pitch) != 0)
+    if (shot == nullptr || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                                shot->pixels, shot->pitch) != 0) {
+        error = SDL_GetError();
         return false;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+    }
+    std::string png;
+    SDL_RWops* stream = bufferStream(png);
+    // The encoder closes the stream, whether it succeeds or not.
+    if (stream == nullptr || IMG_SavePNG_RW(shot.get(), stream, 1) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return writeWholeFile(file, png, error);
 }
 
 }  // namespace ts

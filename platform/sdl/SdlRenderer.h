@@ -42,12 +42,14 @@ class SdlRenderer : public Renderer {
     // The drawable size in pixels.
     SDL_Point outputSize() const;
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // Screenshots that could not be written whole.
+    int screenshotFailures() const { return screenshotFailures_; }
     uint64_t framesSkipped() const { return framesSkipped_; }
     size_t cachedTextures() const { return sprites_.size(); }
     size_t cachedLabels() const { return labels_.size(); }
 
     // Reads the current target's pixels (RGBA, top row first) and writes them as PNG.
-    bool savePixels(const std::filesystem::path& file) const;
+    bool savePixels(const std::filesystem::path& file, std::string& error) const;
 
     static constexpr SDL_Color kBarColor{18, 18, 24, 255};
 
@@ -104,6 +106,7 @@ class SdlRenderer : public Renderer {
     bool clipOn_ = false;
     SDL_Rect clipRect_{};
     uint64_t framesDrawn_ = 0;
+    int screenshotFailures_ = 0;
     uint64_t framesSkipped_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/log/FileKind.h"
 #include "platform/log/Log.h"
 
 namespace ts {
@@ -229,8 +230,9 @@ std::unique_ptr<Store::Connection> openDatabase(const std::string& location, boo
                                                 int64_t* version = nullptr) {
     auto c = std::make_unique<Store::Connection>();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(location.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(
+        location.c_str(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (isFile ? SQLITE_OPEN_NOFOLLOW : 0), nullptr);
     c->db.reset(raw);
     if (rc != SQLITE_OK) {
         failure.reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -431,7 +433,12 @@ void Store::openFile(const fs::path& directory) {
     takeLock(directory);
     const fs::path file = directory / kFileName;
     OpenFailure failure;
-    connection_ = openDatabase(file.string(), true, values_, failure, kOpenBusyMs, &dataVersion_);
+    // Not opened at all unless a plain file: a FIFO would not even hold a database.
+    if (const std::string kind = unusualFileKind(file, true); !kind.empty())
+        failure.reason = "it is " + kind + ", not a regular file";
+    else
+        connection_ =
+            openDatabase(file.string(), true, values_, failure, kOpenBusyMs, &dataVersion_);
     if (connection_) {
         filePath_ = file;
         noteIdentity();

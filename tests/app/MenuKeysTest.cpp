@@ -15,6 +15,7 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
+#include "state/Glob.h"
 #include "state/SceneTable.h"
 
 namespace {
@@ -72,6 +73,35 @@ class MenuKeysTest : public SdlTest {
         e.wheel.mouseY = static_cast<Sint32>(at.y);
         events_->handle(e);
     }
+    // The left mouse button at a layout point: down, moved there, or up.
+    void mouse(Uint32 type, ts::Vec2 layout) {
+        SDL_Event e{};
+        e.type = type;
+        ts::Vec2 at = input_.toWindow(h().layoutToScreen(layout));
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+        }
+        events_->handle(e);
+    }
+    // A drag of the mouse in `frames` steps of one frame each, released `rest` seconds after
+    // it stopped.
+    void drag(ts::Vec2 from, ts::Vec2 to, int frames, double rest) {
+        mouse(SDL_MOUSEBUTTONDOWN, from);
+        h().step();
+        for (int i = 1; i <= frames; ++i) {
+            mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / frames));
+            h().step();
+        }
+        if (rest > 0) h().runFor(rest);
+        mouse(SDL_MOUSEBUTTONUP, to);
+        h().step();
+    }
     // The layout point of an object's centre.
     ts::Vec2 layoutOf(const std::string& path) {
         ts::Object* o = h().find(path);
@@ -100,10 +130,10 @@ class MenuKeysTest : public SdlTest {
 // A notch over a button is no press: the screen stays, whatever button is under the pointer.
 TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
     const std::pair<int, const char*> cases[] = {
-        {1, "Canvas/PlayButton"},
-        {1, "Canvas/ExitButton"},
-        {2, "Canvas/LevelScroll/Content/Lvl0"},
-        {2, "Canvas/Header/BackButton"},
+        {SceneTable::kHome, "Canvas/PlayButton"},
+        {SceneTable::kHome, "Canvas/ExitButton"},
+        {SceneTable::kLevelSelection, "Canvas/LevelScroll/Content/Lvl0"},
+        {SceneTable::kLevelSelection, "Canvas/Header/BackButton"},
     };
     for (auto [scene, button] : cases) {
         SCOPED_TRACE(button);
@@ -120,7 +150,7 @@ TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
 
 // One notch is one row of cards, reached in a glide over a few frames, never past the ends.
 TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     float row = list->rowHeight();
     ASSERT_GT(list->maxOffset(), 2 * row);
@@ -151,12 +181,78 @@ TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
     wheel(over, -1000);
     h().runFor(1.0);
     EXPECT_NEAR(list->offset(), list->maxOffset(), 0.01f);
-    EXPECT_EQ(h().engine().scene().index, 2);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
+}
+
+// Page Down and Page Up glide a viewport less a row (one row stays in sight), Home and End to
+// the ends; the list fills in a second batch, and End finds the last row of all of it.
+TEST_F(MenuKeysTest, PageKeysHomeAndEndGlideThroughTheLevelList) {
+    Glob::TotalLevel = 200;
+    open(SceneTable::kLevelSelection);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    const float page = list->object().size.y - list->rowHeight();
+    ASSERT_GT(list->maxOffset(), 3 * page);
+    const struct {
+        SDL_Keycode key;
+        float offset;
+    } steps[] = {
+        {SDLK_PAGEDOWN, page},         {SDLK_PAGEDOWN, 2 * page},          {SDLK_PAGEUP, page},
+        {SDLK_END, list->maxOffset()}, {SDLK_PAGEDOWN, list->maxOffset()}, {SDLK_HOME, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(SDL_GetKeyName(s.key));
+        key(s.key);
+        h().runFor(0.6);
+        EXPECT_NEAR(list->offset(), s.offset, 0.01f);
+    }
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
+}
+
+// A quick drag lets the list glide on after the release, slowing down; one that stopped before
+// the release stays where it was let go. The scrollbar's thumb drags the list in proportion,
+// and a press on the bar presses no level under it.
+TEST_F(MenuKeysTest, AQuickDragFlingsTheListAndTheScrollbarDragsIt) {
+    Glob::TotalLevel = 200;
+    open(SceneTable::kLevelSelection);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    ts::Vec2 from = layoutOf("Canvas/LevelScroll/Content/Lvl10");
+    drag(from, from + ts::Vec2{0, 300}, 6, 0);
+    // The frame of the release already glides a little.
+    const float released = list->offset();
+    EXPECT_NEAR(released, 330, 40);
+    h().runFor(0.2);
+    const float gliding = list->offset();
+    EXPECT_GT(gliding, released + 100);
+    h().runFor(2.0);
+    EXPECT_GT(list->offset(), gliding);
+    EXPECT_EQ(list->velocity(), 0.0f);
+
+    const float settled = list->offset();
+    from = layoutOf("Canvas/LevelScroll/Content/Lvl10");
+    drag(from, from + ts::Vec2{0, -200}, 6, 0.3);
+    h().runFor(1.0);
+    EXPECT_NEAR(list->offset(), settled - 200, 30);
+
+    ts::Object* bar = list->scrollbar();
+    ASSERT_NE(bar, nullptr);
+    ts::Object* thumb = bar->child(0);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_LT(thumb->size.y, bar->size.y * 0.2f);
+    ts::Vec2 barCentre = layoutOf("Canvas/LevelScroll/Scrollbar");
+    const float trackHalf = bar->size.y * 0.5f;
+    // The thumb taken to the track's bottom: the end of the list; halfway: about half.
+    drag(layoutOf("Canvas/LevelScroll/Scrollbar/Thumb"), barCentre + ts::Vec2{0, -trackHalf}, 4, 0);
+    EXPECT_NEAR(list->offset(), list->maxOffset(), 1.0f);
+    drag(layoutOf("Canvas/LevelScroll/Scrollbar/Thumb"), barCentre, 4, 0);
+    EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
+    h().runFor(1.0);
+    EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
+    EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
 }
 
 // Over a picture in level play the wheel pinches about the pointer.
 TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
-    open(3);
+    open(SceneTable::kGamePlay);
     ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
     ts::Object& picture = *h().find("Canvas/Board/OriginalView/MainOriginalImg1");
     ts::Vec2 point{-440, 300};  // layout units from the picture's centre: near its top left
@@ -169,7 +265,7 @@ TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
     ts::Vec2 now{c.x * 100 + point.x * k.x * 100, c.y * 100 + point.y * k.y * 100};
     EXPECT_NEAR(now.x, at.x, 0.02f * 1042);
     EXPECT_NEAR(now.y, at.y, 0.02f * 1042);
-    EXPECT_EQ(h().engine().scene().index, 3);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kGamePlay);
 }
 
 struct BackCase {
@@ -183,26 +279,32 @@ struct BackCase {
 };
 
 const BackCase kBacks[] = {
-    {"Escape on home asks before leaving", 1, nullptr, SDLK_ESCAPE, 1, "Canvas/ExitCan", nullptr},
-    {"back again closes the question", 1, "Canvas/ExitCan", SDLK_AC_BACK, 1, nullptr,
-     "Canvas/ExitCan"},
-    {"an open panel closes first", 1, "Canvas/SettingCan", SDLK_BACKSPACE, 1, nullptr,
-     "Canvas/SettingCan"},
-    {"level selection goes home", 2, nullptr, SDLK_ESCAPE, 1, nullptr, nullptr},
-    {"a panel over level selection closes", 2, "Canvas/NotInternetCan", SDLK_AC_BACK, 2, nullptr,
-     "Canvas/NotInternetCan"},
-    {"level play goes back to the list", 3, nullptr, SDLK_AC_BACK, 2, nullptr, nullptr},
-    {"the no-internet message in level play closes", 3, "Canvas/ShopNotInternet", SDLK_ESCAPE, 3,
-     nullptr, "Canvas/ShopNotInternet"},
-    {"the video offer in level play closes", 3, "Canvas/VideoHintCanForChina", SDLK_BACKSPACE, 3,
-     nullptr, "Canvas/VideoHintCanForChina"},
+    {"Escape on home asks before leaving", SceneTable::kHome, nullptr, SDLK_ESCAPE,
+     SceneTable::kHome, "Canvas/ExitCan", nullptr},
+    {"back again closes the question", SceneTable::kHome, "Canvas/ExitCan", SDLK_AC_BACK,
+     SceneTable::kHome, nullptr, "Canvas/ExitCan"},
+    {"an open panel closes first", SceneTable::kHome, "Canvas/SettingCan", SDLK_BACKSPACE,
+     SceneTable::kHome, nullptr, "Canvas/SettingCan"},
+    {"level selection goes home", SceneTable::kLevelSelection, nullptr, SDLK_ESCAPE,
+     SceneTable::kHome, nullptr, nullptr},
+    {"a panel over level selection closes", SceneTable::kLevelSelection, "Canvas/NotInternetCan",
+     SDLK_AC_BACK, SceneTable::kLevelSelection, nullptr, "Canvas/NotInternetCan"},
+    {"level play pauses", SceneTable::kGamePlay, nullptr, SDLK_AC_BACK, SceneTable::kGamePlay,
+     "Canvas/PauseCan", nullptr},
+    {"back again resumes", SceneTable::kGamePlay, "Canvas/PauseCan", SDLK_ESCAPE,
+     SceneTable::kGamePlay, nullptr, "Canvas/PauseCan"},
+    {"the no-internet message in level play closes", SceneTable::kGamePlay,
+     "Canvas/ShopNotInternet", SDLK_ESCAPE, SceneTable::kGamePlay, nullptr,
+     "Canvas/ShopNotInternet"},
+    {"the video offer in level play closes", SceneTable::kGamePlay, "Canvas/VideoHintCanForChina",
+     SDLK_BACKSPACE, SceneTable::kGamePlay, nullptr, "Canvas/VideoHintCanForChina"},
 };
 
 TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
     for (const BackCase& c : kBacks) {
         SCOPED_TRACE(c.what);
         open(c.scene);
-        if (c.scene == 3) {
+        if (c.scene == SceneTable::kGamePlay) {
             ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
         }
         if (c.openPanel != nullptr) {
@@ -243,7 +345,7 @@ TEST_F(MenuKeysTest, ThePhonesBackKeyGoesToTheSystemOnlyWhenNothingHereTakesIt) 
 // Tab and Shift+Tab go round the buttons in reading order, arrows go to the nearest one that
 // way, and Enter presses; buttons under an open panel are out of reach.
 TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
-    open(1);
+    open(SceneTable::kHome);
     EXPECT_EQ(keys_->focused(), nullptr);
     EXPECT_TRUE(keys_->ring().empty());
     std::vector<std::string> order;
@@ -311,7 +413,7 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
 // Arrow keys walk down the level list past its visible rows: at the edge the list scrolls a
 // row and the next key reaches the row it brought in.
 TEST_F(MenuKeysTest, ArrowsScrollTheLevelListAtItsEdge) {
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     key(SDLK_TAB);   // the back button
     key(SDLK_DOWN);  // the first card

@@ -149,8 +149,13 @@ TEST_F(ScriptRunnerTest, DumpHoldsExactlyTheAgreedMembers) {
     auto s = dump::state(h_->engine());
     EXPECT_EQ(s["bindings"]["SplashScript.AS"], "Canvas/SplashManager/AS");
     ts::TempDir out;
-    ASSERT_TRUE(dump::write(h_->engine(), out.path() / "sub/d.json"));
-    std::ifstream in(out.path() / "sub/d.json");
+    std::string error;
+    // No folder is made for a dump: a mistyped path is an error, not a new folder.
+    EXPECT_FALSE(dump::write(h_->engine(), out.path() / "sub/d.json", error));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "sub"));
+    EXPECT_EQ(error, "No such file or directory");
+    ASSERT_TRUE(dump::write(h_->engine(), out.path() / "d.json", error)) << error;
+    std::ifstream in(out.path() / "d.json");
     auto back = nlohmann::json::parse(in);
     EXPECT_EQ(back["scene"]["name"], "Splash");
 }

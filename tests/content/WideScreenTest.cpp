@@ -96,12 +96,15 @@ TEST_F(WideScreenTest, ThePicturesStandSideBySideAndCoverMostOfAFullHdScreen) {
     EXPECT_FLOAT_EQ(header.width(), 1920.0f);
     float covered = 2.0f * left.width() * left.height() / (1920.0f * 1080.0f);
     EXPECT_GE(covered, 0.60f);
-    // The back and hint buttons are in the header row.
+    // The back and hint buttons are in the header row, the level's name (left-aligned) starts
+    // after the back button.
     for (const char* b : {"Canvas/BottomBar/BackButton", "Canvas/BottomBar/HintButton"}) {
         ScreenRect r = onScreen(*h, *h->find(b));
         EXPECT_GE(r.min.y, header.min.y) << b;
         EXPECT_LE(r.max.y, header.max.y) << b;
     }
+    EXPECT_GE(onScreen(*h, *h->find("Canvas/Header/LevelText")).min.x,
+              onScreen(*h, *h->find("Canvas/BottomBar/BackButton")).max.x);
 }
 
 TEST_F(WideScreenTest, TapsOnTheRightHandPictureWinTheLevelAndThePanelSurvivesARotation) {
@@ -188,7 +191,7 @@ TEST_F(WideScreenTest, TheLayoutSwitchesMidLevelKeepingFindsHeartsZoomAndPicture
         size_t now = 0;
         h->engine().walk([&](ts::Object&) { ++now; }, false);
         EXPECT_EQ(now, objects) << "nothing is built again";
-        EXPECT_EQ(h->engine().scene().index, 3);
+        EXPECT_EQ(h->engine().scene().index, SceneTable::kGamePlay);
     }
     // Portrait is the phone's layout: the original above the changed copy.
     h->engine().services().camera().setScreenSize(540, 960);
@@ -200,8 +203,8 @@ TEST_F(WideScreenTest, LevelSelectionShowsAtLeastTwiceTheCardsOnAFullHdScreen) {
     auto cardsShown = [&](int w, int hgt) {
         auto h = makeHarness();
         h->engine().services().camera().setScreenSize(w, hgt);
-        h->loadScene(1);
-        h->loadScene(2);
+        h->loadScene(SceneTable::kHome);
+        h->loadScene(SceneTable::kLevelSelection);
         h->step(3);
         ts::Object& scroll = *h->find("Canvas/LevelScroll");
         ScreenRect shown = onScreen(*h, scroll);

@@ -232,6 +232,55 @@ TEST_F(EngineTest, TimedWaitsResumeAtOrAfterTheirTimeAndNeverInTheSameFrame) {
     EXPECT_EQ(eventsFor("p.resumed").size(), 1u);
 }
 
+TEST_F(EngineTest, AStillSceneNeedsItsNextFrameOnlyAtItsFirstTimedThing) {
+    write(
+        "scenes/a.json",
+        R"({"format":1,"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}]},
+          {"name":"V","size":[100,100],"components":[{"type":"ScrollView"}],
+           "children":[{"name":"C","size":[100,1000]}]}]})");
+    auto h = harness();
+    h->loadScene(0);
+    h->step();
+    Engine& e = h->engine();
+    World& world = e;  // game code asks for frames through the world
+    auto* r = h->find("P")->get<Recorder>();
+    auto still = [&] { return !e.nextWake().now; };
+    EXPECT_TRUE(still());
+    EXPECT_EQ(e.nextWake().at, Engine::kNever);
+
+    // Timed waits, delayed calls, timed destructions and asked-for wakes: the first of them.
+    r->startTask(r->waitSeconds(3.0));
+    r->invoke("Hit", 2.0);
+    e.destroy(*h->find("P"), 5.0);
+    double t = e.time();
+    EXPECT_TRUE(still());
+    EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
+    world.wakeAt(t + 1.0);
+    EXPECT_NEAR(e.nextWake().at, t + 1.0, 1e-9);
+    h->step();  // an asked-for wake holds for one frame only
+    EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
+    // One long frame after a sleep runs what fell due in it, once.
+    h->stepDt(2.5);
+    EXPECT_EQ(r->hits, 1);
+    EXPECT_NEAR(e.nextWake().at, t + 3.0, 1e-9);
+
+    // What polls or moves needs every frame.
+    world.requestFrame();
+    EXPECT_FALSE(still());
+    h->step();
+    EXPECT_TRUE(still());
+    r->startTask(r->waitFrame());
+    EXPECT_FALSE(still());
+    h->step();
+    EXPECT_TRUE(still());
+    h->find("V")->get<ScrollView>()->fling(500.0f);
+    EXPECT_FALSE(still());
+    EXPECT_TRUE(h->runUntil(still, 5.0));  // it coasts to a stop
+    ASSERT_NE(h->find("V"), nullptr);
+    h->find("V")->add<Animator>();
+    EXPECT_TRUE(still());  // an animator that plays nothing
+}
+
 TEST_F(EngineTest, DelayedCallsFindTheirMethodByName) {
     write(
         "scenes/a.json",
@@ -247,6 +296,42 @@ TEST_F(EngineTest, DelayedCallsFindTheirMethodByName) {
     EXPECT_EQ(r->hits, 0);
     h->runFor(0.1);
     EXPECT_EQ(r->hits, 1);
+}
+
+TEST_F(EngineTest, AHeldClockKeepsItsControllersWaitsAndCallsForAsLongAsTheHold) {
+    write("scenes/a.json", kTwoRecorders);
+    auto h = harness();
+    h->loadScene(0);
+    auto* held = h->find("One")->get<Recorder>();
+    auto* running = h->find("Two")->get<Recorder>();
+    for (Recorder* r : {held, running}) {
+        r->invoke("Hit", 0.5);
+        r->startTask(r->waitSeconds(0.5));
+    }
+    h->runFor(0.2);
+    held->holdClock(true);
+    held->holdClock(true);  // a second hold does not move the start of the first
+    h->runFor(2.0);
+    EXPECT_EQ(held->hits, 0);
+    EXPECT_TRUE(eventsFor("one.resumed").empty());
+    EXPECT_EQ(running->hits, 1);
+    EXPECT_EQ(eventsFor("two.resumed").size(), 1u);
+    // Released: the 0.3 s that were left when the hold began are left now.
+    held->holdClock(false);
+    h->runFor(0.25);
+    EXPECT_EQ(held->hits, 0);
+    h->runFor(0.1);
+    EXPECT_EQ(held->hits, 1);
+    EXPECT_EQ(eventsFor("one.resumed").size(), 1u);
+    // Waits begun while held start counting at the release.
+    held->holdClock(true);
+    held->invoke("Hit", 0.1);
+    h->runFor(0.5);
+    held->holdClock(false);
+    h->runFor(0.05);
+    EXPECT_EQ(held->hits, 1);
+    h->runFor(0.1);
+    EXPECT_EQ(held->hits, 2);
 }
 
 TEST_F(EngineTest, TasksAndDelayedCallsDieWithTheirSceneWhileSurvivorsKeepTheirState) {
@@ -314,10 +399,22 @@ TEST_F(EngineTest, ExceptionsFromStepsListenersAndTasksAreLoggedAndNotFatal) {
 }
 
 TEST_F(EngineTest, SceneFileErrorsNameTheFileAndTheJsonPath) {
+    // Objects nested `depth` levels deep.
+    auto nested = [](int depth) {
+        std::string json = R"({"format":1,"objects":[)";
+        for (int i = 0; i < depth; ++i) json += R"({"name":"N","children":[)";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json + "]}";
+    };
+    std::string tooDeep = "scenes/a.json: /objects/0";
+    for (int i = 1; i < 65; ++i) tooDeep += "/children/0";
+    tooDeep += ": objects nested deeper than 64 levels";
     struct Case {
-        const char* json;
-        const char* message;
+        std::string json;
+        std::string message;
     } cases[] = {
+        {nested(65), tooDeep},
+        {nested(10000), "scenes/a.json: bad JSON: nesting deeper than 512 levels"},
         {"{\"format\":1,\"objects\":[", "scenes/a.json: bad JSON"},
         {R"({"format":2,"objects":[]})", "scenes/a.json: /format: must be 1"},
         {R"({"format":1,"objects":[{"name":"X","components":[{"type":"Nope"}]}]})",

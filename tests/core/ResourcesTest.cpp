@@ -183,17 +183,39 @@ TEST(ResourcesTest, SpritesKnowTheirSizeWithoutDecodingAndThumbnailsAreMadeInThe
               1);
 
     // A later run reads the stored copy instead of decoding the picture again: swap the stored
-    // copy for a green one and the new thumbnail is green.
+    // copy for a green one and the new thumbnail is green. A stored copy of any other size is
+    // not the thumbnail (a full-size one would hold all the memory thumbnails save): it is
+    // made again from the picture, and stored again.
     auto stored = std::filesystem::directory_iterator(dir.path() / "thumbs")->path();
-    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(green, stored.string().c_str()), 0);
-    SDL_FreeSurface(green);
-    auto later = std::make_shared<SpriteData>("OriginalImg/img_original_1", s->file(), 400, 300);
-    EXPECT_EQ(later->thumbnail(), nullptr);
-    BackgroundLoader::instance().drain();
-    ASSERT_NE(later->thumbnail(), nullptr);
-    EXPECT_EQ(static_cast<const uint32_t*>(later->thumbnail()->pixels)[0], 0xFF00FF00u);
+    const int h = 300 * SpriteData::kThumbnailWidth / 400;
+    struct Case {
+        int w, h;
+        uint32_t firstPixel;
+    };
+    for (const Case c : {Case{SpriteData::kThumbnailWidth, h, 0xFF00FF00u}, Case{8, 6, 0xFF0000FFu},
+                         Case{800, 600, 0xFF0000FFu}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SDL_Surface* green =
+            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(green, stored.string().c_str()), 0);
+        SDL_FreeSurface(green);
+        log::LogCapture capture;
+        auto later =
+            std::make_shared<SpriteData>("OriginalImg/img_original_1", s->file(), 400, 300);
+        EXPECT_EQ(later->thumbnail(), nullptr);
+        BackgroundLoader::instance().drain();
+        ASSERT_NE(later->thumbnail(), nullptr);
+        EXPECT_EQ(later->thumbnail()->w, SpriteData::kThumbnailWidth);
+        EXPECT_EQ(later->thumbnail()->h, h);
+        EXPECT_EQ(static_cast<const uint32_t*>(later->thumbnail()->pixels)[0], c.firstPixel);
+        const auto size = PictureLimit::pngFileSize(stored);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, SpriteData::kThumbnailWidth);
+        EXPECT_EQ(capture.contains("is not a " + std::to_string(SpriteData::kThumbnailWidth) +
+                                   " x " + std::to_string(h) + " picture; it is made again"),
+                  c.w != SpriteData::kThumbnailWidth);
+    }
     SpriteData::setThumbnailFolder({});
 }
 

@@ -136,6 +136,9 @@ TEST_F(DailyE2e, TheStreakCountsDaysInARowAndStartsAgainAfterASkippedDay) {
         {"2026-02-27", 20260227, "0", 1, 1},
         {"2026-02-28", 20260228, "1", 2, 2},
         {"2026-03-02", 20260302, "0", 1, 2},  // 1 March skipped: the streak is over
+        // The stored win lies after the day played (the clock was ahead): it counts as unknown
+        // instead of holding this win and every later one back.
+        {"2026-01-10", 20260110, "0", 1, 2},
     };
     for (const Day& d : days) {
         SCOPED_TRACE(d.date);

@@ -1,6 +1,8 @@
 // Runs the player as a separate process, exactly as a person or a CI job would.
 #include <sqlite3.h>
 
+#include <regex>
+
 #include "tests/e2e/PlayerProcess.h"
 
 namespace {
@@ -181,6 +183,27 @@ TEST_F(PlayerE2e, ShippedGameReachesLevelSelection) {
 
 // Closing the window (SDL's quit event; a terminate signal makes the same) ends the run as a
 // quit does: exit code 0, the store committed, the log closed with the quit line.
+// In real time a still screen is slept through: the splash still moves on at 4.5 s and the
+// script's line and the end of the run come when due, in a fraction of the frames a loop
+// stepping at 60 Hz would take (360 in 6 s).
+TEST_F(PlayerE2e, AStillScreenIsSleptThroughWithItsTimingsKept) {
+    auto script = writeScript("5 dump " + file("home.json").string() + "\n");
+    Outcome run =
+        runPlayer({"--headless", "--content", kContent.string(), "--data-dir",
+                   file("data").string(), "--script", script.string(), "--quit-after", "6"},
+                  file("output.txt"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    Json home = readJson(file("home.json"));
+    EXPECT_EQ(home["scene"]["name"], "Home");
+    EXPECT_GE(home["time"].get<double>(), 5.0 - 1e-6);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        run.output, m, std::regex("quit after ([0-9.]+) s of game time, ([0-9]+) frames")))
+        << run.output;
+    EXPECT_GE(std::stod(m[1]), 6.0 - 1e-6);
+    EXPECT_LT(std::stoi(m[2]), 150) << run.output;
+}
+
 TEST_F(PlayerE2e, AQuitEventEndsTheRunCleanly) {
     auto script = writeScript("0.2 dump " + file("ready.json").string() + "\n");
     pid_t pid = startPlayer({"--headless", "--content", kContent.string(), "--data-dir",

@@ -2,9 +2,14 @@
 // folder (made by its init), then won in the real player by tapping where the changes are.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/resources/ContentSource.h"
+#include "platform/resources/Sprite.h"
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
 #include "tests/tools/PaintedPair.h"
+#include "tools/levelgen/LevelChecker.h"
 
 namespace {
 
@@ -40,8 +45,17 @@ TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     ASSERT_EQ(add.code, 0) << add.output;
     EXPECT_NE(add.output.find("level 1 added"), std::string::npos) << add.output;
     EXPECT_NE(add.output.find("preview: "), std::string::npos);
-    // The game's thumbnail cache already holds the level button's picture.
-    EXPECT_FALSE(fs::is_empty(dir.path() / "data" / "thumbnails"));
+    // The manifest lists the new level, and the game's thumbnail cache already holds the level
+    // button's picture under the name the game gives it (after the manifest's new hash).
+    const auto manifest = readJson(user / "manifest.json");
+    EXPECT_TRUE(manifest["files"].contains("resources/OriginalImg/img_original_1.png"));
+    char name[32];
+    std::snprintf(
+        name, sizeof name, "%016llx.png",
+        static_cast<unsigned long long>(ts::ContentSource::digest(
+            manifest["hash"].get<std::string>() + "|resources/OriginalImg/img_original_1.png|" +
+            std::to_string(ts::SpriteData::kThumbnailWidth))));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "data" / "thumbnails" / name)) << name;
     auto check = e2e::runProgram(TWINSIGHT_AUTHOR_EXE, {"check", "--content", user.string()},
                                  file("check.txt"));
     EXPECT_EQ(check.code, 0) << check.output;
@@ -74,6 +88,48 @@ TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << run.output;
     EXPECT_EQ(won["store"]["LCoin0"], 5);
     EXPECT_EQ(won["labels"]["Canvas/Header/LevelText"], "Level : 1");
+}
+
+// Two runs of the tool at once on one content folder: each level gets a number of its own
+// and both stay; the second run says it waits for the first.
+TEST(UserLevelE2e, TwoAuthorRunsAtOnceAddTwoLevels) {
+    ts::TempDir dir;
+    auto file = [&](const std::string& name) { return (dir.path() / name).string(); };
+    ts::levelgen::Image photo = painted::paintPhoto(1042, 763);
+    ts::levelgen::Image edited = painted::copyOf(photo);
+    for (int i = 0; i < 5; ++i) painted::paintChange(edited, painted::kSpots[i]);
+    ASSERT_TRUE(photo.writePng(file("photo.png")) && edited.writePng(file("edited.png")));
+    fs::path user = dir.path() / "mine";
+    ASSERT_EQ(
+        e2e::runProgram(TWINSIGHT_AUTHOR_EXE,
+                        {"init", user.string(), "--from", kRealContent.string()}, file("init.txt"))
+            .code,
+        0);
+    bool ok = false;
+    const int before =
+        static_cast<int>(ts::levelgen::LevelChecker::readLevelLines(user.string(), ok).size());
+    ASSERT_TRUE(ok);
+    const std::vector<std::string> args{"add",       file("photo.png"), file("edited.png"),
+                                        "--content", user.string(),     "--data-dir",
+                                        file("data")};
+    pid_t first = e2e::startProgram(TWINSIGHT_AUTHOR_EXE, args, file("first.txt"));
+    pid_t second = e2e::startProgram(TWINSIGHT_AUTHOR_EXE, args, file("second.txt"));
+    auto a = e2e::finishProgram(first, file("first.txt"));
+    auto b = e2e::finishProgram(second, file("second.txt"));
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    const std::string both = a.output + b.output;
+    for (int n : {before + 1, before + 2}) {
+        EXPECT_NE(both.find("level " + std::to_string(n) + " added"), std::string::npos) << both;
+        EXPECT_TRUE(
+            fs::is_regular_file(ts::levelgen::LevelChecker::originalPath(user.string(), n)));
+        EXPECT_TRUE(fs::is_regular_file(ts::levelgen::LevelChecker::changedPath(user.string(), n)));
+    }
+    auto check = e2e::runProgram(TWINSIGHT_AUTHOR_EXE, {"check", "--content", user.string()},
+                                 file("check.txt"));
+    EXPECT_EQ(check.code, 0) << check.output;
+    EXPECT_NE(check.output.find(std::to_string(before + 2) + " levels OK"), std::string::npos)
+        << check.output;
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ bool plausible(const std::string& key, long long v) {
         {"StatHints", {0, 2147483647}},
         {"StatBestStreak", {0, 2147483647}},
         {"StatPlaySeconds", {0, 2147483647}},
+        // Real-time waits in seconds since 2020, and the level the list opens on.
+        {"FreeHintFrom", {0, 2147483647}},
+        {"LocalVideoAt", {0, 2147483647}},
+        {"LastPlayed", {0, 100000}},
     };
     if (auto it = ranges.find(key); it != ranges.end())
         return v >= it->second.first && v <= it->second.second;

@@ -12,6 +12,7 @@
 #include "screens/GameControllers.h"
 #include "services/ADManager.h"
 #include "services/VelmoraAds.h"
+#include "state/WallClock.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ class LocalAdsTest : public ::testing::Test {
         h.step(2);
         ASSERT_TRUE(ADManager::instance);
         ts::Prefs::setInt("TipsCount", 5);
+        // Each case watches its own first video of the five minutes.
+        ts::Prefs::setInt("LocalVideoAt", 0);
     }
     void TearDown() override { ts::java::takeMessages(); }
     ts::Object* card() { return h.engine().find("LocalVideoCard"); }
@@ -69,6 +72,41 @@ TEST_F(LocalAdsTest, TheRewardFollowsTheTagAndOutlivesTheSceneOfItsCard) {
         EXPECT_EQ(card(), nullptr);
         EXPECT_EQ(ts::Prefs::getInt("TipsCount"), c.tips);
     }
+}
+
+TEST_F(LocalAdsTest, ASecondVideoWithinFiveMinutesIsTurnedDownWithTheWaitOnTheCard) {
+    start(true);
+    const int64_t t0 = 1'800'000'000;
+    WallClock::set(t0);
+    ADManager::instance->RewardStr = "RewardVideo";
+    ADManager::instance->ShowRewardAdVideo();
+    h.runFor(5.0);
+    ASSERT_EQ(ts::Prefs::getInt("TipsCount"), 7);
+    EXPECT_GE(LocalAds::secondsUntilVideo(), LocalAds::kVideoPauseSeconds - 10);
+
+    WallClock::set(t0 + 4 * 60 + 30);
+    ts::log::LogCapture cap;
+    ADManager::instance->ShowRewardAdVideo();
+    h.step();
+    ASSERT_NE(card(), nullptr);
+    const std::string text = h.engine().find("Text")->get<ts::Label>()->text;
+    // Thirty seconds left (the real clock may tick once between the two reads).
+    EXPECT_TRUE(text.ends_with("0:30") || text.ends_with("0:29")) << text;
+    EXPECT_TRUE(cap.contains("refused"));
+    h.runFor(5.0);
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 7);
+
+    // Five minutes after the first, and with a clock set back before it, a video plays again.
+    for (int64_t at : {t0 + 5 * 60 + 1, t0 - 3600}) {
+        ts::Prefs::setInt("LocalVideoAt", static_cast<int32_t>(t0 - WallClock::kEpoch));
+        WallClock::set(at);
+        EXPECT_EQ(LocalAds::secondsUntilVideo(), 0);
+    }
+    ADManager::instance->ShowRewardAdVideo();
+    h.runFor(5.0);
+    EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 9);
+    WallClock::reset();
 }
 
 TEST_F(LocalAdsTest, InterstitialsAndBannersShowNothing) {

@@ -223,6 +223,13 @@ TEST_F(AuthorTest, InitCopiesTheContentAndNeverOverwrites) {
     EXPECT_NE(error.find("not empty"), std::string::npos) << error;
     EXPECT_FALSE(ts::author::ContentCopy::make(dir_ / "nothing", dir_ / "other", error));
     EXPECT_FALSE(fs::exists(dir_ / "other"));
+    // A folder by the name init works in is somebody's: it is left alone, and so is the target.
+    fs::create_directories(dir_ / "new.partial");
+    std::ofstream(dir_ / "new.partial" / "notes.txt") << "mine";
+    EXPECT_FALSE(ts::author::ContentCopy::make(content(), dir_ / "new", error));
+    EXPECT_NE(error.find("new.partial already exists"), std::string::npos) << error;
+    EXPECT_EQ(readText(dir_ / "new.partial" / "notes.txt"), "mine");
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
 }
 
 }  // namespace

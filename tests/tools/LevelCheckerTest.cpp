@@ -301,6 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChangesCase{"None", {}, 5, {Problem::MissingNotes, Problem::OneKindOfChange}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CheckChangesTest, AThingFloatingSunkOrHiddenFailsTheLevel) {
+    LevelNote note{"pond", {"moved", "removed", "part removed", "part count changed", "added"}, ""};
+    EXPECT_TRUE(LevelChecker::checkChanges(4, &note, 5).empty());
+    for (int LevelNote::*field :
+         {&LevelNote::floating, &LevelNote::sunk, &LevelNote::overlapping}) {
+        LevelNote bad = note;
+        bad.*field = 1;
+        EXPECT_EQ(problemsOf(LevelChecker::checkChanges(4, &bad, 5)),
+                  std::set<Problem>{Problem::Misplaced});
+    }
+}
+
 TEST(CheckChangesTest, ALevelWithoutNotesFails) {
     EXPECT_EQ(problemsOf(LevelChecker::checkChanges(3, nullptr, 5)),
               std::set<Problem>{Problem::MissingNotes});
@@ -324,6 +336,9 @@ TEST(LevelNotesTest, FormatReadsBackAndRefusesMalformedText) {
     std::vector<LevelNote> notes = {
         {"beach", {"moved", "removed"}, LevelNotes::fingerprint("{\"pos\":[]}")},
         {"city at night", {"pattern changed", "added", "moved"}, ""}};
+    notes[1].subjects = {"mug handle", "pebble (small)", "taxi"};
+    notes[1].objects = 84;
+    notes[1].overlapping = 2;
     std::string text = LevelNotes::format(notes);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);  // one level a line
     auto back = LevelNotes::parse(text);

@@ -84,7 +84,8 @@ TEST_P(RegeneratedLevelTest, MatchesTheShippedFilesByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Sample, RegeneratedLevelTest,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                           17, 18, 19, 20, 21, 22, 23, 24, 25, 113, 200),
+                                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                           31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 113, 200),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(LevelGeneratorTest, LevelFileHasNoFinalLineFeedAndStalePicturesGo) {

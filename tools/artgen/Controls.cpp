@@ -80,6 +80,8 @@ IconLook lookOf(Icon icon) {
             return {candy::kGreen, next};
         case Icon::kShow:
             return {candy::kPurple, magnifier};
+        case Icon::kPause:
+            return {candy::kBlue, pause};
     }
     return {candy::kGrey, plus};
 }

@@ -299,6 +299,11 @@ void retry(cairo_t* cr, double cx, double cy, double s) {
     cairo_stroke(cr);
 }
 
+void pause(cairo_t* cr, double cx, double cy, double s) {
+    for (double dx : {-0.14, 0.14})
+        line(cr, cx + dx * s, cy - 0.24 * s, cx + dx * s, cy + 0.24 * s, 0.17 * s);
+}
+
 void next(cairo_t* cr, double cx, double cy, double s) {
     cairo_set_line_width(cr, 0.15 * s);
     for (double dx : {-0.14, 0.14}) {

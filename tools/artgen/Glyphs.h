@@ -23,6 +23,8 @@ void camera(cairo_t* cr, double cx, double cy, double s);
 void home(cairo_t* cr, double cx, double cy, double s);
 void retry(cairo_t* cr, double cx, double cy, double s);
 void next(cairo_t* cr, double cx, double cy, double s);
+// Two upright bars: pause.
+void pause(cairo_t* cr, double cx, double cy, double s);
 void magnifier(cairo_t* cr, double cx, double cy, double s);
 // The "off" slash: a clear gap with a white bar through the glyph already drawn.
 void slash(cairo_t* cr, double cx, double cy, double s);

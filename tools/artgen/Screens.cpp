@@ -133,6 +133,24 @@ void dim(Canvas& c) {
     cairo_paint(c.cr());
 }
 
+void scrollbar(Canvas& c, bool thumb) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), inset = thumb ? 2.0 : 6.0;
+    roundedRectPath(cr, inset, inset, w - 2 * inset, h - 2 * inset, (w - 2 * inset) / 2);
+    if (thumb) {
+        // Warm brown with a light edge: it reads over cards and over the cream background.
+        cairo_set_source_rgba(cr, 0.36, 0.23, 0.16, 0.78);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 0.97, 0.9, 0.9);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    } else {
+        // Faint in the scene, by its colour's alpha.
+        cairo_set_source_rgb(cr, 0.36, 0.23, 0.16);
+        cairo_fill(cr);
+    }
+}
+
 void headerBar(Canvas& c) {
     CandyStyle style;
     style.outline = 6;

@@ -49,6 +49,7 @@ std::vector<SpriteEntry> buildCatalog() {
         icon("btn_retry", 160, Icon::kRetry, "play the level again"),
         icon("btn_next", 160, Icon::kNext, "next level"),
         icon("btn_show", 160, Icon::kShow, "shows the differences missed (lose panel)"),
+        icon("btn_pause", 160, Icon::kPause, "pauses the level (level play's bottom bar)"),
         icon("icon_plus", 80, Icon::kPlus, "small \"+\" next to the hint counter, opens the shop"),
         // Level play.
         {"heart_red", 90, 90, "a heart still left (HeartRed)", [](Canvas& c) { heart(c, true); }},
@@ -101,6 +102,10 @@ std::vector<SpriteEntry> buildCatalog() {
         {"header_bar", 1080, 200,
          "top bar of level play and level selection; content band y 0..160",
          [](Canvas& c) { headerBar(c); }},
+        {"scroll_track", 28, 160, "track of a list's scrollbar; stretch along the list",
+         [](Canvas& c) { scrollbar(c, false); }},
+        {"scroll_thumb", 28, 160, "thumb of a list's scrollbar; stretched to the part shown",
+         [](Canvas& c) { scrollbar(c, true); }},
         {"level_card", 300, 330,
          "level button: thumbnail 260 x 190 at (20, 20) from the top left, number and stars "
          "in the band y 226..300",

@@ -33,7 +33,8 @@ enum class Icon {
     kHome,
     kRetry,
     kNext,
-    kShow
+    kShow,
+    kPause
 };
 void iconButton(Canvas& c, Icon icon);
 
@@ -56,6 +57,7 @@ void panel(Canvas& c);
 void ribbon(Canvas& c);
 void dim(Canvas& c);
 void headerBar(Canvas& c);
+void scrollbar(Canvas& c, bool thumb);
 void levelCard(Canvas& c);
 void menuBackground(Canvas& c);
 void splash(Canvas& c);

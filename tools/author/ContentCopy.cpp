@@ -20,7 +20,12 @@ bool ContentCopy::make(const fs::path& from, const fs::path& to, std::string& er
     // user's own files, and nothing in the installed folder may change under the game.
     fs::path tmp = to;
     tmp += ".partial";
-    fs::remove_all(tmp, ec);
+    // Never removed unless this run made it: a folder of that name may hold anything.
+    if (fs::exists(fs::symlink_status(tmp, ec))) {
+        error = tmp.string() +
+                " already exists (left by an earlier init?); move it away or remove it first";
+        return false;
+    }
     fs::create_directories(tmp.parent_path().empty() ? fs::path(".") : tmp.parent_path(), ec);
     fs::copy(from, tmp, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (ec) {

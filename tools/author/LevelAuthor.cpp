@@ -241,9 +241,25 @@ AddResult LevelAuthor::add(const std::string& originalPath, const std::string& c
     fs::path changedFile = levelgen::LevelChecker::changedPath(contentDir.string(), n);
     fs::create_directories(originalFile.parent_path(), ec);
     fs::create_directories(changedFile.parent_path(), ec);
+    // A picture already at a new level's name (left by an interrupted run) is kept aside, so
+    // that undoing removes only what this run wrote and puts back what was there.
+    std::vector<fs::path> keptAside;
+    for (const fs::path& f : {originalFile, changedFile}) {
+        if (!fs::exists(fs::symlink_status(f, ec))) continue;
+        fs::path aside = f;
+        aside += ".before-add";
+        fs::rename(f, aside, ec);
+        if (ec) {
+            r.message = "cannot move " + f.string() + " aside: " + ec.message();
+            return r;
+        }
+        keptAside.push_back(f);
+    }
+    auto asideOf = [](fs::path f) { return f += ".before-add"; };
     auto undoPictures = [&] {
         fs::remove(originalFile, ec);
         fs::remove(changedFile, ec);
+        for (const fs::path& f : keptAside) fs::rename(asideOf(f), f, ec);
     };
     if (!a.writePng(originalFile.string()) || !levelChanged.writePng(changedFile.string())) {
         undoPictures();
@@ -275,6 +291,7 @@ AddResult LevelAuthor::add(const std::string& originalPath, const std::string& c
                     joinFindings(findings);
         return r;
     }
+    for (const fs::path& f : keptAside) fs::remove(asideOf(f), ec);
     r.ok = true;
     r.levelNumber = n;
     r.message = "added level " + std::to_string(n);

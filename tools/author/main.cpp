@@ -2,17 +2,26 @@
 //   twinsight-author add ORIGINAL CHANGED [--content DIR] [--data-dir DIR]
 //   twinsight-author check [--content DIR]
 //   twinsight-author init [DIR] [--from INSTALLED_CONTENT]
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/device/AppFolders.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 #include "tools/author/ContentCopy.h"
 #include "tools/author/LevelAuthor.h"
 #include "tools/levelgen/LevelChecker.h"
+#include "tools/manifest/ContentManifest.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +58,32 @@ fs::path installedContent(const char* argv0) {
 struct Args {
     std::vector<std::string> positional;
     fs::path content, dataDir, from;
+    bool dataDirGiven = false;
     std::string error;
+};
+
+// Held on the content folder itself for as long as a run changes it: a second run picks its
+// level number only once the first is done. The system lets go when the process ends.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& folder) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        std::fprintf(stderr,
+                     "twinsight-author: another twinsight-author run is changing %s; waiting "
+                     "for it to finish\n",
+                     folder.c_str());
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
 };
 
 Args parse(int argc, char** argv) {
@@ -73,19 +107,45 @@ Args parse(int argc, char** argv) {
             a.positional.push_back(s);
         }
     }
+    a.dataDirGiven = !a.dataDir.empty();
     if (a.dataDir.empty()) a.dataDir = defaultDataDir();
     if (a.content.empty()) a.content = a.dataDir / "content";
     return a;
 }
 
-// The level button's thumbnail, made by the game's own code into the game's cache, so level
-// selection shows the new level without decoding its picture.
-void makeThumbnail(const fs::path& dataDir, const fs::path& picture, int n) {
-    ts::SpriteData::setThumbnailFolder(dataDir / "thumbnails");
-    auto sprite =
-        std::make_shared<ts::SpriteData>("OriginalImg/img_original_" + std::to_string(n), picture,
-                                         ts::levelgen::kPictureWidth, ts::levelgen::kPictureHeight);
-    sprite->thumbnail();
+// A content folder that has a manifest gets it written again, so that it lists the new level's
+// files and its hash (which names the game's thumbnails) changes with them.
+bool updateManifest(const fs::path& content, std::string& error) {
+    const fs::path file = content / manifest::kFileName;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    fs::path tmp = file;
+    tmp += ".tmp";
+    fs::remove(tmp, ec);
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << manifest::write(manifest::scan(content));
+        if (!out.flush()) {
+            error = "cannot write " + tmp.string();
+            return false;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+    return !ec;
+}
+
+// The level button's thumbnail, made by the game's own code into the game's cache (the folder
+// and the name the game gives it), so level selection shows the new level without decoding
+// its picture.
+void makeThumbnail(const Args& a, int n) {
+    const ts::AppFolders folders =
+        a.dataDirGiven ? ts::AppFolders::single(a.dataDir) : ts::AppFolders::xdg(std::getenv);
+    ts::SpriteData::setThumbnailFolder(folders.thumbnailFolder());
+    ts::Resources content;
+    content.setContentRoot(a.content);
+    if (ts::Sprite sprite = content.sprite("OriginalImg/img_original_" + std::to_string(n)))
+        sprite->thumbnail();
     ts::BackgroundLoader::instance().drain();
 }
 
@@ -94,15 +154,17 @@ int add(const Args& a) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
+    FolderLock lock(a.content);
     auto r = ts::author::LevelAuthor::add(a.positional[0], a.positional[1], a.content,
                                           a.content / "previews");
     if (!r.ok) {
         std::fprintf(stderr, "twinsight-author: %s\n", r.message.c_str());
         return 1;
     }
-    makeThumbnail(a.dataDir,
-                  ts::levelgen::LevelChecker::originalPath(a.content.string(), r.levelNumber),
-                  r.levelNumber);
+    std::string error;
+    if (!updateManifest(a.content, error))
+        std::fprintf(stderr, "twinsight-author: the level is added, but %s\n", error.c_str());
+    makeThumbnail(a, r.levelNumber);
     std::printf("level %d added to %s\n", r.levelNumber, a.content.c_str());
     for (size_t i = 0; i < r.areas.size(); ++i)
         std::printf("  difference %zu: %s\n", i + 1, r.areas[i].describe().c_str());

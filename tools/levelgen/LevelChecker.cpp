@@ -236,6 +236,11 @@ std::vector<Finding> LevelChecker::checkChanges(int n, const LevelNote* note,
         out.push_back({Problem::OneKindOfChange,
                        level + "every difference is of one kind (" +
                            (kinds.empty() ? std::string("none") : *kinds.begin()) + ")"});
+    if (note->floating || note->sunk || note->overlapping)
+        out.push_back({Problem::Misplaced, level + std::to_string(note->floating) + " floating, " +
+                                               std::to_string(note->sunk) + " sunk and " +
+                                               std::to_string(note->overlapping) +
+                                               " hidden objects"});
     return out;
 }
 

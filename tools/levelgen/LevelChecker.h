@@ -45,13 +45,26 @@ enum class Problem {
     MissingNotes,
     UnknownChange,
     OneKindOfChange,
+    Misplaced,
 };
 
 // The kinds of change a level's notes may name.
 inline const std::vector<std::string>& changeKinds() {
-    static const std::vector<std::string> kinds = {"added",          "removed",        "recoloured",
-                                                   "resized",        "moved",          "mirrored",
-                                                   "detail changed", "pattern changed"};
+    static const std::vector<std::string> kinds = {"added",
+                                                   "removed",
+                                                   "recoloured",
+                                                   "resized",
+                                                   "moved",
+                                                   "mirrored",
+                                                   "detail changed",
+                                                   "pattern changed",
+                                                   "part removed",
+                                                   "part added",
+                                                   "part recoloured",
+                                                   "part mirrored",
+                                                   "part moved",
+                                                   "part count changed",
+                                                   "part pattern changed"};
     return kinds;
 }
 
@@ -82,7 +95,8 @@ class LevelChecker {
                                            const std::string& line);
     // The level file against the picture folders: one pair of pictures per line, no gaps.
     static std::vector<Finding> checkFileCounts(const std::string& contentDir);
-    // A level's notes: one known kind per area, and at least two kinds among them.
+    // A level's notes: one known kind per area, at least two kinds among them, and no thing
+    // floating, sunk or hidden in either picture.
     static std::vector<Finding> checkChanges(int n, const LevelNote* note, std::size_t areaCount);
     // One line for a level: its setting, its smallest hit area and the kinds of change.
     static std::string summary(int n, const std::vector<HitArea>& areas, const LevelNote* note);

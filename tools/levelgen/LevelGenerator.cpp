@@ -1,33 +1,24 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "tools/levelgen/LevelChecker.h"
 #include "tools/levelgen/LevelLine.h"
+#include "tools/levelgen/Placement.h"
+#include "tools/levelgen/SceneBuilder.h"
 #include "tools/levelgen/SceneRenderer.h"
 #include "tools/levelgen/SharedPalette.h"
-#include "tools/levelgen/ThemeBuilder.h"
 
 namespace ts::levelgen {
 
 namespace {
 
-constexpr int kAttempts = 10;
-
-// The order settings come round in, so neighbouring levels look different: indoors and
-// outdoors, day and night, warm and cold take turns.
-constexpr Theme kThemeOrder[kThemeCount] = {
-    Theme::Countryside,  Theme::Beach,        Theme::Kitchen,   Theme::UnderSea,
-    Theme::Town,         Theme::Space,        Theme::Garden,    Theme::Winter,
-    Theme::ToyShelf,     Theme::AutumnForest, Theme::NightCity, Theme::Bakery,
-    Theme::Farmyard,     Theme::Bathroom,     Theme::Desert,    Theme::SpaceStation,
-    Theme::Pond,         Theme::Classroom,    Theme::Harbour,   Theme::Bedroom,
-    Theme::MountainLake, Theme::MarketStall,  Theme::Jungle,    Theme::Playground,
-    Theme::WinterFarm,
-};
+constexpr int kAttempts = 24;
 
 std::uint64_t levelSeed(std::uint64_t seed, int number, int attempt) {
     Rng mix(seed ^ (static_cast<std::uint64_t>(number) << 20) ^
@@ -39,7 +30,9 @@ std::uint64_t levelSeed(std::uint64_t seed, int number, int attempt) {
 }  // namespace
 
 Theme LevelGenerator::themeFor(int number) {
-    return kThemeOrder[(number - 1) % kThemeCount];
+    // The table of settings is in the order they come round in, so neighbouring levels look
+    // different: indoors and outdoors, warm and cold take turns.
+    return (number - 1) % kThemeCount;
 }
 
 int LevelGenerator::occurrenceOf(int number) {
@@ -57,19 +50,49 @@ std::optional<Level> LevelGenerator::generate(int number, std::uint64_t seed) {
     level.difficulty = difficultyFor(number);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Rng rng(levelSeed(seed, number, attempt));
-        Scene scene = ThemeBuilder::build(level.theme, rng, level.difficulty, occurrenceOf(number),
+        Scene scene = SceneBuilder::build(level.theme, rng, level.difficulty, occurrenceOf(number),
                                           kPictureWidth, kPictureHeight);
-        Image original = SceneRenderer::render(scene, kPictureWidth, kPictureHeight);
-        auto diffs = DifferenceMaker::make(scene, original, rng, level.difficulty);
+        Image backdrop = SceneRenderer::renderBackdrop(scene, kPictureWidth, kPictureHeight);
+        Image original(kPictureWidth, kPictureHeight);
+        const Box whole{0, 0, kPictureWidth, kPictureHeight};
+        SceneRenderer::drawRegion(original, backdrop, scene, whole);
+        // The stored colours are the original's: a change is measured as it will be stored.
+        const std::vector<std::uint32_t> palette = SharedPalette::choose(original, original);
+        auto diffs =
+            DifferenceMaker::make(scene, original, backdrop, palette, rng, level.difficulty);
+        if (std::getenv("TS_LEVELGEN_DEBUG"))
+            std::fprintf(stderr, "level %d attempt %d: %zu objects, %s\n", number, attempt,
+                         scene.objects.size(), diffs ? "differences found" : "no differences");
         if (!diffs) continue;
-        Image changed = SceneRenderer::render(DifferenceMaker::apply(scene, *diffs), kPictureWidth,
-                                              kPictureHeight);
+        Scene after = DifferenceMaker::apply(scene, *diffs);
+        // Both pictures must show every thing where it may be.
+        PlacementReport before = Placement::check(scene, kPictureWidth, kPictureHeight);
+        PlacementReport changedReport = Placement::check(after, kPictureWidth, kPictureHeight);
+        if (!before.clean() || !changedReport.clean()) {
+            if (std::getenv("TS_LEVELGEN_DEBUG"))
+                for (const auto* r : {&before, &changedReport})
+                    for (const std::string& m : r->messages)
+                        std::fprintf(stderr, "level %d: %s\n", number, m.c_str());
+            continue;
+        }
+        Image changed(kPictureWidth, kPictureHeight);
+        SceneRenderer::drawRegion(changed, backdrop, after, whole);
         // Shipped as indexed PNGs; the checks below see the pixels exactly as stored.
-        SharedPalette::apply(original, changed);
+        SharedPalette::apply(original, changed, palette);
         std::vector<HitArea> areas;
         for (const Difference& d : *diffs) areas.push_back(d.area);
         // Changes measured one by one could still meet when all are applied; check the pair.
-        if (!LevelChecker::checkPair(original, changed, areas).empty()) continue;
+        auto pairFindings = LevelChecker::checkPair(original, changed, areas);
+        if (!pairFindings.empty()) {
+            if (std::getenv("TS_LEVELGEN_DEBUG"))
+                for (const Finding& f : pairFindings)
+                    std::fprintf(stderr, "level %d: %s\n", number, f.message.c_str());
+            continue;
+        }
+        level.placement = before;
+        level.placement.floating += changedReport.floating;
+        level.placement.sunk += changedReport.sunk;
+        level.placement.overlapping += changedReport.overlapping;
         level.scene = std::move(scene);
         level.differences = std::move(*diffs);
         level.areas = std::move(areas);
@@ -83,7 +106,14 @@ std::optional<Level> LevelGenerator::generate(int number, std::uint64_t seed) {
 LevelNote LevelGenerator::noteOf(const Level& level) {
     LevelNote note;
     note.setting = themeName(level.theme);
-    for (const Difference& d : level.differences) note.changes.push_back(changeName(d.type));
+    for (const Difference& d : level.differences) {
+        note.changes.push_back(changeName(d.type));
+        note.subjects.push_back(d.subject(level.scene));
+    }
+    note.objects = level.placement.objects;
+    note.floating = level.placement.floating;
+    note.sunk = level.placement.sunk;
+    note.overlapping = level.placement.overlapping;
     note.line = LevelNotes::fingerprint(LevelLine::format(level.areas));
     return note;
 }

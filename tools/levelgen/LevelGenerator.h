@@ -7,22 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/DifferenceMaker.h"
 #include "tools/levelgen/Image.h"
 #include "tools/levelgen/LevelNotes.h"
+#include "tools/levelgen/Placement.h"
 #include "tools/levelgen/SceneObject.h"
 
 namespace ts::levelgen {
 
 struct Level {
     int number = 0;
-    Theme theme = Theme::Countryside;
+    Theme theme = 0;
     double difficulty = 0;
     Scene scene;
     std::vector<Difference> differences;
     std::vector<HitArea> areas;
     Image original{1, 1};
     Image changed{1, 1};
+    PlacementReport placement;  // both pictures' findings; the objects of the original
 };
 
 class LevelGenerator {

@@ -23,8 +23,15 @@ std::string LevelNotes::fingerprint(const std::string& levelLine) {
 std::string LevelNotes::format(const std::vector<LevelNote>& notes) {
     std::string out = "{\"levels\": [\n";
     for (std::size_t i = 0; i < notes.size(); ++i) {
+        const LevelNote& n = notes[i];
         nlohmann::json j = {
-            {"setting", notes[i].setting}, {"changes", notes[i].changes}, {"line", notes[i].line}};
+            {"setting", n.setting},
+            {"objects", n.objects},
+            {"changes", n.changes},
+            {"subjects", n.subjects},
+            {"placement",
+             {{"floating", n.floating}, {"sunk", n.sunk}, {"overlapping", n.overlapping}}},
+            {"line", n.line}};
         out += "  " + j.dump() + (i + 1 < notes.size() ? ",\n" : "\n");
     }
     return out + "]}\n";
@@ -43,6 +50,26 @@ std::optional<std::vector<LevelNote>> LevelNotes::parse(const std::string& text)
         note.setting = level["setting"].get<std::string>();
         if (level.contains("line") && level["line"].is_string())
             note.line = level["line"].get<std::string>();
+        auto count = [](const nlohmann::json& in, const char* key, int& out) {
+            if (!in.contains(key)) return true;
+            if (!in[key].is_number_integer()) return false;
+            out = in[key].get<int>();
+            return true;
+        };
+        if (!count(level, "objects", note.objects)) return std::nullopt;
+        if (level.contains("placement")) {
+            const auto& p = level["placement"];
+            if (!p.is_object() || !count(p, "floating", note.floating) ||
+                !count(p, "sunk", note.sunk) || !count(p, "overlapping", note.overlapping))
+                return std::nullopt;
+        }
+        if (level.contains("subjects")) {
+            if (!level["subjects"].is_array()) return std::nullopt;
+            for (const auto& c : level["subjects"]) {
+                if (!c.is_string()) return std::nullopt;
+                note.subjects.push_back(c.get<std::string>());
+            }
+        }
         for (const auto& c : level["changes"]) {
             if (!c.is_string()) return std::nullopt;
             note.changes.push_back(c.get<std::string>());

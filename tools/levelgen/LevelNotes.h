@@ -14,6 +14,13 @@ struct LevelNote {
     // The fingerprint of the level's line in the level file: a note speaks only for the level it
     // was written with, not for one that later took its number (a level made by hand).
     std::string line;
+    std::vector<std::string> subjects{};  // what each changes: "mug handle", "pebble (small)"
+    // What the generator's placement check found in the scene: the objects it holds, and those
+    // standing on nothing, sunk into what they stand on, or hidden too much by another.
+    int objects = 0;
+    int floating = 0;
+    int sunk = 0;
+    int overlapping = 0;
     bool operator==(const LevelNote&) const = default;
 };
 

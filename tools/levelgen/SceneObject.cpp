@@ -1,64 +1,11 @@
 #include "tools/levelgen/SceneObject.h"
 
 #include <array>
+#include <cmath>
+
+#include "tools/levelgen/Catalogue.h"
 
 namespace ts::levelgen {
-
-const char* themeName(Theme t) {
-    switch (t) {
-        case Theme::Countryside:
-            return "countryside";
-        case Theme::Beach:
-            return "beach";
-        case Theme::Town:
-            return "town";
-        case Theme::UnderSea:
-            return "under the sea";
-        case Theme::Kitchen:
-            return "kitchen";
-        case Theme::Space:
-            return "space";
-        case Theme::Garden:
-            return "garden";
-        case Theme::Winter:
-            return "winter";
-        case Theme::NightCity:
-            return "city at night";
-        case Theme::AutumnForest:
-            return "autumn forest";
-        case Theme::Classroom:
-            return "classroom";
-        case Theme::SpaceStation:
-            return "space station";
-        case Theme::WinterFarm:
-            return "farmyard in winter";
-        case Theme::ToyShelf:
-            return "toy shelf";
-        case Theme::MarketStall:
-            return "market stall";
-        case Theme::Bathroom:
-            return "bathroom";
-        case Theme::MountainLake:
-            return "mountain lake";
-        case Theme::Desert:
-            return "desert";
-        case Theme::Farmyard:
-            return "farmyard";
-        case Theme::Playground:
-            return "playground";
-        case Theme::Harbour:
-            return "harbour";
-        case Theme::Bedroom:
-            return "bedroom at night";
-        case Theme::Bakery:
-            return "bakery";
-        case Theme::Pond:
-            return "pond";
-        case Theme::Jungle:
-            return "jungle";
-    }
-    return "?";
-}
 
 bool takesPattern(Kind k) {
     switch (k) {
@@ -170,6 +117,44 @@ const KindTraits& traitsOf(Kind k) {
         {"slide", true, 1, 1.35, 0.95},
     }};
     return table[static_cast<std::size_t>(k)];
+}
+
+const char* themeName(Theme t) {
+    const auto& settings = Catalogue::settings();
+    return t >= 0 && t < static_cast<int>(settings.size())
+               ? settings[static_cast<std::size_t>(t)].name
+               : "?";
+}
+
+namespace {
+
+void footprint(const SceneObject& o, double& w, double& h) {
+    if (o.shape == Shape::Legacy) {
+        const KindTraits& t = traitsOf(o.kind);
+        w = t.width, h = t.height;
+    } else {
+        const ShapeInfo& s = shapeInfo(o.shape);
+        w = s.width, h = s.height;
+    }
+}
+
+}  // namespace
+
+Box bodyOf(const SceneObject& o) {
+    double w = 1, h = 1;
+    footprint(o, w, h);
+    return {o.x - o.size * w / 2, o.y - o.size * h, o.x + o.size * w / 2, o.y};
+}
+
+Box boundsOf(const SceneObject& o) {
+    Box b = bodyOf(o);
+    // Rims, tails and strings reach past the footprint; the shadow lies below the base. Whole
+    // pixels, so a clip to this box is exact.
+    const double side = o.size * 0.3 + 4, top = o.size * 0.3 + 4, below = o.size * 0.12 + 5;
+    Box out{std::floor(b.x0 - side), std::floor(b.y0 - top), std::ceil(b.x1 + side),
+            std::ceil(b.y1 + below)};
+    if (o.place == Place::Hanging) out.y0 = 0;
+    return out;
 }
 
 }  // namespace ts::levelgen

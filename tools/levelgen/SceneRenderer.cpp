@@ -1,20 +1,25 @@
 #include "tools/levelgen/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
+#include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/ObjectPainter.h"
+#include "tools/levelgen/PartPainter.h"
+#include "tools/levelgen/Pen.h"
 #include "tools/levelgen/Rng.h"
 
 namespace ts::levelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+void source(cairo_t* cr, const Rgb& c, double alpha = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
-void fillRgb(cairo_t* cr, const Rgb& c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+void fillRgb(cairo_t* cr, const Rgb& c, double alpha = 1) {
+    source(cr, c, alpha);
     cairo_fill(cr);
 }
 
@@ -27,717 +32,710 @@ void ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
     cairo_restore(cr);
 }
 
-// A band from `top` (a gentle wave) down to the bottom of the picture.
-void wavyGround(cairo_t* cr, Rng& rng, double top, double amp, int w, int h, const Rgb& c) {
-    cairo_move_to(cr, 0, h);
-    cairo_line_to(cr, 0, top);
-    double x = 0;
-    while (x < w) {
-        double step = rng.range(160, 260);
-        double lift2 = rng.range(-1, 1);
-        double lift1 = rng.range(-1, 1);
-        cairo_curve_to(cr, x + step / 3, top - amp * lift1, x + 2 * step / 3, top - amp * lift2,
-                       x + step, top);
-        x += step;
+// A gradient in flat bands: few enough colours that the stored palette keeps each exactly.
+void gradient(cairo_t* cr, double x0, double y0, double x1, double y1, const Rgb& a, const Rgb& b,
+              int bands = 12) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (int i = 0; i < bands; ++i) {
+        const Rgb c = a.mix(b, bands > 1 ? i / (bands - 1.0) : 0);
+        cairo_pattern_add_color_stop_rgb(g, static_cast<double>(i) / bands, c.r, c.g, c.b);
+        cairo_pattern_add_color_stop_rgb(g, static_cast<double>(i + 1) / bands, c.r, c.g, c.b);
     }
-    cairo_line_to(cr, x, h);
-    cairo_close_path(cr);
-    fillRgb(cr, c);
-}
-
-void hills(cairo_t* cr, Rng& rng, double base, int w, const Rgb& c, int n, double height) {
-    for (int i = 0; i < n; ++i) {
-        double x = (i + rng.range(0.1, 0.9)) * w / n;
-        double ry = height * rng.range(0.6, 1.0);
-        double rx = rng.range(180, 320);
-        ellipse(cr, x, base, rx, ry);
-    }
-    fillRgb(cr, c);
-}
-
-void countryside(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xaedff7));
-    hills(cr, rng, hz + 30, w, Rgb::hex(0xc3e6a0), 4, 150);
-    hills(cr, rng, hz + 40, w, Rgb::hex(0xa6d77f), 5, 90);
-    wavyGround(cr, rng, hz, 8, w, h, Rgb::hex(0x88c964));
-    double x0 = rng.range(0.3, 0.7) * w;
-    cairo_move_to(cr, x0 - 150, h);
-    cairo_curve_to(cr, x0 - 60, h - 160, x0 + 90, hz + 120, x0 + 10, hz + 6);
-    cairo_line_to(cr, x0 + 30, hz + 6);
-    cairo_curve_to(cr, x0 + 130, hz + 120, x0 + 60, h - 160, x0 + 150, h);
-    cairo_close_path(cr);
-    fillRgb(cr, Rgb::hex(0xeadba8));
-}
-
-void beach(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xa3daf3));
-    cairo_rectangle(cr, 0, hz - 130, w, 140);
-    fillRgb(cr, Rgb::hex(0x3fa3d6));
-    cairo_rectangle(cr, 0, hz - 130, w, 12);
-    fillRgb(cr, Rgb::hex(0x2f8cc2));
-    cairo_set_source_rgb(cr, 0.62, 0.84, 0.95);
-    cairo_set_line_width(cr, 3);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 14; ++i) {
-        double x = rng.range(20, w - 60), y = rng.range(hz - 105, hz - 15);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
-    }
-    cairo_stroke(cr);
-    wavyGround(cr, rng, hz, 10, w, h, Rgb::hex(0xf4dda5));
-    wavyGround(cr, rng, hz + 14, 6, w, static_cast<int>(hz) + 20, Rgb::hex(0xe9cb8d));
-}
-
-void town(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xc4e5f7));
-    for (double x = -20; x < w;) {
-        double bw = rng.range(60, 130), bh = rng.range(150, 300);
-        cairo_rectangle(cr, x, hz - bh, bw, bh);
-        x += bw + rng.range(-10, 20);
-    }
-    fillRgb(cr, Rgb::hex(0xa9c8dd));
-    cairo_rectangle(cr, 0, hz, w, 80);
-    fillRgb(cr, Rgb::hex(0xdcd6cc));
-    for (double x = 30; x < w; x += 90) cairo_rectangle(cr, x, hz, 2, 80);
-    fillRgb(cr, Rgb::hex(0xc6bfb3));
-    cairo_rectangle(cr, 0, hz + 80, w, 10);
-    fillRgb(cr, Rgb::hex(0xa39d93));
-    cairo_rectangle(cr, 0, hz + 90, w, h - hz - 90);
-    fillRgb(cr, Rgb::hex(0x6e727b));
-    double lane = hz + 90 + (h - hz - 90) * 0.5;
-    for (double x = 10; x < w; x += 110) cairo_rectangle(cr, x, lane - 4, 60, 8);
-    fillRgb(cr, Rgb::hex(0xf1f1ec));
-}
-
-void underSea(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    const Rgb bands[4] = {Rgb::hex(0x6ec6ec), Rgb::hex(0x51b0e0), Rgb::hex(0x3b97d0),
-                          Rgb::hex(0x2f80bd)};
-    for (int i = 0; i < 4; ++i) {
-        cairo_rectangle(cr, 0, i * h / 4.0, w, h / 4.0 + 1);
-        fillRgb(cr, bands[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        double x = rng.range(0, w);
-        cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x + 70, 0);
-        cairo_line_to(cr, x - 60, h);
-        cairo_line_to(cr, x - 200, h);
-        cairo_close_path(cr);
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
-    wavyGround(cr, rng, s.horizon, 14, w, h, Rgb::hex(0xe6cf96));
-    for (int i = 0; i < 25; ++i) {
-        double rx = rng.range(3, 7);
-        double y = rng.range(s.horizon + 25, h - 5);
-        double x = rng.range(0, w);
-        ellipse(cr, x, y, rx, 3);
-    }
-    fillRgb(cr, Rgb::hex(0xcdb27a));
+    cairo_pattern_destroy(g);
 }
 
-void kitchen(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    double hz = s.horizon;
+// A shade from a small set, so many stones or bricks share a few colours.
+double step(Rng& rng, double lo, double hi) {
+    return lo + (hi - lo) * rng.between(0, 3) / 3.0;
+}
+
+// The light of a scene: the colour of the air (what far things fade to) and the sky.
+struct Light {
+    Rgb skyTop, skyLow, haze, tint;
+    double tintAlpha;
+};
+
+Light lightOf(const Scene& s, const SettingSpec& def) {
+    if (def.space == Space::Underwater)
+        return {Rgb::hex(0x4fb4e4), Rgb::hex(0x1f6fa8), Rgb::hex(0x3a90c0), Rgb::hex(0x1a5080),
+                0.10};
+    if (def.space == Space::Orbit)
+        return {Rgb::hex(0x060a20), Rgb::hex(0x2a2050), Rgb::hex(0x303060), Rgb::hex(0x102040),
+                0.08};
+    switch (s.mood) {
+        case 1:
+            return {Rgb::hex(0x4a5a9a), Rgb::hex(0xf4b078), Rgb::hex(0xe8a888), Rgb::hex(0xff9040),
+                    0.14};
+        case 2:
+            return {Rgb::hex(0x0a1030), Rgb::hex(0x2c3c70), Rgb::hex(0x3a4a78), Rgb::hex(0x101a48),
+                    0.24};
+        default:
+            return {Rgb::hex(0x5a9ede), Rgb::hex(0xcfe8f8), Rgb::hex(0xd8e8f4), Rgb::hex(0xfff4e0),
+                    0.0};
+    }
+}
+
+double groundT(const Scene& s, double y, int h) {
+    return std::clamp((y - s.horizon) / std::max(1.0, h - s.horizon), 0.0, 1.0);
+}
+
+void sky(cairo_t* cr, const Scene& s, const Light& l, Rng& rng, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xfbe8c8));
+    gradient(cr, 0, 0, 0, std::max(40.0, s.horizon), l.skyTop, l.skyLow);
+    const double sunX = s.light > 0 ? w * 0.84 : w * 0.16;
+    if (s.mood == 2) {
+        for (int i = 0; i < 160; ++i) {
+            double x = rng.range(0, w), y = rng.range(0, s.horizon - 20), r = rng.range(0.7, 1.8);
+            ellipse(cr, x, y, r, r);
+        }
+        fillRgb(cr, Rgb::hex(0xf4f0d8));
+        ellipse(cr, sunX, 70, 30, 30);
+        fillRgb(cr, Rgb::hex(0xf6f0d0));
+        ellipse(cr, sunX + 10, 64, 8, 8);
+        fillRgb(cr, Rgb::hex(0xd8d0b0));
+    } else if (s.mood == 1) {
+        ellipse(cr, sunX, s.horizon - 50, 70, 70);
+        fillRgb(cr, Rgb::hex(0xffd890), 0.35);
+        ellipse(cr, sunX, s.horizon - 50, 40, 40);
+        fillRgb(cr, Rgb::hex(0xffb060));
+    } else {
+        ellipse(cr, sunX, 64, 64, 64);
+        fillRgb(cr, Rgb::hex(0xffffff), 0.3);
+        ellipse(cr, sunX, 64, 36, 36);
+        fillRgb(cr, Rgb::hex(0xfff2a0));
+    }
+    // Thin high streaks of cloud, part of the sky itself.
+    for (int i = 0; i < 5; ++i) {
+        double x = rng.range(-100, w), y = rng.range(30, std::max(60.0, s.horizon * 0.6));
+        double len = rng.range(160, 340);
+        ellipse(cr, x + len / 2, y, len / 2, rng.range(4, 9));
+    }
+    fillRgb(cr, l.skyLow.mix(Rgb::hex(0xffffff), 0.5), 0.45);
+}
+
+// Rows of shapes on the horizon, each row paler and bluer the farther it stands.
+void farLayers(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng,
+               int w) {
+    const double hz = s.horizon;
+    const Rgb base = def.groundColour;
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col * 52 < w; ++col) {
-            cairo_rectangle(cr, col * 52 + 2, hz - 156 + row * 52 + 2, 48, 48);
+        const double fade = 0.75 - row * 0.22;
+        const Rgb c = base.shade(0.8).mix(l.haze, fade);
+        const double baseY = hz + 2;
+        switch (def.far) {
+            case Far::Hills:
+            case Far::Dunes: {
+                double x = -80;
+                cairo_move_to(cr, -10, baseY);
+                while (x < w + 100) {
+                    double step = rng.range(140, 260), lift = rng.range(30, 90) * (1.2 - row * 0.3);
+                    if (def.far == Far::Dunes) lift *= 0.6;
+                    cairo_curve_to(cr, x + step * 0.3, baseY - lift, x + step * 0.7, baseY - lift,
+                                   x + step, baseY - lift * 0.2);
+                    x += step;
+                }
+                cairo_line_to(cr, w + 10, baseY);
+                cairo_close_path(cr);
+                fillRgb(cr, c);
+                break;
+            }
+            case Far::Mountains: {
+                double x = -60;
+                cairo_move_to(cr, -10, baseY);
+                std::vector<std::pair<double, double>> peaks;
+                while (x < w + 80) {
+                    double step = rng.range(90, 200), top = rng.range(80, 200) * (1.1 - row * 0.3);
+                    cairo_line_to(cr, x + step / 2, baseY - top);
+                    peaks.push_back({x + step / 2, baseY - top});
+                    cairo_line_to(cr, x + step, baseY - top * rng.range(0.2, 0.5));
+                    x += step;
+                }
+                cairo_line_to(cr, w + 10, baseY);
+                cairo_close_path(cr);
+                fillRgb(cr, c);
+                if (row == 0) {
+                    for (auto [px, py] : peaks) {
+                        cairo_move_to(cr, px, py);
+                        cairo_line_to(cr, px + 22, py + 26);
+                        cairo_line_to(cr, px + 6, py + 20);
+                        cairo_line_to(cr, px - 8, py + 30);
+                        cairo_line_to(cr, px - 20, py + 24);
+                        cairo_close_path(cr);
+                    }
+                    fillRgb(cr, Rgb::hex(0xffffff).mix(l.haze, 0.3));
+                }
+                break;
+            }
+            case Far::City: {
+                for (double x = -20; x < w;) {
+                    double bw = rng.range(40, 110), bh = rng.range(60, 200) * (1.1 - row * 0.25);
+                    cairo_rectangle(cr, x, baseY - bh, bw, bh);
+                    x += bw + rng.range(-8, 14);
+                }
+                Rgb city = Rgb::hex(0x8a96a8).mix(l.haze, fade);
+                if (s.mood == 2) city = Rgb::hex(0x1a2040).mix(l.haze, fade * 0.4);
+                fillRgb(cr, city);
+                if (row == 2) {
+                    Rgb win = s.mood == 2 ? Rgb::hex(0xf7d860) : city.shade(1.15);
+                    for (int i = 0; i < 220; ++i) {
+                        double x = std::floor(rng.range(0, w) / 9) * 9;
+                        double y = std::floor(rng.range(hz - 150, hz - 12) / 11) * 11;
+                        cairo_rectangle(cr, x, y, 4, 5);
+                    }
+                    cairo_save(cr);
+                    cairo_rectangle(cr, 0, hz - 200, w, 200);
+                    cairo_clip(cr);
+                    fillRgb(cr, win, s.mood == 2 ? 0.9 : 0.5);
+                    cairo_restore(cr);
+                }
+                break;
+            }
+            case Far::Forest: {
+                for (double x = -30; x < w + 30;) {
+                    double r = rng.range(18, 40) * (1.1 - row * 0.2);
+                    ellipse(cr, x, baseY - r * rng.range(0.6, 1.8), r, r * 1.3);
+                    cairo_rectangle(cr, x - r, baseY - r * 1.2, 2 * r, r * 1.2 + 2);
+                    x += r * rng.range(0.9, 1.5);
+                }
+                fillRgb(cr, Rgb::hex(0x3d7a4a).mix(l.haze, fade));
+                break;
+            }
+            case Far::Sea:
+            case Far::None:
+                return;
         }
     }
-    fillRgb(cr, Rgb::hex(0xe6f3ef));
-    cairo_rectangle(cr, 0, hz, w, 24);
-    fillRgb(cr, Rgb::hex(0xb9825a));
-    cairo_rectangle(cr, 0, hz + 24, w, h - hz - 24);
-    fillRgb(cr, Rgb::hex(0xf2b77f));
-    for (double x = 12; x + 150 < w + 40; x += 174) {
-        cairo_rectangle(cr, x, hz + 40, 160, h - hz - 56);
-        cairo_set_source_rgb(cr, 0.78, 0.55, 0.36);
-        cairo_set_line_width(cr, 3);
+}
+
+// Short strokes scattered over a band, bigger and sparser lower down (nearer the eye).
+// Ground textures repeat across the picture every kTile pixels, a whole number, so their rows
+// repeat exactly and the stored picture stays small; things standing on the ground hide the
+// repeat.
+constexpr int kTile = 131;
+
+void strokes(cairo_t* cr, const Scene& s, Rng& rng, int w, int h, double top, int count,
+             const Rgb& dark, const Rgb& light, double len, double lean) {
+    const int perTile = count * kTile / w;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < perTile; ++i) {
+            double t = std::pow(rng.uniform(), 0.8);
+            double y = top + (h - top) * t;
+            double x = rng.range(0, kTile);
+            double l = len * (0.4 + 1.2 * groundT(s, y, h)) * rng.range(0.6, 1.3);
+            double dx = lean * l * rng.range(-1, 1);
+            for (double off = -kTile; off < w + kTile; off += kTile) {
+                cairo_move_to(cr, x + off, y);
+                cairo_line_to(cr, x + off + dx, y - l);
+            }
+        }
+        source(cr, pass == 0 ? dark : light);
+        cairo_set_line_width(cr, pass == 0 ? 1.6 : 1.1);
         cairo_stroke(cr);
-        cairo_rectangle(cr, x + 70, hz + 60, 20, 8);
-        fillRgb(cr, Rgb::hex(0x8c6245));
     }
-    for (const Shelf& shelf : s.shelves) {
-        cairo_rectangle(cr, shelf.x0, shelf.top, shelf.x1 - shelf.x0, 14);
-        fillRgb(cr, Rgb::hex(0xb9825a));
-        for (double x : {shelf.x0 + 20, shelf.x1 - 35}) {
-            cairo_move_to(cr, x, shelf.top + 14);
-            cairo_line_to(cr, x + 15, shelf.top + 14);
-            cairo_line_to(cr, x + 15, shelf.top + 40);
-            cairo_close_path(cr);
+}
+
+void dots(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, int count,
+          const Rgb& c, double r0, double r1) {
+    const bool tiled = x1 - x0 > 4 * kTile;
+    const int n = tiled ? static_cast<int>(count * kTile / (x1 - x0)) : count;
+    for (int i = 0; i < n; ++i) {
+        double x = tiled ? x0 + rng.range(0, kTile) : rng.range(x0, x1);
+        double y = rng.range(y0, y1), r = rng.range(r0, r1);
+        if (!tiled) {
+            ellipse(cr, x, y, r * 1.4, r);
+            continue;
         }
-        fillRgb(cr, Rgb::hex(0x9c6b48));
+        for (double off = -kTile; off < x1 - x0 + kTile; off += kTile)
+            ellipse(cr, x + off, y, r * 1.4, r);
     }
-}
-
-void space(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0x1d2150));
-    for (int i = 0; i < 3; ++i) {
-        double ry = rng.range(60, 110);
-        double rx = rng.range(150, 260);
-        double y = rng.range(100, s.horizon - 100);
-        double x = rng.range(100, w - 100);
-        ellipse(cr, x, y, rx, ry);
-    }
-    fillRgb(cr, Rgb::hex(0x272c64));
-    for (int i = 0; i < 140; ++i) {
-        double r = rng.range(0.8, 2.0);
-        double y = rng.range(0, s.horizon);
-        double x = rng.range(0, w);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    }
-    fillRgb(cr, Rgb::hex(0xfdf6d8));
-    wavyGround(cr, rng, s.horizon, 18, w, h, Rgb::hex(0xa7abc4));
-    for (int i = 0; i < 8; ++i) {
-        double rx = rng.range(18, 40);
-        double y = rng.range(s.horizon + 30, h - 20);
-        double x = rng.range(30, w - 30);
-        ellipse(cr, x, y, rx, 8);
-    }
-    fillRgb(cr, Rgb::hex(0x9094b0));
-}
-
-void garden(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xb6e3f6));
-    hills(cr, rng, hz - 40, w, Rgb::hex(0x9fd07b), 5, 80);
-    cairo_rectangle(cr, 0, hz - 80, w, 14);
-    cairo_rectangle(cr, 0, hz - 40, w, 14);
-    for (double x = 4; x < w; x += 46) {
-        cairo_move_to(cr, x, hz);
-        cairo_line_to(cr, x, hz - 110);
-        cairo_line_to(cr, x + 18, hz - 126);
-        cairo_line_to(cr, x + 36, hz - 110);
-        cairo_line_to(cr, x + 36, hz);
-        cairo_close_path(cr);
-    }
-    fillRgb(cr, Rgb::hex(0xf6ecdb));
-    wavyGround(cr, rng, hz, 6, w, h, Rgb::hex(0x8fcf69));
-    wavyGround(cr, rng, h - 70, 10, w, h, Rgb::hex(0x9e7453));
-}
-
-void winter(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xc2dff2));
-    hills(cr, rng, hz + 30, w, Rgb::hex(0xdcebf7), 4, 160);
-    hills(cr, rng, hz + 40, w, Rgb::hex(0xeaf3fb), 5, 90);
-    wavyGround(cr, rng, hz, 8, w, h, Rgb::hex(0xf8fbff));
-    for (int i = 0; i < 7; ++i) {
-        double rx = rng.range(60, 140);
-        double y = rng.range(hz + 40, h - 20);
-        double x = rng.range(0, w);
-        ellipse(cr, x, y, rx, 10);
-    }
-    fillRgb(cr, Rgb::hex(0xe3edf7));
-    for (int i = 0; i < 60; ++i) {
-        double r = rng.range(1.5, 3);
-        double y = rng.range(0, hz - 40);
-        double x = rng.range(0, w);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    }
-    fillRgb(cr, Rgb::hex(0xffffff));
-}
-
-// The sky of an outdoor setting: its own colour by day, a warm glow in the evening.
-Rgb sky(const Scene& s, const Rgb& day) {
-    return s.mood == 1 ? day.mix(Rgb::hex(0xf7b27a), 0.7) : day;
-}
-
-void paintSky(cairo_t* cr, const Scene& s, const Rgb& day, int w, int h) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, sky(s, day));
-    if (s.mood == 1) {  // a low band of sunset light above the horizon
-        cairo_rectangle(cr, 0, s.horizon - 140, w, 140);
-        cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.35);
-        cairo_fill(cr);
-    }
-}
-
-void shelves(cairo_t* cr, const Scene& s, const Rgb& wood) {
-    for (const Shelf& shelf : s.shelves) {
-        cairo_rectangle(cr, shelf.x0, shelf.top, shelf.x1 - shelf.x0, 14);
-        fillRgb(cr, wood);
-        for (double x : {shelf.x0 + 20, shelf.x1 - 35}) {
-            cairo_move_to(cr, x, shelf.top + 14);
-            cairo_line_to(cr, x + 15, shelf.top + 14);
-            cairo_line_to(cr, x + 15, shelf.top + 40);
-            cairo_close_path(cr);
-        }
-        fillRgb(cr, wood.shade(0.8));
-    }
-}
-
-// A room: a wall, a floor from the horizon down, and the shelves of the scene.
-void room(cairo_t* cr, const Scene& s, const Rgb& wall, const Rgb& floor, const Rgb& shelfWood,
-          int w, int h) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, wall);
-    cairo_rectangle(cr, 0, s.horizon, w, h - s.horizon);
-    fillRgb(cr, floor);
-    cairo_rectangle(cr, 0, s.horizon - 6, w, 10);
-    fillRgb(cr, floor.shade(0.75));
-    shelves(cr, s, shelfWood);
-}
-
-void floorBoards(cairo_t* cr, const Scene& s, int w, int h, const Rgb& c) {
-    for (double y = s.horizon + 30; y < h; y += 44) cairo_rectangle(cr, 0, y, w, 3);
     fillRgb(cr, c);
 }
 
-void nightCity(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0x1c2448));
-    std::vector<std::pair<double, double>> towers;
-    for (double x = -20; x < w;) {
-        double bw = rng.range(70, 140);
-        double bh = rng.range(170, 320);
-        towers.push_back({x, bw});
-        cairo_rectangle(cr, x, hz - bh, bw, bh);
-        for (double wy = hz - bh + 16; wy < hz - 20; wy += 26)
-            for (double wx = x + 10; wx < x + bw - 14; wx += 22)
-                if (rng.chance(0.35)) cairo_rectangle(cr, wx, wy, 10, 12);
-        x += bw + rng.range(-10, 16);
-    }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    fillRgb(cr, Rgb::hex(0x2d3866));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_rectangle(cr, 0, hz, w, 80);
-    fillRgb(cr, Rgb::hex(0x6b6f80));
-    cairo_rectangle(cr, 0, hz + 80, w, h - hz - 80);
-    fillRgb(cr, Rgb::hex(0x33363f));
-    double lane = hz + 80 + (h - hz - 80) * 0.5;
-    for (double x = 10; x < w; x += 110) cairo_rectangle(cr, x, lane - 4, 60, 8);
-    fillRgb(cr, Rgb::hex(0xd8d2a0));
-}
-
-void autumnForest(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xf6e2bd), w, h);
-    for (int i = 0; i < 9; ++i) {
-        double x = (i + rng.range(0.2, 0.8)) * w / 9;
-        cairo_rectangle(cr, x - 9, hz - 230, 18, 240);
-    }
-    fillRgb(cr, Rgb::hex(0x8a6a55));
-    hills(cr, rng, hz - 200, w, Rgb::hex(0xe0a060), 6, 70);
-    hills(cr, rng, hz - 170, w, Rgb::hex(0xd7844a), 7, 50);
-    wavyGround(cr, rng, hz, 8, w, h, Rgb::hex(0xc98f55));
-    for (int i = 0; i < 40; ++i) {
-        double y = rng.range(hz + 20, h - 5);
-        double x = rng.range(0, w);
-        ellipse(cr, x, y, 7, 3.5);
-    }
-    fillRgb(cr, Rgb::hex(0xb06a35));
-}
-
-void classroom(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    room(cr, s, Rgb::hex(0xe4eed2), Rgb::hex(0xd8a86e), Rgb::hex(0x9b6a43), w, h);
-    floorBoards(cr, s, w, h, Rgb::hex(0xc4925a));
-    double bx = s.water.x0, bw = s.water.x1 - s.water.x0;
-    cairo_rectangle(cr, bx - 12, 48, bw + 24, 214);
-    fillRgb(cr, Rgb::hex(0x9b6a43));
-    cairo_rectangle(cr, bx, 60, bw, 190);
-    fillRgb(cr, Rgb::hex(0x2f5243));
-    cairo_set_source_rgb(cr, 0.93, 0.95, 0.9);
-    cairo_set_line_width(cr, 3);
-    for (int i = 0; i < 4; ++i) {
-        double y = 90 + i * 38;
-        double len = rng.range(0.4, 0.85) * bw;
-        cairo_move_to(cr, bx + 30, y);
-        for (double x = bx + 30; x < bx + 30 + len; x += 16)
-            cairo_line_to(cr, x + 8, y + ((static_cast<int>(x) / 16) % 2 ? -6 : 6));
-    }
-    cairo_stroke(cr);
-}
-
-void spaceStation(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    room(cr, s, Rgb::hex(0x9aa6bb), Rgb::hex(0x5d667a), Rgb::hex(0x6f7a90), w, h);
-    for (double x = 0; x < w; x += 130) cairo_rectangle(cr, x, 0, 4, s.horizon);
-    cairo_rectangle(cr, 0, 36, w, 4);
-    fillRgb(cr, Rgb::hex(0x7d889e));
-    cairo_rectangle(cr, 0, 0, w, 30);
-    fillRgb(cr, Rgb::hex(0x6f7a90));
-    for (double x = 40; x < w; x += 130) cairo_rectangle(cr, x, 10, 60, 10);
-    fillRgb(cr, Rgb::hex(0xdff6ff));
-    for (double x = 0; x < w; x += 36) cairo_rectangle(cr, x, s.horizon + 4, 3, h - s.horizon);
-    fillRgb(cr, Rgb::hex(0x4e566a));
-}
-
-void winterFarm(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xcfdcec), w, h);
-    hills(cr, rng, hz + 20, w, Rgb::hex(0xe6eef7), 4, 120);
-    wavyGround(cr, rng, hz, 6, w, h, Rgb::hex(0xfafcff));
-    for (double x = 10; x < w; x += 60) cairo_rectangle(cr, x, hz - 34, 8, 40);
-    cairo_rectangle(cr, 0, hz - 26, w, 6);
-    cairo_rectangle(cr, 0, hz - 12, w, 6);
-    fillRgb(cr, Rgb::hex(0xa77b5a));
-    for (int i = 0; i < 50; ++i) {
-        double r = rng.range(1.5, 3);
-        double y = rng.range(0, hz - 60);
-        double x = rng.range(0, w);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    }
-    fillRgb(cr, Rgb::hex(0xffffff));
-}
-
-void toyShelf(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xf7e1ea));
-    for (double y = 20; y < s.horizon; y += 48)
-        for (double x = (static_cast<int>(y) / 48 % 2) * 24 + 12; x < w; x += 48) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x, y, 5, 0, 2 * kPi);
+// Little waves: wind ripples in sand and snow.
+void ripples(cairo_t* cr, const Scene& s, Rng& rng, int w, int h, double top, int count,
+             double len0, double len1, double lift) {
+    const int n = count * kTile / w;
+    for (int i = 0; i < n; ++i) {
+        double y = rng.range(top + 6, h), x = rng.range(0, kTile);
+        double len = len0 + len1 * groundT(s, y, h);
+        for (double off = -kTile; off < w + kTile; off += kTile) {
+            cairo_move_to(cr, x + off, y);
+            cairo_curve_to(cr, x + off + len / 3, y - lift, x + off + 2 * len / 3, y - lift,
+                           x + off + len, y);
         }
-    fillRgb(cr, Rgb::hex(0xf0c9d8));
-    cairo_rectangle(cr, 0, s.horizon, w, h - s.horizon);
-    fillRgb(cr, Rgb::hex(0xb6d7e8));
-    cairo_rectangle(cr, 0, s.horizon - 6, w, 10);
-    fillRgb(cr, Rgb::hex(0x8fb4c8));
-    shelves(cr, s, Rgb::hex(0xe7a35b));
-}
-
-void marketStall(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xf0dcc0));
-    for (double y = 160; y < hz; y += 30)
-        for (double x = (static_cast<int>(y) / 30 % 2) * 30; x < w; x += 60)
-            cairo_rectangle(cr, x, y, 56, 26);
-    fillRgb(cr, Rgb::hex(0xe8cba6));
-    const Rgb awning = s.mood == 1 ? Rgb::hex(0x3f8fd8) : Rgb::hex(0xe85d5d);
-    for (int i = 0; i * 87 < w; ++i) {
-        cairo_rectangle(cr, i * 87, 0, 87, 120);
-        fillRgb(cr, i % 2 ? Rgb::hex(0xffffff) : awning);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, i * 87 + 43.5, 120, 43.5, 0, kPi);
-        fillRgb(cr, i % 2 ? Rgb::hex(0xffffff) : awning);
     }
-    shelves(cr, s, Rgb::hex(0x9b6a43));
-    cairo_rectangle(cr, 0, hz, w, h - hz);
-    fillRgb(cr, Rgb::hex(0xb9825a));
-    cairo_rectangle(cr, 0, hz, w, 18);
-    fillRgb(cr, Rgb::hex(0x8c6245));
-    for (double x = 0; x < w; x += 64) cairo_rectangle(cr, x, hz + 18, 3, h - hz);
-    fillRgb(cr, Rgb::hex(0x9c6b48));
 }
 
-void bathroom(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xbfe3ea));
-    for (double y = 0; y < hz; y += 50)
-        for (double x = 0; x < w; x += 50) cairo_rectangle(cr, x + 2, y + 2, 46, 46);
-    fillRgb(cr, Rgb::hex(0xdaf1f5));
-    cairo_rectangle(cr, 0, hz, w, h - hz);
-    fillRgb(cr, Rgb::hex(0xc9d5e2));
-    for (double y = hz; y < h; y += 60)
-        for (double x = (static_cast<int>((y - hz) / 60) % 2) * 60; x < w; x += 120)
-            cairo_rectangle(cr, x, y, 60, 60);
-    fillRgb(cr, Rgb::hex(0xa9b8c9));
-    shelves(cr, s, Rgb::hex(0xf4f7fa));
-    // The bath along the back wall, its rim the ledge for ducks and bottles.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, s.water.x0, s.water.y0);
-    cairo_line_to(cr, s.water.x1, s.water.y0);
-    cairo_curve_to(cr, s.water.x1, s.water.y1 + 40, s.water.x1 - 60, s.water.y1 + 60,
-                   s.water.x1 - 120, s.water.y1 + 60);
-    cairo_line_to(cr, s.water.x0 + 120, s.water.y1 + 60);
-    cairo_curve_to(cr, s.water.x0 + 60, s.water.y1 + 60, s.water.x0, s.water.y1 + 40, s.water.x0,
-                   s.water.y0);
-    cairo_close_path(cr);
-    fillRgb(cr, Rgb::hex(0xfbfdff));
-    cairo_rectangle(cr, s.water.x0 - 10, s.water.y0 - 10, s.water.x1 - s.water.x0 + 20, 14);
-    fillRgb(cr, Rgb::hex(0xe3ebf2));
-}
-
-void mountainLake(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xb4def5), w, h);
-    for (int i = 0; i < 4; ++i) {
-        double x = (i + rng.range(0.2, 0.8)) * w / 4;
-        double top = rng.range(90, 160);
-        double half = rng.range(200, 280);
-        cairo_move_to(cr, x - half, s.water.y0);
-        cairo_line_to(cr, x, top);
-        cairo_line_to(cr, x + half, s.water.y0);
-        cairo_close_path(cr);
-        fillRgb(cr, i % 2 ? Rgb::hex(0x7f8fb0) : Rgb::hex(0x6d7da0));
-        cairo_move_to(cr, x - 0.3 * half * (1 - (top - 60) / 200), top + 60);
-        cairo_line_to(cr, x, top);
-        cairo_line_to(cr, x + 0.3 * half * (1 - (top - 60) / 200), top + 60);
-        cairo_close_path(cr);
-        fillRgb(cr, Rgb::hex(0xf6f9fc));
+// Courses of stones or tiles in perspective: rows grow taller towards the eye.
+void courses(cairo_t* cr, const Scene& s, Rng& rng, double top, int w, int h, const Rgb& c,
+             double rowH, bool offsetRows) {
+    double y = top;
+    int row = 0;
+    while (y < h) {
+        double t = groundT(s, y, h);
+        double rh = rowH * (0.35 + 1.1 * t);
+        double sw = rh * rng.range(1.6, 2.4);
+        double x = offsetRows && row % 2 ? -sw / 2 : 0;
+        while (x < w) {
+            double shade = step(rng, 0.9, 1.06);
+            cairo_rectangle(cr, x + 1, y + 1, sw - 2, rh - 2);
+            fillRgb(cr, c.shade(shade));
+            x += sw;
+        }
+        y += rh;
+        ++row;
     }
-    cairo_rectangle(cr, 0, s.water.y0 - 20, w, 24);
-    fillRgb(cr, Rgb::hex(0x4e8f5a));
-    cairo_rectangle(cr, 0, s.water.y0, w, hz - s.water.y0 + 4);
-    fillRgb(cr, Rgb::hex(0x4f9fd0));
-    cairo_set_source_rgb(cr, 0.7, 0.87, 0.96);
-    cairo_set_line_width(cr, 3);
-    for (int i = 0; i < 10; ++i) {
-        double y = rng.range(s.water.y0 + 10, hz - 10);
-        double x = rng.range(20, w - 60);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + 40, y);
+}
+
+void ground(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng, int w,
+            int h, double top) {
+    const Rgb g = def.groundColour;
+    cairo_rectangle(cr, 0, top, w, h - top);
+    gradient(cr, 0, top, 0, h, g.mix(l.haze, 0.35), g.shade(0.92), 8);
+    switch (def.ground) {
+        case Texture::Grass:
+            dots(cr, rng, 0, top + 20, w, h, 40, g.shade(0.95), 10, 30);
+            strokes(cr, s, rng, w, h, top + 4, 2400, g.shade(0.6), g.mix(Rgb::hex(0xf0ffd0), 0.35),
+                    9, 0.35);
+            break;
+        case Texture::Sand:
+        case Texture::Seabed:
+            dots(cr, rng, 0, top + 10, w, h, 40, g.shade(0.96), 12, 34);
+            ripples(cr, s, rng, w, h, top, 800, 14, 40, 3);
+            source(cr, g.shade(0.72));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            dots(cr, rng, 0, top + 4, w, h, 1800, g.shade(0.62), 0.8, 1.8);
+            dots(cr, rng, 0, top + 4, w, h, 1000, g.mix(Rgb::hex(0xffffff), 0.5), 0.8, 1.6);
+            break;
+        case Texture::Snow:
+            ripples(cr, s, rng, w, h, top, 800, 20, 60, 4);
+            source(cr, Rgb::hex(0xa8b8d0));
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+            dots(cr, rng, 0, top + 4, w, h, 1800, Rgb::hex(0xa8b8d0), 0.8, 1.8);
+            strokes(cr, s, rng, w, h, top + 4, 900, Rgb::hex(0x98a8c4), Rgb::hex(0xffffff), 6, 0.8);
+            break;
+        case Texture::Dirt:
+            dots(cr, rng, 0, top + 10, w, h, 50, g.shade(0.95), 8, 26);
+            strokes(cr, s, rng, w, h, top + 4, 2600, g.shade(0.55).mix(Rgb::hex(0x3d6a2a), 0.4),
+                    g.mix(Rgb::hex(0xd8f0a0), 0.4), 8, 0.4);
+            dots(cr, rng, 0, top + 4, w, h, 900, g.shade(0.6), 0.8, 2.4);
+            dots(cr, rng, 0, top + 4, w, h, 500, g.mix(Rgb::hex(0xffffff), 0.4), 0.8, 2.0);
+            break;
+        case Texture::Paving:
+        case Texture::Tiles:
+        case Texture::Rock:
+            cairo_rectangle(cr, 0, top, w, h - top);
+            fillRgb(cr, g.shade(0.6));
+            courses(cr, s, rng, top, w, h, g, 26, true);
+            break;
+        case Texture::Moon:
+            dots(cr, rng, 0, top + 10, w, h, 60, g.shade(0.85), 10, 40);
+            for (int i = 0; i < 60; ++i) {
+                double y = rng.range(top + 10, h - 10), x = rng.range(0, w);
+                double r = (6 + 30 * groundT(s, y, h)) * rng.range(0.6, 1.3);
+                ellipse(cr, x, y, r, r * 0.4);
+                fillRgb(cr, g.shade(0.62));
+                ellipse(cr, x + r * 0.12, y + r * 0.05, r * 0.8, r * 0.3);
+                fillRgb(cr, g.shade(0.8));
+            }
+            dots(cr, rng, 0, top + 4, w, h, 1800, g.shade(0.55), 0.8, 1.8);
+            dots(cr, rng, 0, top + 4, w, h, 900, g.mix(Rgb::hex(0xffffff), 0.4), 0.8, 1.6);
+            break;
+        default:
+            break;
     }
-    cairo_stroke(cr);
-    wavyGround(cr, rng, hz, 8, w, h, Rgb::hex(0x8cc46a));
 }
 
-void desert(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xf8e6b8), w, h);
-    double px = rng.range(0.55, 0.8) * w;
-    for (auto [dx, half, top] : {std::tuple{0.0, 120.0, 150.0}, {170.0, 80.0, 100.0}}) {
-        cairo_move_to(cr, px + dx - half, hz + 10);
-        cairo_line_to(cr, px + dx, hz + 10 - top);
-        cairo_line_to(cr, px + dx + half, hz + 10);
-        cairo_close_path(cr);
+// The sea or a lake, with ripples.
+void water(cairo_t* cr, const Scene& s, Rng& rng, bool sea) {
+    const Water& wt = s.water;
+    const Rgb deep = Rgb::hex(s.mood == 2 ? 0x1a3060 : 0x2f86c2);
+    const Rgb shallow = Rgb::hex(s.mood == 2 ? 0x2a4a80 : 0x6ec0e8);
+    if (sea) {
+        cairo_rectangle(cr, wt.x0, wt.y0, wt.x1 - wt.x0, wt.y1 - wt.y0);
+    } else {
+        double cx = (wt.x0 + wt.x1) / 2, cy = (wt.y0 + wt.y1) / 2;
+        ellipse(cr, cx, cy, (wt.x1 - wt.x0) / 2 + 30, (wt.y1 - wt.y0) / 2 + 14);
+        fillRgb(cr, Rgb::hex(0x8a7a5a));
+        ellipse(cr, cx, cy, (wt.x1 - wt.x0) / 2 + 22, (wt.y1 - wt.y0) / 2 + 8);
     }
-    fillRgb(cr, Rgb::hex(0xdcb170));
-    hills(cr, rng, hz + 30, w, Rgb::hex(0xf0cf8e), 4, 80);
-    wavyGround(cr, rng, hz, 14, w, h, Rgb::hex(0xeac27c));
-    wavyGround(cr, rng, hz + 140, 20, w, h, Rgb::hex(0xe4b86e));
-}
-
-void farmyard(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xaedcf5), w, h);
-    hills(cr, rng, hz + 20, w, Rgb::hex(0xd7d27a), 4, 110);
-    cairo_rectangle(cr, 0, hz - 30, w, 34);
-    fillRgb(cr, Rgb::hex(0xb98a55));
-    for (double y = hz - 26; y < hz; y += 8) cairo_rectangle(cr, 0, y, w, 3);
-    fillRgb(cr, Rgb::hex(0x9c7245));
-    wavyGround(cr, rng, hz, 6, w, h, Rgb::hex(0x9ccf68));
-    double x0 = rng.range(0.3, 0.7) * w;
-    cairo_move_to(cr, x0 - 120, h);
-    cairo_line_to(cr, x0 - 10, hz + 4);
-    cairo_line_to(cr, x0 + 10, hz + 4);
-    cairo_line_to(cr, x0 + 120, h);
-    cairo_close_path(cr);
-    fillRgb(cr, Rgb::hex(0xcfa978));
-}
-
-void playground(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xbde6f8), w, h);
-    for (int i = 0; i < 8; ++i) {
-        double x = (i + rng.range(0.1, 0.9)) * w / 8;
-        double r = rng.range(50, 80);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, hz - r * 0.6, r, 0, 2 * kPi);
-    }
-    fillRgb(cr, Rgb::hex(0x7fb866));
-    wavyGround(cr, rng, hz, 5, w, h, Rgb::hex(0x96d16e));
-    ellipse(cr, w * 0.5, hz + 190, 330, 90);
-    fillRgb(cr, Rgb::hex(0xf0dca2));
-}
-
-void harbour(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xa9d8f2), w, h);
-    cairo_rectangle(cr, 0, s.water.y0 - 10, w, hz - s.water.y0 + 20);
-    fillRgb(cr, Rgb::hex(0x2f86bd));
-    cairo_set_source_rgb(cr, 0.55, 0.78, 0.92);
-    cairo_set_line_width(cr, 3);
-    for (int i = 0; i < 16; ++i) {
-        double y = rng.range(s.water.y0, hz - 10);
-        double x = rng.range(20, w - 60);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
-    }
-    cairo_stroke(cr);
-    cairo_rectangle(cr, 0, hz, w, h - hz);
-    fillRgb(cr, Rgb::hex(0xb98a5e));
-    for (double y = hz + 28; y < h; y += 30) cairo_rectangle(cr, 0, y, w, 3);
-    fillRgb(cr, Rgb::hex(0x94694a));
-    for (double x = 30; x < w; x += 150) cairo_rectangle(cr, x, hz - 6, 16, 40);
-    fillRgb(cr, Rgb::hex(0x6e4c36));
-}
-
-void bedroom(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    room(cr, s, Rgb::hex(0x37407a), Rgb::hex(0x8a6450), Rgb::hex(0xb9825a), w, h);
-    floorBoards(cr, s, w, h, Rgb::hex(0x74523f));
-    for (int i = 0; i < 30; ++i) {
-        double y = rng.range(20, s.horizon - 40);
-        double x = rng.range(0, w);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, 2.2, 0, 2 * kPi);
-    }
-    fillRgb(cr, Rgb::hex(0x6c76b8));
-    // The bed along the left wall.
-    const double bx = s.water.x0, bx1 = s.water.x1, top = s.water.y0;
-    cairo_rectangle(cr, bx, top - 120, 26, 200);
-    fillRgb(cr, Rgb::hex(0x8c5e3c));
-    cairo_rectangle(cr, bx + 20, top, bx1 - bx - 20, 60);
-    fillRgb(cr, Rgb::hex(0xf2ede4));
-    cairo_rectangle(cr, bx + 110, top - 6, bx1 - bx - 110, 70);
-    fillRgb(cr, Rgb::hex(0x5bb8a8));
-    ellipse(cr, bx + 70, top - 4, 45, 22);
-    fillRgb(cr, Rgb::hex(0xffffff));
-    cairo_rectangle(cr, bx1 - 20, top - 40, 20, 120);
-    fillRgb(cr, Rgb::hex(0x8c5e3c));
-}
-
-void bakery(cairo_t* cr, const Scene& s, Rng&, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xfbe5d3));
-    for (double x = 0; x < w; x += 60) cairo_rectangle(cr, x, 0, 30, hz);
-    fillRgb(cr, Rgb::hex(0xf7d9c4));
-    shelves(cr, s, Rgb::hex(0xa8744e));
-    cairo_rectangle(cr, 0, hz, w, 22);
-    fillRgb(cr, Rgb::hex(0xf4f0ea));
-    cairo_rectangle(cr, 0, hz + 22, w, h - hz - 22);
-    fillRgb(cr, Rgb::hex(0xe58f8f));
-    for (double x = 20; x < w; x += 200) {
-        cairo_rectangle(cr, x, hz + 50, 170, h - hz - 70);
-        cairo_set_source_rgb(cr, 0.96, 0.75, 0.75);
-        cairo_set_line_width(cr, 4);
+    gradient(cr, 0, wt.y0, 0, wt.y1, deep, shallow, 6);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 140; ++i) {
+            double y = rng.range(wt.y0 + 3, wt.y1 - 3);
+            double t = (y - wt.y0) / std::max(1.0, wt.y1 - wt.y0);
+            double x = rng.range(wt.x0, wt.x1), len = 8 + 26 * t;
+            if (!sea) {
+                double cx = (wt.x0 + wt.x1) / 2, cy = (wt.y0 + wt.y1) / 2;
+                double ex = (x - cx) / ((wt.x1 - wt.x0) / 2), ey = (y - cy) / ((wt.y1 - wt.y0) / 2);
+                if (ex * ex + ey * ey > 0.7) continue;
+            }
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + len / 3, y - 2, x + 2 * len / 3, y - 2, x + len, y);
+        }
+        source(cr, pass == 0 ? deep.shade(0.7) : Rgb::hex(0xe8f6ff));
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
     }
 }
 
-void pond(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    paintSky(cr, s, Rgb::hex(0xbfe6f5), w, h);
-    hills(cr, rng, hz - 10, w, Rgb::hex(0x86bf6a), 6, 90);
-    wavyGround(cr, rng, hz, 6, w, h, Rgb::hex(0x9dd374));
-    const Water& wa = s.water;
-    double cx = (wa.x0 + wa.x1) / 2, cy = (wa.y0 + wa.y1) / 2;
-    ellipse(cr, cx, cy, (wa.x1 - wa.x0) / 2 + 90, (wa.y1 - wa.y0) / 2 + 50);
-    fillRgb(cr, Rgb::hex(0x7fb2c9));
-    ellipse(cr, cx, cy, (wa.x1 - wa.x0) / 2 + 80, (wa.y1 - wa.y0) / 2 + 42);
-    fillRgb(cr, Rgb::hex(0x5aaed6));
+void wallTexture(cairo_t* cr, const SettingSpec& def, Rng& rng, double y0, double y1, int w) {
+    const Rgb c = def.wallColour;
+    cairo_rectangle(cr, 0, y0, w, y1 - y0);
+    fillRgb(cr, c);
+    switch (def.wall) {
+        case Texture::Stripes:
+            for (double x = 0; x < w; x += 36) cairo_rectangle(cr, x, y0, 14, y1 - y0);
+            fillRgb(cr, c.shade(0.86));
+            for (double x = 25; x < w; x += 36) cairo_rectangle(cr, x, y0, 2, y1 - y0);
+            fillRgb(cr, c.shade(0.7));
+            break;
+        case Texture::Dots:
+            for (double y = y0 + 14; y < y1; y += 28)
+                for (double x = (static_cast<int>((y - y0) / 28) % 2) * 14 + 7; x < w; x += 28) {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, x, y, 4, 0, 2 * kPi);
+                }
+            fillRgb(cr, c.shade(0.72));
+            break;
+        case Texture::Tiles:
+            for (double y = y0; y < y1; y += 34) cairo_rectangle(cr, 0, y, w, 2);
+            for (double x = 0; x < w; x += 34) cairo_rectangle(cr, x, y0, 2, y1 - y0);
+            fillRgb(cr, c.shade(0.68));
+            for (double y = y0; y < y1; y += 34)
+                for (double x = 0; x < w; x += 34)
+                    if (rng.chance(0.08)) cairo_rectangle(cr, x + 2, y + 2, 32, 32);
+            fillRgb(cr, c.shade(0.88));
+            break;
+        case Texture::Bricks:
+            cairo_rectangle(cr, 0, y0, w, y1 - y0);
+            fillRgb(cr, c.shade(0.66));
+            for (double y = y0; y < y1; y += 22) {
+                int row = static_cast<int>((y - y0) / 22);
+                for (double x = row % 2 ? -24 : 0; x < w; x += 48) {
+                    cairo_rectangle(cr, x + 1.5, y + 1.5, 45, 19);
+                    fillRgb(cr, c.shade(step(rng, 0.86, 1.04)));
+                }
+            }
+            break;
+        case Texture::Panels:
+        case Texture::Boards:
+            for (double x = 0; x < w; x += 58) {
+                cairo_rectangle(cr, x, y0, 2, y1 - y0);
+                for (int i = 0; i < 3; ++i) {
+                    double gx = x + rng.range(8, 50);
+                    cairo_move_to(cr, gx, y0);
+                    cairo_curve_to(cr, gx + 4, y0 + (y1 - y0) * 0.3, gx - 4, y0 + (y1 - y0) * 0.6,
+                                   gx + 2, y1);
+                }
+            }
+            source(cr, c.shade(0.66));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            for (double x = 0; x < w; x += 58) cairo_rectangle(cr, x, y0, 2, y1 - y0);
+            fillRgb(cr, c.shade(0.55));
+            break;
+        default:
+            break;
+    }
 }
 
-void jungle(cairo_t* cr, const Scene& s, Rng& rng, int w, int h) {
-    double hz = s.horizon;
-    cairo_rectangle(cr, 0, 0, w, h);
-    fillRgb(cr, Rgb::hex(0xc9ecc4));
-    for (int layer = 0; layer < 2; ++layer) {
-        for (int i = 0; i < 14; ++i) {
-            double x = rng.range(0, w);
-            double y = rng.range(0, hz - 60);
-            double r = rng.range(50, 110);
-            ellipse(cr, x, y, r, r * 0.6);
-        }
-        fillRgb(cr, layer == 0 ? Rgb::hex(0x9fd69a) : Rgb::hex(0x7cc27a));
+// A floor of boards running away from the eye, or a carpet.
+void floorTexture(cairo_t* cr, const Scene& s, const SettingSpec& def, Rng& rng, double top, int w,
+                  int h) {
+    const Rgb c = def.groundColour;
+    cairo_rectangle(cr, 0, top, w, h - top);
+    gradient(cr, 0, top, 0, h, c.shade(0.82), c, 6);
+    if (def.ground == Texture::Carpet) {
+        dots(cr, rng, 0, top, w, h, 1400, c.shade(0.7), 0.8, 1.6);
+        dots(cr, rng, 0, top, w, h, 900, c.mix(Rgb::hex(0xffffff), 0.35), 0.8, 1.4);
+        return;
     }
-    cairo_set_source_rgb(cr, 0.3, 0.55, 0.3);
-    cairo_set_line_width(cr, 5);
-    for (int i = 0; i < 7; ++i) {
-        double x = rng.range(0, w);
-        double len = rng.range(100, 260);
-        cairo_move_to(cr, x, 0);
-        cairo_curve_to(cr, x - 20, len / 3, x + 20, 2 * len / 3, x, len);
+    if (def.ground == Texture::Tiles) {
+        courses(cr, s, rng, top, w, h, c, 30, false);
+        return;
     }
+    const double vx = w / 2.0, vy = top - 400;
+    for (int i = -30; i <= 30; ++i) {
+        double xb = vx + i * 64.0;
+        double xt = vx + (xb - vx) * (top - vy) / (h - vy);
+        cairo_move_to(cr, xt, top);
+        cairo_line_to(cr, xb, h);
+    }
+    source(cr, c.shade(0.6));
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    wavyGround(cr, rng, hz, 10, w, h, Rgb::hex(0x6f9b45));
-    wavyGround(cr, rng, hz + 150, 12, w, h, Rgb::hex(0x638c3d));
+    for (int i = 0; i < 160; ++i) {
+        double y = rng.range(top + 4, h), x = rng.range(0, w), len = 20 + 50 * groundT(s, y, h);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + len * 0.1, y + 2);
+    }
+    source(cr, c.shade(0.75));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void shelf(cairo_t* cr, const Shelf& sh, const Rgb& wood, int light) {
+    cairo_rectangle(cr, sh.x0 + 6, sh.top + sh.depth, sh.x1 - sh.x0 - 12, 10);
+    fillRgb(cr, Rgb::hex(0x000000), 0.16);
+    cairo_rectangle(cr, sh.x0, sh.top - 4, sh.x1 - sh.x0, 4);
+    fillRgb(cr, wood.shade(1.12));
+    cairo_rectangle(cr, sh.x0, sh.top, sh.x1 - sh.x0, sh.depth);
+    gradient(cr, light > 0 ? sh.x0 : sh.x1, 0, light > 0 ? sh.x1 : sh.x0, 0, wood.shade(0.85), wood,
+             4);
+    cairo_rectangle(cr, sh.x0, sh.top, sh.x1 - sh.x0, 1.5);
+    fillRgb(cr, wood.shade(0.6));
+    for (double x : {sh.x0 + 18, sh.x1 - 26}) {
+        cairo_move_to(cr, x, sh.top + sh.depth);
+        cairo_line_to(cr, x + 8, sh.top + sh.depth);
+        cairo_line_to(cr, x + 8, sh.top + sh.depth + 22);
+        cairo_close_path(cr);
+    }
+    fillRgb(cr, wood.shade(0.7));
+}
+
+void counter(cairo_t* cr, const SettingSpec& def, Rng& rng, double top, int w, int h) {
+    const Rgb wood = def.groundColour;
+    cairo_rectangle(cr, 0, top - 14, w, 14);
+    fillRgb(cr, wood.shade(1.12));
+    cairo_rectangle(cr, 0, top, w, h - top);
+    fillRgb(cr, wood.shade(0.88));
+    for (double x = 0; x < w; x += 130) {
+        cairo_rectangle(cr, x + 10, top + 16, 110, h - top - 10);
+        fillRgb(cr, wood.shade(0.78));
+        cairo_rectangle(cr, x + 14, top + 20, 102, h - top - 18);
+        fillRgb(cr, wood.shade(0.9));
+        cairo_rectangle(cr, x + 58, top + 34, 14, 4);
+        fillRgb(cr, Rgb::hex(0xd9c27a));
+    }
+    for (int i = 0; i < 60; ++i) {
+        double x = rng.range(0, w), y = rng.range(top + 22, h);
+        cairo_move_to(cr, x, y);
+        // Drawn into locals: the order a call's arguments are evaluated in is unspecified.
+        const double len = rng.range(10, 40);
+        const double drop = rng.range(-1, 1);
+        cairo_line_to(cr, x + len, y + drop);
+    }
+    source(cr, wood.shade(0.7));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, top, w, 2);
+    fillRgb(cr, wood.shade(0.55));
+}
+
+void underwater(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng,
+                int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    gradient(cr, 0, 0, 0, s.horizon, l.skyTop, l.skyLow);
+    for (int i = 0; i < 5; ++i) {
+        double x = rng.range(0, w);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + 60, 0);
+        cairo_line_to(cr, x - 60, h);
+        cairo_line_to(cr, x - 180, h);
+        cairo_close_path(cr);
+    }
+    fillRgb(cr, Rgb::hex(0xffffff), 0.08);
+    for (int row = 0; row < 2; ++row) {
+        for (double x = -40; x < w + 40;) {
+            double r = rng.range(30, 70);
+            ellipse(cr, x, s.horizon + 6, r * 1.5, r * (0.8 - row * 0.25));
+            x += r * 1.6;
+        }
+        fillRgb(cr, Rgb::hex(0x3a6a7a).mix(l.haze, 0.7 - row * 0.25));
+    }
+    dots(cr, rng, 0, 0, w, s.horizon, 260, Rgb::hex(0xdff4ff), 1, 2.5);
+    ground(cr, s, def, l, rng, w, h, s.horizon);
+}
+
+void orbit(cairo_t* cr, const Scene& s, const SettingSpec& def, const Light& l, Rng& rng, int w,
+           int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    gradient(cr, 0, 0, w, s.horizon, l.skyTop, l.skyLow);
+    dots(cr, rng, 0, 0, w, s.horizon, 1200, Rgb::hex(0xf4f0ff), 0.6, 1.5);
+    dots(cr, rng, 0, 0, w, s.horizon, 40, Rgb::hex(0xfff0b0), 1.2, 2.2);
+    ellipse(cr, rng.range(0.2, 0.8) * w, s.horizon * 0.45, 260, 60);
+    fillRgb(cr, Rgb::hex(0x8070c0), 0.12);
+    const double ex = s.light > 0 ? w * 0.12 : w * 0.88;
+    ellipse(cr, ex, 90, 62, 62);
+    fillRgb(cr, Rgb::hex(0x3f7fd8));
+    ellipse(cr, ex - 14, 80, 26, 18);
+    ellipse(cr, ex + 22, 104, 18, 12);
+    fillRgb(cr, Rgb::hex(0x4caf6a));
+    ground(cr, s, def, l, rng, w, h, s.horizon);
+}
+
+void backdrop(cairo_t* cr, const Scene& s, int w, int h) {
+    const SettingSpec& def = Catalogue::settings()[static_cast<std::size_t>(s.theme)];
+    const Light l = lightOf(s, def);
+    Rng rng(s.backdropSeed);
+    switch (def.space) {
+        case Space::Underwater:
+            underwater(cr, s, def, l, rng, w, h);
+            break;
+        case Space::Orbit:
+            orbit(cr, s, def, l, rng, w, h);
+            break;
+        case Space::Outdoor:
+            sky(cr, s, l, rng, w, h);
+            farLayers(cr, s, def, l, rng, w);
+            ground(cr, s, def, l, rng, w, h, s.horizon);
+            if (s.water.any()) water(cr, s, rng, def.far == Far::Sea);
+            break;
+        case Space::Room:
+        case Space::Counter: {
+            wallTexture(cr, def, rng, 0, s.horizon, w);
+            // The window light falls across the wall from the light's side.
+            cairo_rectangle(cr, 0, 0, w, s.horizon);
+            cairo_pattern_t* g =
+                cairo_pattern_create_linear(s.light > 0 ? w : 0, 0, s.light > 0 ? 0 : w, 0);
+            for (int i = 0; i < 6; ++i) {
+                const double a = 0.16 - 0.32 * i / 5.0;
+                const double v = a > 0 ? 1 : 0;
+                cairo_pattern_add_color_stop_rgba(g, i / 6.0, v, v, v * 0.95, std::abs(a));
+                cairo_pattern_add_color_stop_rgba(g, (i + 1) / 6.0, v, v, v * 0.95, std::abs(a));
+            }
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            cairo_rectangle(cr, 0, 0, w, 16);
+            fillRgb(cr, def.wallColour.shade(0.7));
+            if (def.space == Space::Room) {
+                floorTexture(cr, s, def, rng, s.horizon, w, h);
+                cairo_rectangle(cr, 0, s.horizon - 14, w, 14);
+                fillRgb(cr, Rgb::hex(0xf3efe6));
+                cairo_rectangle(cr, 0, s.horizon - 1, w, 2);
+                fillRgb(cr, Rgb::hex(0x8a8070));
+            } else {
+                counter(cr, def, rng, s.horizon, w, h);
+            }
+            const Rgb wood = Rgb::hex(0x9b6a43);
+            for (const Shelf& sh : s.shelves)
+                if (sh.depth > 0) shelf(cr, sh, wood, s.light);
+            break;
+        }
+    }
+    if (s.mood > 0 && def.space != Space::Underwater && def.space != Space::Orbit) {
+        cairo_rectangle(cr, 0, s.horizon - 4, w, h - s.horizon + 4);
+        fillRgb(cr, l.tint, l.tintAlpha);
+    }
+}
+
+bool stands(const SceneObject& o) {
+    return o.place == Place::Ground || o.place == Place::Surface;
+}
+
+// Paints `colour` over the part of `shape` that a copy of it moved by (dx, dy) leaves bare.
+void crescent(cairo_t* cr, cairo_pattern_t* shape, double dx, double dy, const Rgb& colour,
+              double alpha) {
+    cairo_push_group(cr);
+    source(cr, colour, alpha);
+    cairo_mask(cr, shape);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -dx, -dy);
+    cairo_pattern_set_matrix(shape, &m);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_mask(cr, shape);
+    cairo_matrix_init_identity(&m);
+    cairo_pattern_set_matrix(shape, &m);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+void drawObject(cairo_t* cr, const SceneObject& o, const Scene& s, const Light& l) {
+    if (!o.shown) return;
+    const Box b = boundsOf(o), body = bodyOf(o);
+    // Drawn whole inside its own bounds, whatever region is being drawn, then laid down through
+    // that region: the same pixels whether the whole picture or a part of it is drawn.
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    if (stands(o) || o.place == Place::Water) {
+        const double w = body.x1 - body.x0;
+        ellipse(cr, o.x - s.light * w * 0.12, o.y, w * 0.56, std::max(2.5, o.size * 0.07));
+        fillRgb(cr, Rgb::hex(0x000000), o.place == Place::Water ? 0.12 : 0.26);
+    }
+    if (o.place == Place::Hanging) {
+        cairo_move_to(cr, o.x, 0);
+        cairo_line_to(cr, o.x, body.y0 + 2);
+        source(cr, kInk);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    cairo_push_group(cr);
+    if (o.shape == Shape::Legacy) {
+        ObjectPainter::paint(cr, o);
+    } else {
+        cairo_save(cr);
+        cairo_translate(cr, o.x, o.y);
+        cairo_scale(cr, o.flip ? -o.size : o.size, o.size);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_new_path(cr);
+        PartPainter::paint(cr, o, Catalogue::kind(o.def));
+        cairo_restore(cr);
+    }
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_set_source(cr, shape);
+    cairo_paint(cr);
+    // One light for the scene, from above on its side: a crisp shade on the far side and a
+    // highlight on the near one, each the body less a copy of it moved towards the light.
+    const double w = body.x1 - body.x0, hgt = body.y1 - body.y0;
+    crescent(cr, shape, s.light * w * 0.16, -hgt * 0.1, Rgb::hex(0x10102a), 0.3);
+    crescent(cr, shape, -s.light * w * 0.07, hgt * 0.05, Rgb::hex(0xfffff0), 0.24);
+    if (o.haze > 0.01) {
+        source(cr, l.haze, o.haze);
+        cairo_mask(cr, shape);
+    }
+    if (l.tintAlpha > 0) {
+        source(cr, l.tint, l.tintAlpha);
+        cairo_mask(cr, shape);
+    }
+    cairo_pattern_destroy(shape);
+    cairo_pattern_t* whole = cairo_pop_group(cr);
+    cairo_restore(cr);
+    cairo_set_source(cr, whole);
+    cairo_paint(cr);
+    cairo_pattern_destroy(whole);
 }
 
 }  // namespace
 
-Image SceneRenderer::render(const Scene& scene, int width, int height) {
+Image SceneRenderer::renderBackdrop(const Scene& scene, int width, int height) {
     Image img(width, height);
-    {
-        DrawContext ctx(img);
-        cairo_t* cr = ctx.get();
-        Rng rng(scene.backdropSeed);
-        switch (scene.theme) {
-            case Theme::Countryside:
-                countryside(cr, scene, rng, width, height);
-                break;
-            case Theme::Beach:
-                beach(cr, scene, rng, width, height);
-                break;
-            case Theme::Town:
-                town(cr, scene, rng, width, height);
-                break;
-            case Theme::UnderSea:
-                underSea(cr, scene, rng, width, height);
-                break;
-            case Theme::Kitchen:
-                kitchen(cr, scene, rng, width, height);
-                break;
-            case Theme::Space:
-                space(cr, scene, rng, width, height);
-                break;
-            case Theme::Garden:
-                garden(cr, scene, rng, width, height);
-                break;
-            case Theme::Winter:
-                winter(cr, scene, rng, width, height);
-                break;
-            case Theme::NightCity:
-                nightCity(cr, scene, rng, width, height);
-                break;
-            case Theme::AutumnForest:
-                autumnForest(cr, scene, rng, width, height);
-                break;
-            case Theme::Classroom:
-                classroom(cr, scene, rng, width, height);
-                break;
-            case Theme::SpaceStation:
-                spaceStation(cr, scene, rng, width, height);
-                break;
-            case Theme::WinterFarm:
-                winterFarm(cr, scene, rng, width, height);
-                break;
-            case Theme::ToyShelf:
-                toyShelf(cr, scene, rng, width, height);
-                break;
-            case Theme::MarketStall:
-                marketStall(cr, scene, rng, width, height);
-                break;
-            case Theme::Bathroom:
-                bathroom(cr, scene, rng, width, height);
-                break;
-            case Theme::MountainLake:
-                mountainLake(cr, scene, rng, width, height);
-                break;
-            case Theme::Desert:
-                desert(cr, scene, rng, width, height);
-                break;
-            case Theme::Farmyard:
-                farmyard(cr, scene, rng, width, height);
-                break;
-            case Theme::Playground:
-                playground(cr, scene, rng, width, height);
-                break;
-            case Theme::Harbour:
-                harbour(cr, scene, rng, width, height);
-                break;
-            case Theme::Bedroom:
-                bedroom(cr, scene, rng, width, height);
-                break;
-            case Theme::Bakery:
-                bakery(cr, scene, rng, width, height);
-                break;
-            case Theme::Pond:
-                pond(cr, scene, rng, width, height);
-                break;
-            case Theme::Jungle:
-                jungle(cr, scene, rng, width, height);
-                break;
-        }
-        for (const SceneObject& o : scene.objects) ObjectPainter::paint(cr, o);
+    DrawContext ctx(img);
+    backdrop(ctx.get(), scene, width, height);
+    return img;
+}
+
+void SceneRenderer::drawRegion(Image& target, const Image& backdropImage, const Scene& scene,
+                               const Box& region) {
+    const SettingSpec& def = Catalogue::settings()[static_cast<std::size_t>(scene.theme)];
+    const Light l = lightOf(scene, def);
+    DrawContext ctx(target);
+    cairo_t* cr = ctx.get();
+    cairo_rectangle(cr, region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, backdropImage.surface(), 0, 0);
+    cairo_paint(cr);
+    for (const SceneObject& o : scene.objects) {
+        if (!o.shown) continue;
+        if (boundsOf(o).meet(region).area() <= 0) continue;
+        drawObject(cr, o, scene, l);
     }
+}
+
+Image SceneRenderer::render(const Scene& scene, int width, int height) {
+    Image back = renderBackdrop(scene, width, height);
+    Image img(width, height);
+    drawRegion(img, back, scene, {0, 0, static_cast<double>(width), static_cast<double>(height)});
     return img;
 }
 

@@ -59,21 +59,25 @@ std::vector<std::uint32_t> SharedPalette::choose(const Image& a, const Image& b)
     return palette;
 }
 
+std::uint32_t PaletteMap::operator()(std::uint32_t c) {
+    auto it = nearest_.find(c);
+    if (it != nearest_.end()) return it->second;
+    std::uint32_t best = palette_.front();
+    int bestD = std::numeric_limits<int>::max();
+    for (std::uint32_t p : palette_) {
+        int d = distance2(p, c);
+        if (d < bestD) bestD = d, best = p;
+    }
+    nearest_.emplace(c, best);
+    return best;
+}
+
 void SharedPalette::apply(Image& a, Image& b) {
-    std::vector<std::uint32_t> palette = choose(a, b);
-    std::unordered_map<std::uint32_t, std::uint32_t> nearest;
-    auto mapOf = [&](std::uint32_t c) {
-        auto it = nearest.find(c);
-        if (it != nearest.end()) return it->second;
-        std::uint32_t best = palette.front();
-        int bestD = std::numeric_limits<int>::max();
-        for (std::uint32_t p : palette) {
-            int d = distance2(p, c);
-            if (d < bestD) bestD = d, best = p;
-        }
-        nearest.emplace(c, best);
-        return best;
-    };
+    apply(a, b, choose(a, b));
+}
+
+void SharedPalette::apply(Image& a, Image& b, const std::vector<std::uint32_t>& palette) {
+    PaletteMap mapOf(palette);
     for (Image* img : {&a, &b})
         for (int y = 0; y < img->height(); ++y)
             for (int x = 0; x < img->width(); ++x) img->setRgb(x, y, mapOf(img->rgb(x, y)));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/levelgen/Image.h"
@@ -19,6 +20,19 @@ class SharedPalette {
     static std::vector<std::uint32_t> choose(const Image& a, const Image& b);
     // Repaints both pictures in the chosen colours.
     static void apply(Image& a, Image& b);
+    // Repaints both pictures in the given colours (the nearest of them).
+    static void apply(Image& a, Image& b, const std::vector<std::uint32_t>& palette);
+};
+
+// The nearest colour of a palette, remembered per colour.
+class PaletteMap {
+  public:
+    explicit PaletteMap(std::vector<std::uint32_t> palette) : palette_(std::move(palette)) {}
+    std::uint32_t operator()(std::uint32_t colour);
+
+  private:
+    std::vector<std::uint32_t> palette_;
+    std::unordered_map<std::uint32_t, std::uint32_t> nearest_;
 };
 
 }  // namespace ts::levelgen
