@@ -292,7 +292,11 @@ TEST_F(ConnectivityProbeTest, AnswerIsLoggedShortAndEscapedAndFailuresAreWarning
     EXPECT_NE(text.str().find("[warning] probe: Error: "), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("\n2026-12-24 00:00:00.000 [error] forged"), std::string::npos)
         << "a line forged by the server";
-    EXPECT_LT(text.str().size(), 2000u);
+    // The file also receives what the log held before it was set (earlier tests of this
+    // process): only what follows the probe's first line is the probe's.
+    const auto probeStart = text.str().find("probe:\nReceived: ");
+    ASSERT_NE(probeStart, std::string::npos) << text.str();
+    EXPECT_LT(text.str().size() - probeStart, 2000u) << text.str().substr(probeStart);
 }
 
 TEST_F(ConnectivityProbeTest, LeavingTheScreenWhileWaitingEndsTheProbeAndItsRequest) {
