@@ -146,7 +146,7 @@ TEST_F(ConnectivityProbeTest, FlagNotReachableShowsThePanelAtOnceWithoutARequest
 
     EXPECT_TRUE(panel().activeSelf());
     EXPECT_TRUE(plusbtn().interactable);
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_EQ(h().engine().pendingTasks(), 0u);
     h().step(30);
     EXPECT_EQ(server.connectionCount(), 0);
@@ -201,7 +201,7 @@ TEST_F(ConnectivityProbeTest, OnlyAnHttpAnswerInTimeLetsTheActionGoOn) {
         if (c.timesOut) {
             EXPECT_GE(waited, 2900ms);
         }
-        EXPECT_EQ(h().engine().http().activeCount(), 0u);
+        EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
         h().step(5);
         EXPECT_EQ(h().engine().pendingTasks(), 0u) << "the probe task did not end";
     }
@@ -316,7 +316,7 @@ TEST_F(ConnectivityProbeTest, LeavingTheScreenWhileWaitingEndsTheProbeAndItsRequ
     ASSERT_TRUE(pumpUntil([&] { return requested.load(); }, 5s));
     h().loadScene(1);
 
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_EQ(h().engine().pendingTasks(), 0u);
     EXPECT_TRUE(pumpUntil([&] { return clientClosed.load(); }, 5s)) << "the transfer lives on";
     // Past the time-out: nothing of the old screen comes back.
@@ -341,7 +341,7 @@ TEST_F(ConnectivityProbeTest, UndisabledButtonPressedTwiceStartsTwoProbesAndTwoV
     h().click(*h().find("Canvas/VideoBtn"));
     h().click(*h().find("Canvas/VideoBtn"));
     EXPECT_EQ(screen_->videoRequests, 0);
-    EXPECT_EQ(h().engine().http().activeCount(), 2u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 2u);
 
     ASSERT_TRUE(pumpUntil([&] { return screen_->videoRequests == 2; }, 10s));
     EXPECT_EQ(server.connectionCount(), 2);
@@ -365,7 +365,7 @@ TEST_F(ConnectivityProbeTest, ContinuationThatThrowsStillFreesTheRequest) {
                                    }),
         "GetRequestShop");
     ASSERT_TRUE(pumpUntil([&] { return ran; }, 10s));
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_TRUE(cap.contains("GetRequestShop failed")) << "the failure was not passed on";
     EXPECT_EQ(cap.count("probe:\nReceived: ok"), 0u);
     h().step();
