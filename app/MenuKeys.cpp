@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/ButtonHitTest.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"
 
@@ -128,12 +129,12 @@ bool MenuKeys::keyDown(int code, bool shift) {
 bool MenuKeys::canReach(const ts::Button& b) const {
     const ts::Object& o = b.object();
     if (!b.enabled || !b.interactable || !o.activeInHierarchy()) return false;
-    ts::Vec2 at = engine_.camera().worldToScreen(o.worldPosition());
-    const ts::Camera& cam = engine_.camera();
+    ts::Vec2 at = engine_.services().camera().worldToScreen(o.worldPosition());
+    const ts::Camera& cam = engine_.services().camera();
     if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam.screenWidth()) ||
         at.y > static_cast<float>(cam.screenHeight()))
         return false;
-    return engine_.buttonAt(at) == &b;
+    return ts::buttonAt(engine_, at) == &b;
 }
 
 std::vector<ts::Button*> MenuKeys::reachable() const {
@@ -156,14 +157,14 @@ std::vector<ts::Button*> MenuKeys::reachable() const {
 
 void MenuKeys::click(ts::Button& b) {
     // As a tap on it would: the pressed button is the selected object during its callbacks.
-    engine_.setCurrentSelected(&b.object());
+    engine_.ui().setCurrentSelected(&b.object());
     b.click();
 }
 
 bool MenuKeys::back() {
     ts::Button* best = nullptr;
     size_t bestOrder = 0;
-    for (const std::string& path : engine_.sceneBackButtons()) {
+    for (const std::string& path : engine_.scene().back) {
         ts::Object* o = engine_.findPath(path);
         auto* b = o != nullptr ? o->get<ts::Button>() : nullptr;
         if (b == nullptr || !canReach(*b)) continue;
@@ -309,7 +310,7 @@ std::vector<ts::DrawItem> MenuKeys::ring() const {
     std::vector<ts::DrawItem> out;
     ts::Object* o = focused();
     if (o == nullptr) return out;
-    if (!disc_) disc_ = engine_.resources().sprite(kDiscSprite);
+    if (!disc_) disc_ = engine_.services().resources().sprite(kDiscSprite);
     const float u = 0.01f;  // world units per layout unit
     ts::Vec2 c = centre(*o);
     ts::Vec2 half = halfExtent(*o);
@@ -338,7 +339,7 @@ std::vector<ts::DrawItem> MenuKeys::ring() const {
     half = half + ts::Vec2{out1, out1};
     radius += out1;
     // Kept inside the window: a button at its edge gets a ring that hugs the edge's side.
-    const ts::Camera& cam = engine_.camera();
+    const ts::Camera& cam = engine_.services().camera();
     const float visW = static_cast<float>(cam.screenWidth()) * 0.5f / cam.pixelsPerUnit();
     const float visH = static_cast<float>(cam.screenHeight()) * 0.5f / cam.pixelsPerUnit();
     const float margin = reach - out1;
