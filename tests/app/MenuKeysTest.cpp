@@ -405,6 +405,16 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
     EXPECT_GT(nearest, 0.75f * half);
     EXPECT_LT(farthest, 1.25f * half);
     EXPECT_LT(farthest - nearest, 0.25f * half) << "a band, not a box";
+    // A button across the window's edge keeps its ring inside the window.
+    const ts::Camera& camera = h().engine().services().camera();
+    const float edge = static_cast<float>(camera.screenWidth()) * 0.5f / camera.pixelsPerUnit();
+    const ts::Vec3 placed = focused.localPosition;
+    focused.localPosition.x += -edge + 0.1f - focused.worldPosition().x;  // most of it outside
+    const std::vector<ts::DrawItem> atEdge = keys_->ring();
+    ASSERT_FALSE(atEdge.empty());
+    for (const ts::DrawItem& d : atEdge)
+        EXPECT_GE(d.center.x - std::abs(d.halfSize.x), -edge - 1e-4f);
+    focused.localPosition = placed;
 
     key(SDLK_RETURN);  // presses Settings
     EXPECT_TRUE(shown("Canvas/SettingCan"));
