@@ -4,6 +4,7 @@
 #include "app/MenuKeys.h"
 
 #include <map>
+#include <optional>
 
 #include "SdlTestSupport.h"
 #include "app/WindowEvents.h"
@@ -516,22 +517,16 @@ TEST_F(MenuKeysTest, EveryButtonLooksHeldWhilePressedAndLitUnderTheMouse) {
             }
         return n;
     };
-    auto send = [&](Uint32 type, ts::Vec2 screen) {
-        SDL_Event e{};
-        e.type = type;
-        ts::Vec2 at = input_.toWindow(screen);
-        if (type == SDL_WINDOWEVENT) {
-            e.window.event = SDL_WINDOWEVENT_LEAVE;
-        } else if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(at.x);
-            e.motion.y = static_cast<Sint32>(at.y);
+    // The mouse at a layout point, then a frame; or (no point) leaving the window.
+    auto send = [&](Uint32 type, std::optional<ts::Vec2> layout) {
+        if (layout) {
+            mouse(type, *layout);
         } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(at.x);
-            e.button.y = static_cast<Sint32>(at.y);
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_LEAVE;
+            events_->handle(e);
         }
-        events_->handle(e);
         h().step();
     };
     ts::Engine& engine = h().engine();
@@ -577,34 +572,34 @@ TEST_F(MenuKeysTest, EveryButtonLooksHeldWhilePressedAndLitUnderTheMouse) {
             }
             for (ts::Object* o : buttons) {
                 auto* b = o->get<ts::Button>();
-                const ts::Vec2 at = h().worldToScreen(o->worldPosition().xy());
+                const ts::Vec2 layout = o->worldPosition().xy() * 100.0f;
+                const ts::Vec2 at = h().layoutToScreen(layout);
                 if (!o->activeInHierarchy() || ts::buttonAt(engine, at) != b || !b->interactable)
                     continue;  // covered, disabled, or scrolled out of sight
                 SCOPED_TRACE(o->name());
+                // The button's box in window pixels.
                 const ts::Vec3 s = o->worldScale();
-                const ts::Vec2 half =
-                    h().worldToScreen(o->worldPosition().xy() +
-                                      ts::Vec2{o->size.x * s.x, o->size.y * s.y} * 0.5f) -
-                    at;
-                const ts::Vec2 corner = input_.toWindow(at - half);
-                const ts::Vec2 other = input_.toWindow(at + half);
-                const SDL_Rect box{static_cast<int>(std::min(corner.x, other.x)),
-                                   static_cast<int>(std::min(corner.y, other.y)),
-                                   static_cast<int>(std::abs(other.x - corner.x)),
-                                   static_cast<int>(std::abs(other.y - corner.y))};
+                const ts::Vec2 half{std::abs(o->size.x * s.x) * 50.0f,
+                                    std::abs(o->size.y * s.y) * 50.0f};  // layout units
+                const ts::Vec2 from = input_.toWindow(h().layoutToScreen(layout - half));
+                const ts::Vec2 to = input_.toWindow(h().layoutToScreen(layout + half));
+                const SDL_Rect box{static_cast<int>(std::min(from.x, to.x)),
+                                   static_cast<int>(std::min(from.y, to.y)),
+                                   static_cast<int>(std::abs(to.x - from.x)),
+                                   static_cast<int>(std::abs(to.y - from.y))};
                 const int area = std::max(1, box.w * box.h);
-                send(SDL_WINDOWEVENT, {});
+                send(SDL_WINDOWEVENT, std::nullopt);
                 const auto idle = settled();
-                send(SDL_MOUSEMOTION, at);
+                send(SDL_MOUSEMOTION, layout);
                 EXPECT_GT(changed(idle, pixels(), box), area / 20) << "lit";
-                send(SDL_WINDOWEVENT, {});
-                send(SDL_MOUSEBUTTONDOWN, at);
+                send(SDL_WINDOWEVENT, std::nullopt);
+                send(SDL_MOUSEBUTTONDOWN, layout);
                 EXPECT_GT(changed(idle, pixels(), box), area / 20) << "held";
                 // Let go with the button out of service for that frame: nothing is clicked.
                 b->interactable = false;
-                send(SDL_MOUSEBUTTONUP, at);
+                send(SDL_MOUSEBUTTONUP, layout);
                 b->interactable = true;
-                send(SDL_WINDOWEVENT, {});
+                send(SDL_WINDOWEVENT, std::nullopt);
                 EXPECT_EQ(changed(idle, pixels(), box), 0) << "back to idle";
                 ++checked;
             }
