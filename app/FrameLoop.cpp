@@ -150,6 +150,7 @@ FrameLoop::After FrameLoop::stepFrame() {
     if (p_.autoplay) p_.autoplay->beforeFrame(engine);
     if (p_.session.paused()) return After::DoNotWait;  // a scripted event sent the app away
     audioOpen_ = p_.audio.poll();
+    if (phone_.apply(engine.camera(), engine.audio())) p_.renderer.invalidate();
     uint64_t drawnBefore = p_.renderer.framesDrawn();
     auto stepStarted = Clock::now();
     engine.step(dt);

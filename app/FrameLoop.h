@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/IdleWait.h"
+#include "app/PhoneMessages.h"
 #include "app/Settings.h"
 
 namespace ts {
@@ -140,6 +141,7 @@ class FrameLoop {
     Options options_;
     ScreenshotPlan shots_;
     FramePacer pacer_;
+    PhoneMessages phone_;
     bool fatal_ = false;
     bool firstDrawn_ = false;
     uint64_t scenesShown_ = 0;
