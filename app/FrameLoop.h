@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/IdleWait.h"
-#include "app/PhoneMessages.h"
 #include "app/Settings.h"
 
 namespace ts {
@@ -141,7 +140,6 @@ class FrameLoop {
     Options options_;
     ScreenshotPlan shots_;
     FramePacer pacer_;
-    PhoneMessages phone_;
     bool fatal_ = false;
     bool firstDrawn_ = false;
     uint64_t scenesShown_ = 0;

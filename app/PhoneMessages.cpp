@@ -4,9 +4,19 @@
 #include <string>
 #include <system_error>
 
-#include "platform/audio/AudioBackend.h"
 #include "platform/base/Camera.h"
+#include "platform/java/JavaMailbox.h"
 #include "platform/log/Log.h"
+
+namespace {
+
+ts::java::JavaMailbox& phoneMailbox() {
+    static ts::java::JavaMailbox box(ts::java::JavaMailbox::Exact{kPhoneMailbox});
+    return box;
+}
+[[maybe_unused]] const ts::java::JavaMailbox& openedAtLoad = phoneMailbox();
+
+}  // namespace
 
 std::optional<std::array<int, 4>> parseInsets(std::string_view text) {
     std::array<int, 4> got{};
@@ -23,9 +33,9 @@ std::optional<std::array<int, 4>> parseInsets(std::string_view text) {
     return got;
 }
 
-bool PhoneMessages::apply(ts::Camera& camera, ts::AudioBackend& audio) {
+bool applyPhoneMessages(ts::Camera& camera, const std::function<void(bool)>& audioFocus) {
     bool moved = false;
-    for (const ts::java::JavaMessage& m : box_.take()) {
+    for (const ts::java::JavaMessage& m : phoneMailbox().take()) {
         if (m.method == "Insets") {
             auto in = parseInsets(m.text);
             if (!in) {
@@ -39,8 +49,7 @@ bool PhoneMessages::apply(ts::Camera& camera, ts::AudioBackend& audio) {
             moved = true;
             ts::log::info("phone: safe area insets " + m.text);
         } else if (m.method == "AudioFocus" && (m.text == "lost" || m.text == "gained")) {
-            audio.setPaused(m.text == "lost");
-            ts::log::info("phone: audio focus " + m.text);
+            audioFocus(m.text == "gained");
         } else {
             ts::log::warning("phone: unknown message " + ts::log::escaped(m.method, 64));
         }

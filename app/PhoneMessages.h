@@ -5,29 +5,22 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
-#include "platform/java/JavaMailbox.h"
-
 namespace ts {
-class AudioBackend;
 class Camera;
 }  // namespace ts
+
+inline constexpr const char* kPhoneMailbox = "#phone";
 
 // Four pixel counts "T,B,L,R", each 0 to 4096; nullopt for anything else.
 std::optional<std::array<int, 4>> parseInsets(std::string_view text);
 
-class PhoneMessages {
-  public:
-    static constexpr const char* kMailbox = "#phone";
-
-    PhoneMessages() : box_(ts::java::JavaMailbox::Exact{kMailbox}) {}
-
-    // Applies what arrived since the last call, on the main thread; true when the safe area
-    // changed (the screen is to be drawn again).
-    bool apply(ts::Camera& camera, ts::AudioBackend& audio);
-
-  private:
-    ts::java::JavaMailbox box_;
-};
+// Applies what arrived since the last call, on the main thread: the safe area to the camera,
+// the audio focus to `audioFocus` (true: the game has it). True when the safe area changed
+// (the screen is to be drawn again). The mailbox is open from the moment the game's library
+// loads: the activity sends the first insets as soon as its window is laid out, which can be
+// before the game's loop runs.
+bool applyPhoneMessages(ts::Camera& camera, const std::function<void(bool)>& audioFocus);

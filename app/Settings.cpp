@@ -1,7 +1,5 @@
 #include "app/Settings.h"
 
-#include "app/PhoneMessages.h"
-
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
@@ -10,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "app/PhoneMessages.h"
 #include "platform/device/AppFolders.h"
 #include "platform/json/DecimalParse.h"
 #include "platform/net/Reachability.h"

@@ -1,22 +1,15 @@
 // What the phone's activity sends to "#phone": the safe area reaches the camera (the canvas
-// moves clear of the cutout and the gesture bars), the audio focus pauses and resumes the mixer,
-// and text that is not what it should be changes nothing.
+// moves clear of the cutout and the gesture bars), the audio focus reaches the session, and
+// text that is not what it should be changes nothing.
 #include "app/PhoneMessages.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioBackend.h"
 #include "platform/base/Camera.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 
 namespace {
-
-class RecordingAudio : public ts::SilentAudio {
-  public:
-    void setPaused(bool paused) override { pauses.push_back(paused); }
-    std::vector<bool> pauses;
-};
 
 TEST(PhoneMessages, InsetsTextIsFourPixelCounts) {
     struct Case {
@@ -33,15 +26,15 @@ TEST(PhoneMessages, InsetsTextIsFourPixelCounts) {
     EXPECT_EQ(parseInsets("48,32,5,7"), (std::array<int, 4>{48, 32, 5, 7}));
 }
 
-TEST(PhoneMessages, TheSafeAreaMovesTheCanvasAndTheFocusPausesTheMixer) {
-    PhoneMessages phone;
+TEST(PhoneMessages, TheSafeAreaMovesTheCanvasAndTheFocusReachesTheSession) {
     ts::Camera camera;
     camera.setScreenSize(540, 960);
-    RecordingAudio audio;
+    std::vector<bool> focus;
+    auto audio = [&focus](bool has) { focus.push_back(has); };
     const ts::Vec2 topBefore = camera.worldToScreen({0, ts::Camera::kHalfHeight, 0});
 
-    ts::java::postMessage({PhoneMessages::kMailbox, "Insets", "96,48,0,0"});
-    EXPECT_TRUE(phone.apply(camera, audio));
+    ts::java::postMessage({kPhoneMailbox, "Insets", "96,48,0,0"});
+    EXPECT_TRUE(applyPhoneMessages(camera, audio));
     EXPECT_EQ(camera.safeArea(), (ts::Camera::Insets{96, 48, 0, 0}));
     // The canvas's top edge sits at the inset (screen y is up), its bottom above the bar.
     const ts::Vec2 top = camera.worldToScreen({0, ts::Camera::kHalfHeight, 0});
@@ -52,21 +45,21 @@ TEST(PhoneMessages, TheSafeAreaMovesTheCanvasAndTheFocusPausesTheMixer) {
     // A tap maps back through the same fit.
     EXPECT_NEAR(camera.screenToWorld(top).y, ts::Camera::kHalfHeight, 1e-3);
     // The same insets again change nothing; a new screen size keeps them.
-    ts::java::postMessage({PhoneMessages::kMailbox, "Insets", "96,48,0,0"});
-    EXPECT_FALSE(phone.apply(camera, audio));
+    ts::java::postMessage({kPhoneMailbox, "Insets", "96,48,0,0"});
+    EXPECT_FALSE(applyPhoneMessages(camera, audio));
     camera.setScreenSize(1080, 1920);
     EXPECT_EQ(camera.safeArea(), (ts::Camera::Insets{96, 48, 0, 0}));
 
     ts::log::LogCapture cap;
-    ts::java::postMessage({PhoneMessages::kMailbox, "Insets", "96,48"});
-    ts::java::postMessage({PhoneMessages::kMailbox, "AudioFocus", "lost"});
-    ts::java::postMessage({PhoneMessages::kMailbox, "AudioFocus", "maybe"});
-    ts::java::postMessage({PhoneMessages::kMailbox, "AudioFocus", "gained"});
-    EXPECT_FALSE(phone.apply(camera, audio));
+    ts::java::postMessage({kPhoneMailbox, "Insets", "96,48"});
+    ts::java::postMessage({kPhoneMailbox, "AudioFocus", "lost"});
+    ts::java::postMessage({kPhoneMailbox, "AudioFocus", "maybe"});
+    ts::java::postMessage({kPhoneMailbox, "AudioFocus", "gained"});
+    EXPECT_FALSE(applyPhoneMessages(camera, audio));
     EXPECT_EQ(camera.safeArea(), (ts::Camera::Insets{96, 48, 0, 0}));
-    EXPECT_EQ(audio.pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
     EXPECT_TRUE(cap.contains("are not T,B,L,R"));
-    EXPECT_TRUE(cap.contains("phone: audio focus lost"));
+    EXPECT_TRUE(cap.contains("unknown message AudioFocus"));
 }
 
 // Insets that leave no room are trimmed: the canvas never gets a size of zero or less.

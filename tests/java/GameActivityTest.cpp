@@ -87,8 +87,9 @@ TEST_F(GameActivityTest, SharingStartsASendIntentThroughTheChooser) {
     EXPECT_TRUE(takeStarted().empty());
 }
 
-// The activity asks for the audio focus whenever it comes back, tells the game when another
-// app takes it and gives it back, and lets it go when it ends.
+// The activity asks for the audio focus whenever it comes back (after a lasting loss nothing
+// else gives it back), tells the game when another app takes it and gives it back, and lets
+// it go when it ends.
 TEST_F(GameActivityTest, AudioFocusChangesReachTheGamesMailbox) {
     java::JavaMailbox phone(java::JavaMailbox::Exact{"#phone"});
     java::LocalFrame frame;
@@ -99,14 +100,16 @@ TEST_F(GameActivityTest, AudioFocusChangesReachTheGamesMailbox) {
         java::callObjectMethod(activity, "getSystemService",
                                "(Ljava/lang/String;)Ljava/lang/Object;", java::newString("audio"));
     EXPECT_EQ(java::callIntMethod(audio, "requests", "()I"), 1);
-    for (int change : {-2, 1, -1, -3, 1})
+    for (int change : {-2, 1, -3, 1, -1})
         java::callVoidMethod(audio, "changeFocus", "(I)V", static_cast<jint>(change));
+    java::callVoidMethod(activity, "onResume", "()V");
+    EXPECT_EQ(java::callIntMethod(audio, "requests", "()I"), 2);
     std::vector<std::string> texts;
     for (const auto& m : phone.take()) {
         EXPECT_EQ(m.method, "AudioFocus");
         texts.push_back(m.text);
     }
-    EXPECT_THAT(texts, ElementsAre("lost", "gained", "lost", "lost", "gained"));
+    EXPECT_THAT(texts, ElementsAre("gained", "lost", "gained", "lost", "gained", "lost", "gained"));
     java::callVoidMethod(activity, "onDestroy", "()V");
     EXPECT_EQ(java::callIntMethod(audio, "holders", "()I"), 0);
 }

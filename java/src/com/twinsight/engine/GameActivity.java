@@ -40,14 +40,14 @@ public class GameActivity extends SDLActivity {
     @Override
     protected void onResume() {
         super.onResume();
-        // Asked again on every return: another app may have kept the focus meanwhile.
+        // Asked again on every return: after a lasting loss the system gives nothing back by
+        // itself, and another app may have kept the focus meanwhile.
         AudioManager audio = audioManager();
-        if (audio != null
-                && audio.requestAudioFocus(
-                           audioFocus, AudioManager.STREAM_MUSIC, AudioManager.AUDIOFOCUS_GAIN)
-                        != AudioManager.AUDIOFOCUS_REQUEST_GRANTED) {
-            GameMessages.sendMessage(PHONE_MAILBOX, "AudioFocus", "lost");
-        }
+        if (audio == null) return;
+        boolean granted = audio.requestAudioFocus(audioFocus, AudioManager.STREAM_MUSIC,
+                                  AudioManager.AUDIOFOCUS_GAIN)
+                == AudioManager.AUDIOFOCUS_REQUEST_GRANTED;
+        GameMessages.sendMessage(PHONE_MAILBOX, "AudioFocus", granted ? "gained" : "lost");
     }
 
     @Override
