@@ -8,6 +8,7 @@
 #include "screens/LevelLockUnlockScript.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 
 namespace content_test {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(LevelListTest, TenThousandLevelsKeepButtonsOnlyForTheRowsOnScreen) {
     Glob::TotalLevel = 10000;
     ts::Prefs::setInt("LastPlayed", 5000);
     ts::Prefs::setInt("LCoin9998", 3);
-    h->loadScene(2);
+    h->loadScene(SceneTable::kLevelSelection);
     h->step(3);
     ts::Object& view = *h->find("Canvas/LevelScroll");
     ts::Object& content = *view.child(0);
