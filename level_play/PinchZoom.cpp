@@ -36,7 +36,7 @@ void PinchZoom::frame() {
         drgcount1 = 0;
         G::ishitsingle = false;
         isMousePressed = true;
-    } else if (in.pointerUp()) {
+    } else if (in.pointerUp() || in.pointerCanceled()) {
         isMousePressed = false;
     }
 

@@ -9,7 +9,7 @@ void Input::reset() {
     fingers_.clear();
     touches_.clear();
     keys_.clear();
-    pointerDown_ = pointerUp_ = pointerHeld_ = false;
+    pointerDown_ = pointerUp_ = pointerHeld_ = pointerCanceled_ = false;
     hover_.reset();
 }
 
@@ -20,7 +20,7 @@ void Input::sample(double time) {
         f.began = false;
         f.lastPosition = f.position;
     }
-    pointerDown_ = pointerUp_ = false;
+    pointerDown_ = pointerUp_ = pointerCanceled_ = false;
 
     // A finger that goes down and up within one frame still shows its Began phase first: the
     // up waits for the next frame, as do any events behind it.
@@ -63,9 +63,11 @@ void Input::sample(double time) {
                 if (it != fingers_.end()) it->position = e.position;
                 break;
             case PointerEvent::Type::Up:
+            case PointerEvent::Type::Cancel:
                 if (it != fingers_.end()) {
                     it->position = e.position;
                     it->ended = true;
+                    it->canceled = e.type == PointerEvent::Type::Cancel;
                     changed.push_back(e.finger);
                 }
                 break;
@@ -85,6 +87,8 @@ void Input::sample(double time) {
         t.tapCount = f.tapCount;
         if (f.began)
             t.phase = TouchPhase::Began;
+        else if (f.canceled)
+            t.phase = TouchPhase::Canceled;
         else if (f.ended)
             t.phase = TouchPhase::Ended;
         else if (t.deltaPosition == Vec2{})
@@ -101,10 +105,12 @@ void Input::sample(double time) {
         const Finger& p = *primary;
         pointerPosition_ = p.position;
         pointerDown_ = p.began;
-        pointerUp_ = p.ended;
+        pointerUp_ = p.ended && !p.canceled;
+        pointerCanceled_ = p.canceled;
         pointerHeld_ = !p.ended;
     } else {
         pointerHeld_ = false;
+        pointerCanceled_ = false;
     }
 }
 

@@ -22,8 +22,9 @@ struct Touch {
 
 struct PointerEvent {
     // Hover: a mouse moved with no button held (buttons light up under it); Leave: it left
-    // the window.
-    enum class Type { Down, Move, Up, Hover, Leave };
+    // the window. Cancel: a finger taken away by the system (the window lost the focus, a call
+    // came in): it ends without being a release, so it presses nothing and taps nowhere.
+    enum class Type { Down, Move, Up, Hover, Leave, Cancel };
     Type type = Type::Down;
     int finger = 0;
     Vec2 position;
@@ -56,6 +57,9 @@ class Input {
     bool pointerDown() const { return pointerDown_; }
     bool pointerUp() const { return pointerUp_; }
     bool pointerHeld() const { return pointerHeld_; }
+    // The primary pointer was taken away this frame: whatever it pressed or dragged ends
+    // without a click, a tap or a fling.
+    bool pointerCanceled() const { return pointerCanceled_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool key(int code) const { return keys_.contains(code); }
     bool anyKeyHeld() const { return !keys_.empty(); }
@@ -74,6 +78,7 @@ class Input {
         bool began;
         bool ended;
         bool fromWheel;
+        bool canceled = false;
     };
     InputSource* source_ = nullptr;
     std::vector<PointerEvent> pending_;
@@ -83,6 +88,7 @@ class Input {
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     bool pointerHeld_ = false;
+    bool pointerCanceled_ = false;
     Vec2 pointerPosition_;
     std::optional<Vec2> hover_;
 };

@@ -90,6 +90,14 @@ bool ScrollDrag::update(World& world, double dt) {
         }
         return false;
     }
+    if (input.pointerCanceled()) {
+        // The finger was taken away: the list stays where it was left, without a fling.
+        scrolling_ = {};
+        dragging_ = false;
+        onScrollbar_ = false;
+        recent_.clear();
+        return false;
+    }
     Object* view = world.objectFor(scrolling_);
     if (view == nullptr) return false;
     auto* sv = view->get<ScrollView>();

@@ -26,7 +26,7 @@ void UiEvents::process(World& world, double dt) {
             selected_ = o.handle();
             b->click();
         }
-    } else if (input.pointerUp()) {
+    } else if (input.pointerUp() || input.pointerCanceled()) {
         pressed_ = {};
     }
 }

@@ -136,16 +136,18 @@ void SdlInput::advancePinch() {
 void SdlInput::push(const PointerEvent& e) {
     queue_.push_back(e);
     if (e.type == PointerEvent::Type::Hover || e.type == PointerEvent::Type::Leave) return;
-    if (e.type == PointerEvent::Type::Up)
+    if (e.type == PointerEvent::Type::Up || e.type == PointerEvent::Type::Cancel)
         down_.erase(e.finger);
     else
         down_[e.finger] = e.position;
 }
 
 void SdlInput::releaseAll() {
-    // Injected fingers are lifted too: a drag cut short by a lost focus must not stay down.
+    // Injected fingers are taken away too: a drag cut short by a lost focus must not stay
+    // down. They end cancelled, not released: the button under a finger that was still
+    // deciding is not pressed, and a picture under it takes no tap.
     auto held = down_;
-    for (const auto& [finger, at] : held) push({PointerEvent::Type::Up, finger, at, 1});
+    for (const auto& [finger, at] : held) push({PointerEvent::Type::Cancel, finger, at, 1});
     mouseDown_ = false;
     fingers_.clear();
     held_.clear();

@@ -471,6 +471,47 @@ TEST_F(MenuKeysTest, ArrowsScrollTheLevelListAtItsEdge) {
 
 }  // namespace
 
+// A button held when the window loses the focus is not pressed by it: the game comes back to
+// the same screen with nothing held, and a list dragged at that moment stops where it was.
+TEST_F(MenuKeysTest, TheFocusGoingWhileAButtonIsHeldPressesNothing) {
+    open(SceneTable::kHome);
+    mouse(SDL_MOUSEBUTTONDOWN, layoutOf("Canvas/PlayButton"));
+    h().step();
+    ASSERT_EQ(h().engine().ui().pressedButton(h().engine()), h().find("Canvas/PlayButton"));
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = e;
+        events_->handle(event);
+    }
+    h().runFor(2.0);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kHome) << "Play was pressed";
+    EXPECT_EQ(h().engine().ui().pressedButton(h().engine()), nullptr);
+
+    open(SceneTable::kLevelSelection);
+    auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
+    const ts::Vec2 from = layoutOf("Canvas/LevelScroll");
+    const float before = list->offset();
+    mouse(SDL_MOUSEBUTTONDOWN, from);
+    h().step();
+    for (int i = 1; i <= 6; ++i) {
+        mouse(SDL_MOUSEMOTION, from + ts::Vec2{0, 60.0f * static_cast<float>(i)});
+        h().step();
+    }
+    ASSERT_NE(list->offset(), before) << "no drag";
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    events_->handle(lost);
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    events_->handle(lost);
+    h().step();
+    const float left = list->offset();
+    h().runFor(1.0);
+    EXPECT_EQ(list->offset(), left) << "the list flung on";
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
+}
+
 // Every button a player can reach, on each screen and each of its panels, in both languages,
 // drawn by the real renderer: held down it looks different from idle, and so does it under a
 // resting mouse; let go, it looks as before.

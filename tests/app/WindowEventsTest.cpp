@@ -161,7 +161,10 @@ TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     h_->step();
-    EXPECT_TRUE(h_->engine().services().input().pointerUp());
+    // Taken away, not released: nothing under it is clicked or tapped.
+    EXPECT_FALSE(h_->engine().services().input().pointerUp());
+    EXPECT_TRUE(h_->engine().services().input().pointerCanceled());
+    EXPECT_FALSE(h_->engine().services().input().pointerHeld());
     h_->step();
     EXPECT_EQ(h_->engine().services().input().touchCount(), 0);
 }
