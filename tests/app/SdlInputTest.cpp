@@ -179,8 +179,8 @@ TEST_F(SdlInputTest, KeysHeldAndInjectedAndReleasedWithFocus) {
     auto ev = poll();
     EXPECT_TRUE(keys_.empty());
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].type, Type::Up);
-    EXPECT_EQ(ev[0].position, input_.toScreen(10, 10));  // lifted where it was
+    EXPECT_EQ(ev[0].type, Type::Cancel);                 // taken away, not a release
+    EXPECT_EQ(ev[0].position, input_.toScreen(10, 10));  // where it was
 }
 
 }  // namespace
