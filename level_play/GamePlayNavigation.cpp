@@ -4,6 +4,7 @@
 #include "platform/base/Random.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/DisplayLanguage.h"

@@ -1,7 +1,8 @@
 // The engine as game code sees it: short static entry points to the running engine's clock,
 // store, scenes, input, resources, device and log, in the spirit of the game's own names.
 // Defined out of line, so that a controller's header does not pull in the whole engine (its
-// store, network, scene tables and JSON).
+// store, network, scene tables and JSON, nor the content and languages: a source that uses
+// resources() or localization() includes their headers).
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,13 @@
 #include "platform/core/Controller.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/l10n/Localization.h"
 #include "platform/physics2d/Physics2D.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
+
+class Localization;
+class Resources;
 
 namespace Time {
 double time();
@@ -54,7 +56,7 @@ Camera& mainCamera();
 DeviceServices& device();
 Localization& localization();
 Resources& resources();
-// See Engine::uploadWhenDecoded.
+// See Services::uploadWhenDecoded.
 void uploadWhenDecoded(const Sprite& picture);
 Random& random();
 Object* currentSelectedObject();

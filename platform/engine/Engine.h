@@ -2,6 +2,7 @@
 // a fixed order, and holds the services (store, resources, input, audio, network...).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

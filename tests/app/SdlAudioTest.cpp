@@ -2,6 +2,7 @@
 
 #include "SdlTestSupport.h"
 #include "platform/log/Log.h"
+#include "platform/resources/SpriteData.h"
 
 namespace {
 

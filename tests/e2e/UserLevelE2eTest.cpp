@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/resources/ContentSource.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
 #include "tests/tools/PaintedPair.h"
