@@ -16,7 +16,7 @@ constexpr double kPause = 0.35;
 }  // namespace
 
 void Autoplay::tapWorld(ts::Engine& engine, ts::Vec2 world) {
-    fingerAt_ = engine.camera().worldToScreen({world.x, world.y, 0.0f});
+    fingerAt_ = engine.services().camera().worldToScreen({world.x, world.y, 0.0f});
     pointer_({ts::PointerEvent::Type::Down, 0, fingerAt_, 1});
     fingerDown_ = true;
     readyAt_ = engine.time() + kPause;
@@ -102,7 +102,7 @@ void Autoplay::beforeFrame(ts::Engine& engine) {
         return;
     }
     if (finished() || engine.time() < readyAt_) return;
-    switch (engine.sceneIndex()) {
+    switch (engine.scene().index) {
         case 1:
             clickButton(engine, "HomeManagerScript.PlayBtnClick", nullptr);
             break;

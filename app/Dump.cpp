@@ -40,9 +40,9 @@ nlohmann::ordered_json state(ts::Engine& engine) {
         },
         false);
     J store = J::object();
-    for (const auto& [key, value] : engine.store().values()) store[key] = value;
+    for (const auto& [key, value] : engine.services().store().values()) store[key] = value;
     return J{{"time", engine.time()},
-             {"scene", {{"index", engine.sceneIndex()}, {"name", engine.sceneName()}}},
+             {"scene", {{"index", engine.scene().index}, {"name", engine.scene().name}}},
              {"active", std::move(active)},
              {"labels", std::move(labels)},
              {"bindings", std::move(bindings)},

@@ -167,7 +167,7 @@ FrameLoop::After FrameLoop::stepFrame() {
 
 // The title bar speaks the game's language ("双图寻趣" in Chinese), also after a switch.
 void FrameLoop::followLanguageInTitle() {
-    const ts::Localization& l10n = p_.engine.localization();
+    const ts::Localization& l10n = p_.engine.services().localization();
     if (l10n.revision() == titleRevision_) return;
     titleRevision_ = l10n.revision();
     p_.window.setTitle(l10n.translate("WindowTitle"));
@@ -187,25 +187,25 @@ void FrameLoop::noteFirstFrame() {
 
 bool FrameLoop::noteSceneShown(uint64_t drawnBefore) {
     ts::Engine& engine = p_.engine;
-    if (engine.scenesLoaded() == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore)
+    if (engine.scene().loaded == scenesShown_ || p_.renderer.framesDrawn() <= drawnBefore)
         return false;
     // The frames of the screen before are told as it goes.
     frameTimes_.report(screen_);
-    screen_ = "scene " + std::to_string(engine.sceneIndex()) + " (" + engine.sceneName() + ")";
-    scenesShown_ = engine.scenesLoaded();
-    double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - engine.lastSceneAskedAt()).count();
+    screen_ = "scene " + std::to_string(engine.scene().index) + " (" + engine.scene().name + ")";
+    scenesShown_ = engine.scene().loaded;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - engine.scene().lastAskedAt)
+                    .count();
     char line[160];
     std::snprintf(line, sizeof line, "player: scene %d (%s) shown %.1f ms after it was asked for",
-                  engine.sceneIndex(), engine.sceneName().c_str(), ms);
+                  engine.scene().index, engine.scene().name.c_str(), ms);
     ts::log::info(line);
     return true;
 }
 
 bool FrameLoop::runIsOver() {
     ts::Engine& engine = p_.engine;
-    if (!engine.fatalError().empty()) {
-        ts::log::error("player: cannot go on: " + engine.fatalError());
+    if (!engine.scene().fatalError.empty()) {
+        ts::log::error("player: cannot go on: " + engine.scene().fatalError);
         fatal_ = true;
         return true;
     }

@@ -79,7 +79,7 @@ bool Lifecycle::handle(const SDL_Event& e) {
 
 void Lifecycle::enterBackground() {
     session_.setAppInBackground(true);
-    bool saved = engine_.store().flush();
+    bool saved = engine_.services().store().flush();
     ts::log::info(saved ? "lifecycle: in the background, progress saved"
                         : "lifecycle: in the background, progress could not be saved");
 }
@@ -93,17 +93,17 @@ void Lifecycle::enterForeground() {
 void Lifecycle::terminate() {
     terminating_ = true;
     engine_.setPaused(true);
-    bool saved = engine_.store().flush();
+    bool saved = engine_.services().store().flush();
     ts::log::info(saved ? "lifecycle: terminating, progress saved"
                         : "lifecycle: terminating, progress could not be saved");
 }
 
 void Lifecycle::lowMemory() {
-    size_t before = engine_.resources().cachedSprites();
-    engine_.resources().releaseMemory();
+    size_t before = engine_.services().resources().cachedSprites();
+    engine_.services().resources().releaseMemory();
     renderer_.releaseUndrawnTextures();
     ts::log::info("lifecycle: low memory; decoded pictures dropped, " +
-                  std::to_string(before - engine_.resources().cachedSprites()) +
+                  std::to_string(before - engine_.services().resources().cachedSprites()) +
                   " unused pictures forgotten");
 }
 

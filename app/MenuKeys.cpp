@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/ButtonHitTest.h"
 #include "platform/scene/ScrollView.h"
 
 namespace {
@@ -98,12 +99,12 @@ bool MenuKeys::keyDown(int code, bool shift) {
 bool MenuKeys::canReach(const ts::Button& b) const {
     const ts::Object& o = b.object();
     if (!b.enabled || !b.interactable || !o.activeInHierarchy()) return false;
-    ts::Vec2 at = engine_.camera().worldToScreen(o.worldPosition());
-    const ts::Camera& cam = engine_.camera();
+    ts::Vec2 at = engine_.services().camera().worldToScreen(o.worldPosition());
+    const ts::Camera& cam = engine_.services().camera();
     if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(cam.screenWidth()) ||
         at.y > static_cast<float>(cam.screenHeight()))
         return false;
-    return engine_.buttonAt(at) == &b;
+    return ts::buttonAt(engine_, at) == &b;
 }
 
 std::vector<ts::Button*> MenuKeys::reachable() const {
@@ -126,14 +127,14 @@ std::vector<ts::Button*> MenuKeys::reachable() const {
 
 void MenuKeys::click(ts::Button& b) {
     // As a tap on it would: the pressed button is the selected object during its callbacks.
-    engine_.setCurrentSelected(&b.object());
+    engine_.ui().setCurrentSelected(&b.object());
     b.click();
 }
 
 bool MenuKeys::back() {
     ts::Button* best = nullptr;
     size_t bestOrder = 0;
-    for (const std::string& path : engine_.sceneBackButtons()) {
+    for (const std::string& path : engine_.scene().back) {
         ts::Object* o = engine_.findPath(path);
         auto* b = o != nullptr ? o->get<ts::Button>() : nullptr;
         if (b == nullptr || !canReach(*b)) continue;

@@ -356,27 +356,27 @@ void Player::wireEngine() {
     // The sound device opens beside the first frames; the splash sound starts when it is there.
     auto deferredAudio = std::make_unique<ts::DeferredAudio>([] { return ts::SdlAudio::open(); });
     p.audio = deferredAudio.get();
-    engine.setAudio(std::move(deferredAudio));
+    engine.services().setAudio(std::move(deferredAudio));
     auto device = std::make_unique<ts::SdlDevice>(s.productName, !s.headless);
     device->setClipboardSharing(!p.phone);
     p.javaHttp = ts::java::isAndroid() && ts::java::vm() != nullptr;
     if (p.javaHttp) {
         // A phone's network stack and share sheet are the system's: curl has no certificates
         // there, and the clipboard is no way to share.
-        engine.setHttp(ts::makeJavaHttpClient());
+        engine.services().setHttp(ts::makeJavaHttpClient());
         device->setShareSheet(&ts::java::shareText);
         ts::log::info("player: HTTP and sharing through the Java bridge");
     }
-    engine.setDevice(std::move(device));
+    engine.services().setDevice(std::move(device));
     p.menuKeys.emplace(engine);
 #ifdef __ANDROID__
     p.menuKeys->setSystemBack([] { SDL_AndroidBackButton(); });
 #endif
     p.ringRenderer.emplace(*p.renderer, *p.menuKeys, [&engine, &p] {
-        return p.notice.empty() ? engine.store().notice() : p.notice;
+        return p.notice.empty() ? engine.services().store().notice() : p.notice;
     });
-    engine.setRenderer(&*p.ringRenderer);
-    engine.input().setSource(&*p.keys);
+    engine.services().setRenderer(&*p.ringRenderer);
+    engine.services().input().setSource(&*p.keys);
 }
 
 void Player::startScript(std::vector<script::Command> commands) {
@@ -415,7 +415,7 @@ int Player::shutdown(FrameLoop& loop) {
     Parts& p = *parts_;
     loop.reportUnfinished();
     p.engine->setPaused(true);  // commits the store and lets controllers save, as on a phone
-    const bool saved = p.engine->store().flush();
+    const bool saved = p.engine->services().store().flush();
     ts::log::info("player: quit after " + std::to_string(p.engine->time()) + " s of game time, " +
                   std::to_string(p.engine->frameCount()) + " frames, " +
                   std::to_string(p.renderer->framesDrawn()) + " drawn");

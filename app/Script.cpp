@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "platform/json/DecimalParse.h"
 #include "platform/log/Log.h"
@@ -66,7 +67,8 @@ void expectArgs(const std::vector<std::string_view>& t, size_t minArgs, size_t m
     if (n < minArgs || n > maxArgs) throw LineError{"usage: TIME " + std::string(usage)};
 }
 
-Action action(const std::vector<std::string_view>& t) {
+// The pointer's commands (tap, click, drag, pinch, wheel); nullopt for any other command.
+std::optional<Action> pointerAction(const std::vector<std::string_view>& t) {
     std::string_view cmd = t[1];
     if (cmd == "tap") {
         if (t.size() >= 3 && t[2].starts_with('@')) {
@@ -98,12 +100,6 @@ Action action(const std::vector<std::string_view>& t) {
         if (factor <= 0) throw LineError{"pinch: the factor must be above 0: " + quoted(t[4])};
         return Pinch{point(t[2], t[3]), static_cast<float>(factor), duration(t[5])};
     }
-    if (cmd == "key") {
-        expectArgs(t, 2, 2, "key NAME SECONDS");
-        auto code = keyCode(t[2]);
-        if (!code) throw LineError{"key: unknown key name " + quoted(t[2])};
-        return Key{std::string(t[2]), *code, duration(t[3])};
-    }
     if (cmd == "wheel") {
         expectArgs(t, 3, 3, "wheel X Y NOTCHES");
         double notches = number(t[4], "the notches");
@@ -111,6 +107,18 @@ Action action(const std::vector<std::string_view>& t) {
             throw LineError{"wheel: the notches must be between -100 and 100, not 0: " +
                             std::string(t[4])};
         return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
+    }
+    return std::nullopt;
+}
+
+Action action(const std::vector<std::string_view>& t) {
+    if (std::optional<Action> pointer = pointerAction(t)) return std::move(*pointer);
+    std::string_view cmd = t[1];
+    if (cmd == "key") {
+        expectArgs(t, 2, 2, "key NAME SECONDS");
+        auto code = keyCode(t[2]);
+        if (!code) throw LineError{"key: unknown key name " + quoted(t[2])};
+        return Key{std::string(t[2]), *code, duration(t[3])};
     }
     if (cmd == "resize") {
         expectArgs(t, 2, 2, "resize WIDTH HEIGHT");

@@ -14,7 +14,7 @@ namespace {
 constexpr float kPinchHalfGap = 100.0f;
 
 ts::Vec2 layoutToScreen(ts::Engine& engine, ts::Vec2 layout) {
-    return engine.camera().worldToScreen({layout.x * 0.01f, layout.y * 0.01f, 0});
+    return engine.services().camera().worldToScreen({layout.x * 0.01f, layout.y * 0.01f, 0});
 }
 
 ts::Vec2 lerp(ts::Vec2 a, ts::Vec2 b, float t) {
@@ -81,12 +81,12 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
                 ts::Vec3 p = o->worldPosition();
                 ts::Vec3 s = o->worldScale();
                 ts::Vec3 world{p.x + a.offset.x * s.x, p.y + a.offset.y * s.y, 0};
-                tapAt(engine.camera().worldToScreen(world));
+                tapAt(engine.services().camera().worldToScreen(world));
             } else if constexpr (std::is_same_v<A, script::Click>) {
                 ts::Object* o = buttonFor(engine, a.method);
                 if (o == nullptr)
                     return fail(c.line, "no active, interactable button calls " + a.method);
-                tapAt(engine.camera().worldToScreen(o->worldPosition()));
+                tapAt(engine.services().camera().worldToScreen(o->worldPosition()));
             } else if constexpr (std::is_same_v<A, script::Drag>) {
                 Gesture g{c.line,
                           c.time,

@@ -44,6 +44,112 @@ bool toSize(const std::string& s, int& w, int& h) {
            r2.ptr == b + s.size() && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 
+using Handler = std::function<std::string(const std::string&)>;
+using Handlers = std::map<std::string, Handler>;
+
+Handler positive(double& out, const char* what) {
+    return [&out, what](const std::string& v) -> std::string {
+        double d = 0;
+        if (!toNumber(v, d) || d <= 0) return std::string(what) + " needs a number above 0";
+        out = d;
+        return {};
+    };
+}
+
+Handler text(std::string& out) {
+    return [&out](const std::string& v) -> std::string {
+        out = v;
+        return {};
+    };
+}
+
+Handler path(fs::path& out) {
+    return [&out](const std::string& v) -> std::string {
+        out = v;
+        return {};
+    };
+}
+
+// The options that name a file, a folder or an address.
+Handlers whereOptions(Settings& s) {
+    return {
+        {"--content", path(s.contentDir)},     {"--data-dir", path(s.dataDir)},
+        {"--app-storage", path(s.appStorage)}, {"--font", path(s.font)},
+        {"--script", path(s.script)},          {"--probe-url", text(s.probeUrl)},
+        {"--store-url", text(s.storePageUrl)}, {"--support-email", text(s.supportEmail)},
+    };
+}
+
+// The options that shape the run: the platform, the language, time, automation, the date.
+Handlers runOptions(Settings& s) {
+    return {
+        {"--profile",
+         [&s](const std::string& v) -> std::string {
+             if (v == "desktop")
+                 s.profile = Settings::Profile::Desktop;
+             else if (v == "android")
+                 s.profile = Settings::Profile::Android;
+             else
+                 return "--profile needs desktop or android";
+             return {};
+         }},
+        {"--language",
+         [&s](const std::string& v) -> std::string {
+             if (v != "en" && v != "zh") return "--language needs en or zh";
+             s.language = v;
+             return {};
+         }},
+        {"--fixed-dt", positive(s.fixedDt, "--fixed-dt")},
+        {"--quit-after", positive(s.quitAfter, "--quit-after")},
+        {"--autoplay",
+         [&s](const std::string& v) -> std::string {
+             const char* end = v.data() + v.size();
+             auto [ptr, ec] = std::from_chars(v.data(), end, s.autoplay);
+             return ec == std::errc() && ptr == end && s.autoplay > 0
+                        ? ""
+                        : "--autoplay needs a number of levels above 0";
+         }},
+        {"--today",
+         [&s](const std::string& v) -> std::string {
+             std::optional<int32_t> date = DailyPuzzle::parseIsoDate(v);
+             if (!date) return "--today needs a date YYYY-MM-DD, e.g. 2026-12-24";
+             s.today = *date;
+             return {};
+         }},
+        {"--now",
+         [&s](const std::string& v) -> std::string {
+             s.now = WallClock::parseLocal(v);
+             return s.now ? "" : "--now needs a local time YYYY-MM-DDTHH:MM, e.g. 2026-12-24T18:30";
+         }},
+    };
+}
+
+// The options of the window and the pictures: sizes and screenshots.
+Handlers screenOptions(Settings& s) {
+    return {
+        {"--size",
+         [&s](const std::string& v) -> std::string {
+             return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
+         }},
+        {"--max-picture",
+         [&s](const std::string& v) -> std::string {
+             return toSize(v, s.maxPicture.width, s.maxPicture.height)
+                        ? ""
+                        : "--max-picture needs WxH between 16 and 16384, e.g. 4096x4096";
+         }},
+        {"--screenshot",
+         [&s](const std::string& v) -> std::string {
+             size_t colon = v.find(':');
+             double t = 0;
+             if (colon == std::string::npos || colon + 1 == v.size() ||
+                 !toNumber(v.substr(0, colon), t) || t < 0)
+                 return "--screenshot needs TIME:FILE, e.g. 4:home.png";
+             s.screenshots.push_back({t, v.substr(colon + 1)});
+             return {};
+         }},
+    };
+}
+
 }  // namespace
 
 fs::path Settings::findContentDir(const fs::path& executableDir, const fs::path& sourceTree) {
@@ -120,95 +226,9 @@ std::string Settings::versionLine() {
 
 Settings::Parsed Settings::parse(const std::vector<std::string>& args) {
     Settings s;
-    using Handler = std::function<std::string(const std::string&)>;
-    auto positive = [](double& out, const char* what) {
-        return [&out, what](const std::string& v) -> std::string {
-            double d = 0;
-            if (!toNumber(v, d) || d <= 0) return std::string(what) + " needs a number above 0";
-            out = d;
-            return {};
-        };
-    };
-    auto text = [](std::string& out) {
-        return [&out](const std::string& v) -> std::string {
-            out = v;
-            return {};
-        };
-    };
-    auto path = [](fs::path& out) {
-        return [&out](const std::string& v) -> std::string {
-            out = v;
-            return {};
-        };
-    };
-    std::map<std::string, Handler> withValue = {
-        {"--content", path(s.contentDir)},
-        {"--data-dir", path(s.dataDir)},
-        {"--app-storage", path(s.appStorage)},
-        {"--profile",
-         [&s](const std::string& v) -> std::string {
-             if (v == "desktop")
-                 s.profile = Profile::Desktop;
-             else if (v == "android")
-                 s.profile = Profile::Android;
-             else
-                 return "--profile needs desktop or android";
-             return {};
-         }},
-        {"--language",
-         [&s](const std::string& v) -> std::string {
-             if (v != "en" && v != "zh") return "--language needs en or zh";
-             s.language = v;
-             return {};
-         }},
-        {"--font", path(s.font)},
-        {"--script", path(s.script)},
-        {"--probe-url", text(s.probeUrl)},
-        {"--store-url", text(s.storePageUrl)},
-        {"--support-email", text(s.supportEmail)},
-        {"--fixed-dt", positive(s.fixedDt, "--fixed-dt")},
-        {"--quit-after", positive(s.quitAfter, "--quit-after")},
-        {"--autoplay",
-         [&s](const std::string& v) -> std::string {
-             const char* end = v.data() + v.size();
-             auto [ptr, ec] = std::from_chars(v.data(), end, s.autoplay);
-             return ec == std::errc() && ptr == end && s.autoplay > 0
-                        ? ""
-                        : "--autoplay needs a number of levels above 0";
-         }},
-        {"--today",
-         [&s](const std::string& v) -> std::string {
-             std::optional<int32_t> date = DailyPuzzle::parseIsoDate(v);
-             if (!date) return "--today needs a date YYYY-MM-DD, e.g. 2026-12-24";
-             s.today = *date;
-             return {};
-         }},
-        {"--now",
-         [&s](const std::string& v) -> std::string {
-             s.now = WallClock::parseLocal(v);
-             return s.now ? "" : "--now needs a local time YYYY-MM-DDTHH:MM, e.g. 2026-12-24T18:30";
-         }},
-        {"--size",
-         [&s](const std::string& v) -> std::string {
-             return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
-         }},
-        {"--max-picture",
-         [&s](const std::string& v) -> std::string {
-             return toSize(v, s.maxPicture.width, s.maxPicture.height)
-                        ? ""
-                        : "--max-picture needs WxH between 16 and 16384, e.g. 4096x4096";
-         }},
-        {"--screenshot",
-         [&s](const std::string& v) -> std::string {
-             size_t colon = v.find(':');
-             double t = 0;
-             if (colon == std::string::npos || colon + 1 == v.size() ||
-                 !toNumber(v.substr(0, colon), t) || t < 0)
-                 return "--screenshot needs TIME:FILE, e.g. 4:home.png";
-             s.screenshots.push_back({t, v.substr(colon + 1)});
-             return {};
-         }},
-    };
+    Handlers withValue = whereOptions(s);
+    withValue.merge(runOptions(s));
+    withValue.merge(screenOptions(s));
     std::map<std::string, bool*> flags = {
         {"--offline", &s.offline}, {"--no-ads", &s.noAds},    {"--headless", &s.headless},
         {"--fast", &s.fast},       {"--help", &s.help},       {"--fullscreen", &s.fullscreen},

@@ -15,7 +15,7 @@ WindowEvents::WindowEvents(ts::SdlWindow& window, ts::SdlRenderer& renderer, ts:
 void WindowEvents::updateSizes() {
     SDL_Point w = window_.windowSize();
     SDL_Point d = window_.drawableSize();
-    engine_.camera().setScreenSize(d.x, d.y);
+    engine_.services().camera().setScreenSize(d.x, d.y);
     input_.setSizes(w.x, w.y, d.x, d.y);
     renderer_.invalidate();
 }
@@ -62,7 +62,7 @@ void WindowEvents::windowEvent(const SDL_WindowEvent& e) {
 
 bool WindowEvents::scrollWheel(const SDL_MouseWheelEvent& e) {
     ts::Vec2 at = input_.toScreen(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY));
-    ts::Object* view = engine_.scrollViewAt(at);
+    ts::Object* view = ts::ScrollDrag::viewAt(engine_, at);
     auto* sv = view != nullptr ? view->get<ts::ScrollView>() : nullptr;
     if (sv == nullptr || sv->maxOffset() <= 0.0f) return false;
     // A notch away from the user shows the rows above, as in every list.

@@ -108,11 +108,11 @@ struct Game {
         h = std::make_unique<ts::Harness>(
             ts::HarnessOptions{content, data.path(), SceneTable::files()});
         ts::Reachability::setForceUnreachable(true);
-        h->engine().setRenderer(screen.renderer.get());
-        h->engine().camera().setScreenSize(540, 960);
-        h->loadScene(1);
+        h->engine().services().setRenderer(screen.renderer.get());
+        h->engine().services().camera().setScreenSize(540, 960);
+        h->loadScene(SceneTable::kHome);
     }
-    ~Game() { h->engine().setRenderer(nullptr); }
+    ~Game() { h->engine().services().setRenderer(nullptr); }
     // The frame that shows a newly loaded scene was drawn and presented.
     uint64_t drawn() const { return screen.renderer->framesDrawn(); }
     Screen screen;
@@ -131,13 +131,13 @@ void levelStart(benchmark::State& state, const fs::path& content, bool prefetche
         if (prefetched) {
             // What the win panel does for the next level while the player looks at it.
             int32_t n = Levels::selectedNumber();
-            g.h->engine().resources().sprite(Levels::originalPicture(n))->prefetch();
-            g.h->engine().resources().sprite(Levels::differentPicture(n))->prefetch();
+            g.h->engine().services().resources().sprite(Levels::originalPicture(n))->prefetch();
+            g.h->engine().services().resources().sprite(Levels::differentPicture(n))->prefetch();
             ts::BackgroundLoader::instance().drain();
         }
         uint64_t before = g.drawn();
         state.ResumeTiming();
-        g.h->engine().loadScene(3);
+        g.h->engine().loadScene(SceneTable::kGamePlay);
         g.h->step();  // builds the board and draws and presents it, pictures and all
         if (g.drawn() == before) state.SkipWithError("the new board was not drawn");
     }
@@ -161,7 +161,7 @@ void BM_LevelSelection1000_FirstFrame(benchmark::State& state) {
     ts::TempDir dir;
     Game g(makeContent(dir.path(), 1000));
     for (auto _ : state) {
-        g.h->engine().loadScene(2);
+        g.h->engine().loadScene(SceneTable::kLevelSelection);
         g.h->step();
     }
 }
@@ -171,7 +171,7 @@ void BM_LevelSelection1000_AllButtons(benchmark::State& state) {
     ts::TempDir dir;
     Game g(makeContent(dir.path(), 1000));
     for (auto _ : state) {
-        g.h->engine().loadScene(2);
+        g.h->engine().loadScene(SceneTable::kLevelSelection);
         g.h->step();
         g.h->runUntil([&] { return g.h->engine().find("Lvl999") != nullptr; }, 1.0);
     }
@@ -180,7 +180,7 @@ BENCHMARK(BM_LevelSelection1000_AllButtons)->Unit(benchmark::kMillisecond);
 
 void BM_LevelPlayFrame(benchmark::State& state) {
     Game g(kContent);
-    g.h->engine().loadScene(3);
+    g.h->engine().loadScene(SceneTable::kGamePlay);
     g.h->runFor(5.0);  // past the intro
     for (auto _ : state) g.h->step();
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The last find's (or the last heart's) effects play out before the win or lose panel opens.
+constexpr double kLevelEndSeconds = 2.0;
+
 void firework(ts::Vec3 at) {
     ts::Object* fx = ts::instantiate("CFX_Firework_Trails_Gravity");
     if (fx == nullptr) return;
@@ -32,7 +35,7 @@ void GamePlayScript::applyStarRule() {
 
 ts::Task GamePlayScript::WaitWinCanTrue() {
     isStop = true;
-    co_await ts::seconds(2);
+    co_await ts::seconds(kLevelEndSeconds);
     --showAdCount;
     SoundManager::playEffect(&SoundManager::Win);
     applyStarRule();
@@ -53,7 +56,7 @@ ts::Task GamePlayScript::WaitWinCanTrue() {
 
 ts::Task GamePlayScript::WaitLoseCanTrue() {
     isStop = true;
-    co_await ts::seconds(2);
+    co_await ts::seconds(kLevelEndSeconds);
     SoundManager::playEffect(&SoundManager::Lose);
     applyStarRule();
     LoseLvlText->text = levelText();

@@ -57,7 +57,7 @@ void PinchZoom::frame() {
         if (drgcount1 > kDragSeconds) isdragtouch = true;
     } else if (in.touchCount() == 1 && in.touch(0).phase == ts::TouchPhase::Ended &&
                in.touch(0).tapCount == 1 && !isdragtouch && !iszoomtouch && G::picturesMovable() &&
-               !G::isnotanyclick && !ts::Engine::current().pressStartedOnButton()) {
+               !G::isnotanyclick && !ts::Engine::current().ui().pressStartedOnButton()) {
         G::ishitsingle = true;
         ts::log::info("single tap");
     } else if (isZoomed() && !G::isnotanyclick && (!G::picturesMovable() || G::isShowHintZoom)) {

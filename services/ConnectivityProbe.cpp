@@ -21,7 +21,7 @@ ts::Task ConnectivityProbe::request(std::string uri, ts::Ref<ts::Button> button,
                                     std::function<void()> onReachable) {
     // Owned by this frame: destroying the task (its screen went away) aborts the transfer, and
     // an exception below unwinds it before the engine hears of the failure.
-    ts::HttpRequest request = ts::Engine::current().http().get(uri, kTimeoutSeconds);
+    ts::HttpRequest request = ts::Engine::current().services().http().get(uri, kTimeoutSeconds);
     co_await request;
 
     const std::string label = ts::log::escaped(pageLabel(uri), kLoggedBytes);

@@ -19,7 +19,7 @@ bool StoredKeys::isLevelStars(std::string_view key) {
 }
 
 void StoredKeys::repairStarCount() {
-    ts::Store& store = ts::Engine::current().store();
+    ts::Store& store = ts::Engine::current().services().store();
     int32_t sum = 0;
     for (const auto& [key, value] : store.values())
         if (isLevelStars(key)) sum = addSaturated(sum, value);

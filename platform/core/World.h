@@ -48,6 +48,11 @@ class World {
                               std::function<bool()> until) = 0;
     // See Controller::holdClock.
     virtual void holdClock(Controller& owner, bool held) = 0;
+    // Code that polls something in its frame step asks for the next frame, in every frame it
+    // needs one; wakeAt() asks for a frame at a game time (a time-out it watches). Without
+    // either, a still screen sleeps until its first timed thing or the next input.
+    virtual void requestFrame() = 0;
+    virtual void wakeAt(double gameTime) = 0;
 
     virtual Resources& resources() = 0;
     virtual AudioBackend& audio() = 0;

@@ -12,28 +12,28 @@ float deltaTime() {
     return Engine::current().deltaTime();
 }
 void requestFrame() {
-    Engine::current().requestFrame();
+    World::current().requestFrame();
 }
 void wakeAt(double gameTime) {
-    Engine::current().wakeAt(gameTime);
+    World::current().wakeAt(gameTime);
 }
 }  // namespace Time
 
 namespace Prefs {
 int32_t getInt(std::string_view key) {
-    return Engine::current().store().getInt(key);
+    return Engine::current().services().store().getInt(key);
 }
 void setInt(std::string_view key, int32_t v) {
-    Engine::current().store().setInt(key, v);
+    Engine::current().services().store().setInt(key, v);
 }
 void setDefault(std::string_view key, int32_t v) {
-    Engine::current().store().setDefault(key, v);
+    Engine::current().services().store().setDefault(key, v);
 }
 bool hasKey(std::string_view key) {
-    return Engine::current().store().hasKey(key);
+    return Engine::current().services().store().hasKey(key);
 }
 void deleteAll() {
-    Engine::current().store().deleteAll();
+    Engine::current().services().store().deleteAll();
 }
 }  // namespace Prefs
 
@@ -45,10 +45,10 @@ void reload() {
     Engine::current().reloadScene();
 }
 int currentIndex() {
-    return Engine::current().sceneIndex();
+    return Engine::current().scene().index;
 }
 const std::string& currentName() {
-    return Engine::current().sceneName();
+    return Engine::current().scene().name;
 }
 void quit() {
     Engine::current().quit();
@@ -68,28 +68,28 @@ Object& createObject(std::string name) {
     return Engine::current().createObject(std::move(name));
 }
 Input& input() {
-    return Engine::current().input();
+    return Engine::current().services().input();
 }
 Camera& mainCamera() {
-    return Engine::current().camera();
+    return Engine::current().services().camera();
 }
 DeviceServices& device() {
-    return Engine::current().device();
+    return Engine::current().services().device();
 }
 Localization& localization() {
-    return Engine::current().localization();
+    return Engine::current().services().localization();
 }
 Resources& resources() {
-    return Engine::current().resources();
+    return Engine::current().services().resources();
 }
 Random& random() {
-    return Engine::current().random();
+    return Engine::current().services().random();
 }
 void uploadWhenDecoded(const Sprite& picture) {
-    Engine::current().uploadWhenDecoded(picture);
+    Engine::current().services().uploadWhenDecoded(picture);
 }
 Object* currentSelectedObject() {
-    return Engine::current().currentSelected();
+    return Engine::current().ui().currentSelected(Engine::current());
 }
 
 }  // namespace ts

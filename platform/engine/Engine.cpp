@@ -17,25 +17,9 @@ uint32_t gNextWorld = 1;
 Engine::Engine(EngineConfig config) : Engine(std::move(config), Resources{}) {}
 
 Engine::Engine(EngineConfig config, Resources opened)
-    : config_(std::move(config)), worldId_(gNextWorld++), resources_(std::move(opened)) {
+    : worldId_(gNextWorld++), services_(std::move(config), std::move(opened)) {
     makeCurrent();
     slots_.reserve(1024);
-    if (!resources_.hasSceneParser()) resources_.setSceneParser(&SceneLoader::parse);
-    if (resources_.contentRoot() != config_.contentRoot)
-        resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
-    if (config_.dataDir.empty())
-        store_ = Store::openInMemory();
-    else
-        store_ = std::make_unique<Store>(config_.dataDir);
-    if (auto table = resources_.find("localization", {".json"})) {
-        if (auto text = resources_.content().read(*table))
-            localization_.loadText(*text);
-        else
-            log::error("Localization: cannot read " + resources_.content().describe(*table));
-    }
-    http_ = std::make_unique<HttpClient>();
-    audio_ = std::make_unique<SilentAudio>();
-    device_ = std::make_unique<DeviceServices>();
 }
 
 Engine::~Engine() {
@@ -43,7 +27,7 @@ Engine::~Engine() {
     for (auto& t : tasks_)
         if (t->handle) t->handle.destroy();
     tasks_.clear();
-    if (store_) store_->commit();
+    services_.store().commit();
     sceneRoots_.clear();
     persistentRoots_.clear();
     slots_.clear();
@@ -55,16 +39,6 @@ Engine& Engine::current() {
     return static_cast<Engine&>(World::current());
 }
 
-void Engine::setAudio(std::unique_ptr<AudioBackend> audio) {
-    audio_ = std::move(audio);
-}
-void Engine::setDevice(std::unique_ptr<DeviceServices> device) {
-    device_ = std::move(device);
-}
-void Engine::setHttp(std::unique_ptr<HttpClient> http) {
-    http_ = std::move(http);
-}
-
 // The frame order that game code and tests rely on.
 void Engine::step(double dt) {
     makeCurrent();
@@ -72,8 +46,8 @@ void Engine::step(double dt) {
     if (pendingScene_) performSceneLoad();
     followScreenShape();
     // Input, the network, then messages from Java.
-    input_.sample(time_);
-    http_->poll();
+    services_.input().sample(time_);
+    services_.http().poll();
     deliverJavaMessages();
     ui_.process(*this, deltaTime_);
     // Start and frame steps, then timed tasks and delayed calls.
@@ -84,7 +58,7 @@ void Engine::step(double dt) {
     // Animations and particles, then due destructions; the frame's writes are committed.
     advanceEffects();
     destroyDue();
-    store_->commit();
+    services_.store().commit();
     // Drawing, then end-of-frame waits.
     render();
     resumeTasks(true);
@@ -104,31 +78,18 @@ void Engine::advanceClock(double dt) {
 void Engine::render() {
     // A frame that asked for another scene is not drawn: the next frame shows that scene, and
     // drawing this one would only make the player wait longer for it.
-    if (renderer_ != nullptr && !pendingScene_) renderer_->render(buildDrawList(), camera_);
+    Renderer* renderer = services_.renderer();
+    if (renderer != nullptr && !pendingScene_)
+        renderer->render(DrawListBuilder::build(*this), services_.camera());
     if (afterRender) afterRender();
-    uploadOneDecoded();
-}
-
-void Engine::uploadWhenDecoded(const Sprite& picture) {
-    if (picture != nullptr && renderer_ != nullptr) uploads_.push_back(picture);
-}
-
-void Engine::uploadOneDecoded() {
-    std::erase_if(uploads_, [](const auto& p) { return p.expired(); });
-    if (renderer_ == nullptr || pendingScene_) return;
-    auto ready = std::find_if(uploads_.begin(), uploads_.end(),
-                              [](const auto& p) { return p.lock()->isDecoded(); });
-    if (ready == uploads_.end()) return;
-    Sprite picture = ready->lock();
-    uploads_.erase(ready);
-    renderer_->upload(*picture);
+    services_.uploadOneDecoded(pendingScene_.has_value());
 }
 
 void Engine::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    store_->commit();
-    audio_->setPaused(paused);
+    services_.store().commit();
+    services_.audio().setPaused(paused);
     std::vector<Controller*> ctrls;
     walk(
         [&](Object& o) {
@@ -144,7 +105,7 @@ void Engine::setPaused(bool paused) {
     }
     // What the controllers wrote as they paused is on disk too: a paused app may be killed
     // without another frame.
-    store_->commit();
+    services_.store().commit();
 }
 void Engine::runControllerSteps() {
     std::vector<Controller*> ctrls;
@@ -172,24 +133,4 @@ void Engine::runControllerSteps() {
         guardedStep(*c, "frame", [c] { c->frame(); });
     }
 }
-Object* Engine::currentSelected() const {
-    return ui_.currentSelected(*this);
-}
-
-void Engine::setCurrentSelected(Object* o) {
-    ui_.setCurrentSelected(o);
-}
-
-Button* Engine::buttonAt(Vec2 screen) const {
-    return ts::buttonAt(*this, screen);
-}
-
-Object* Engine::scrollViewAt(Vec2 screen) const {
-    return ScrollDrag::viewAt(*this, screen);
-}
-
-std::vector<DrawItem> Engine::buildDrawList() const {
-    return DrawListBuilder::build(*this);
-}
-
 }  // namespace ts

@@ -13,7 +13,7 @@ namespace ts {
 
 void Engine::advanceEffects() {
     float dt = deltaTime();
-    uint64_t rev = localization_.revision();
+    uint64_t rev = services_.localization().revision();
     std::vector<GridLayout*> grids;
     std::vector<ScrollView*> scrolls;
     walk(
@@ -30,7 +30,7 @@ void Engine::advanceEffects() {
                     if (p->enabled) p->advance(dt);
                 } else if (auto* l = componentAs<Label>(comp)) {
                     if (!l->term.empty() && l->termRevision != rev + 1) {
-                        l->text = localization_.translate(l->term);
+                        l->text = services_.localization().translate(l->term);
                         l->termRevision = rev + 1;
                     }
                 } else if (auto* s = componentAs<SoundChannel>(comp)) {

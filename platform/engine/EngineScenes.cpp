@@ -14,7 +14,7 @@
 namespace ts {
 
 Object* Engine::instantiate(std::string_view templatePath, Object* parent) {
-    auto file = resources_.templateFile(templatePath);
+    auto file = services_.resources().templateFile(templatePath);
     if (file == nullptr) return nullptr;
     std::vector<Object*> built = SceneLoader::build(*this, *file, parent);
     if (built.empty()) return nullptr;
@@ -24,17 +24,17 @@ Object* Engine::instantiate(std::string_view templatePath, Object* parent) {
 }
 
 void Engine::loadScene(int index) {
-    if (index < 0 || index >= sceneCount()) {
+    if (index < 0 || index >= static_cast<int>(services_.config().scenes.size())) {
         log::error("loadScene: no scene with index " + std::to_string(index));
         return;
     }
-    pendingScene_ = config_.scenes[static_cast<size_t>(index)];
+    pendingScene_ = services_.config().scenes[static_cast<size_t>(index)];
     pendingIndex_ = index;
     pendingAskedAt_ = std::chrono::steady_clock::now();
 }
 
 void Engine::reloadScene() {
-    if (sceneIndex_ >= 0) loadScene(sceneIndex_);
+    if (scene_.index >= 0) loadScene(scene_.index);
 }
 
 void Engine::loadSceneFile(std::string path) {
@@ -47,40 +47,41 @@ void Engine::performSceneLoad() {
     std::string path = *pendingScene_;
     int index = pendingIndex_;
     pendingScene_.reset();
-    loadedAskedAt_ = pendingAskedAt_;
-    ++scenesLoaded_;
+    scene_.lastAskedAt = pendingAskedAt_;
+    ++scene_.loaded;
 
     for (Object* r : sceneRoots_) markDestroyed(*r);
     removeDestroyed();
     timedDestroys_.clear();
     ui_.forgetPress();
 
-    sceneIndex_ = index;
-    sceneName_.clear();
-    sceneBack_.clear();
+    scene_.index = index;
+    scene_.name.clear();
+    scene_.back.clear();
     std::string error;
-    std::shared_ptr<const SceneFile> file = resources_.sceneFile(path, &error);
+    std::shared_ptr<const SceneFile> file = services_.resources().sceneFile(path, &error);
     if (file == nullptr) {
-        const bool fallback = config_.homeScene >= 0 && index != config_.homeScene &&
-                              anySceneLoaded_ && config_.homeScene < sceneCount();
+        const int home = services_.config().homeScene;
+        const bool fallback = home >= 0 && index != home && anySceneLoaded_ &&
+                              home < static_cast<int>(services_.config().scenes.size());
         if (fallback) {
             log::error("cannot load scene: " + error + "; back to the home screen");
-            loadScene(config_.homeScene);
+            loadScene(home);
         } else {
             log::error("cannot load scene: " + error);
             // Without a way back, the screen would stay empty for good.
-            if (config_.homeScene >= 0) fatalError_ = "cannot load scene: " + error;
+            if (home >= 0) scene_.fatalError = "cannot load scene: " + error;
         }
         return;
     }
     anySceneLoaded_ = true;
-    sceneName_ = file->name;
-    sceneBack_ = file->back;
+    scene_.name = file->name;
+    scene_.back = file->back;
     std::vector<Object*> built = SceneLoader::build(*this, *file, nullptr);
     for (Object* r : built) applyLayout(r);
     for (Object* r : built)
         if (!r->destroyed_) runLoadSteps(*r);
-    resources_.releaseUnusedSprites();
+    services_.resources().releaseUnusedSprites();
 }
 
 void Engine::runLoadSteps(Object& root) {
@@ -138,8 +139,8 @@ std::vector<ScrolledList> scrolledLists(const Engine& engine) {
 }  // namespace
 
 void Engine::followScreenShape() {
-    Orientation now = camera_.orientation();
-    Vec2 half = camera_.canvasHalfSize();
+    Orientation now = services_.camera().orientation();
+    Vec2 half = services_.camera().canvasHalfSize();
     if (now == laidOut_ && half == laidOutHalf_) return;
     bool flipped = now != laidOut_;
     laidOut_ = now;

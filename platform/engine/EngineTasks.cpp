@@ -157,10 +157,7 @@ void Engine::runInvokes() {
 
 Engine::Wake Engine::nextWake() const {
     Wake busy;
-    if (frameRequested_ || pendingScene_ || !uploads_.empty() || http_->activeCount() > 0 ||
-        input_.touchCount() > 0 || input_.pointerHeld() || input_.anyKeyHeld() ||
-        input_.eventsWaiting())
-        return busy;
+    if (frameRequested_ || pendingScene_ || services_.needsNextFrame()) return busy;
     Wake w{false, wakeAt_};
     for (const auto& t : tasks_) {
         if (t->cancelled || t->handle.done() || !isAlive(t->owner)) continue;

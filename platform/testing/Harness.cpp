@@ -22,8 +22,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     config.dataDir = options_.dataDir;
     config.scenes = options_.scenes;
     engine_ = std::make_unique<Engine>(std::move(config));
-    engine_->camera().setScreenSize(540, 960);
-    engine_->input().setSource(&input_);
+    engine_->services().camera().setScreenSize(540, 960);
+    engine_->services().input().setSource(&input_);
 }
 
 Harness::~Harness() {
@@ -64,7 +64,7 @@ void Harness::loadSceneFile(const std::string& path) {
 }
 
 Vec2 Harness::worldToScreen(Vec2 world) const {
-    return engine_->camera().worldToScreen({world.x, world.y, 0.0f});
+    return engine_->services().camera().worldToScreen({world.x, world.y, 0.0f});
 }
 
 Vec2 Harness::layoutToScreen(Vec2 layout) const {

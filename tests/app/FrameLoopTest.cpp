@@ -26,8 +26,8 @@ class FrameLoopTest : public SdlTest {
         h_ = std::make_unique<ts::Harness>(ts::HarnessOptions{
             std::filesystem::path(TS_FIXTURES_DIR) / "player", data_.path(), SceneTable::files()});
         ts::Engine& engine = h_->engine();
-        engine.input().setSource(&input_);
-        engine.setRenderer(renderer_.get());
+        engine.services().input().setSource(&input_);
+        engine.services().setRenderer(renderer_.get());
         session_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, engine);
         session_->updateSizes();
         lifecycle_ = std::make_unique<Lifecycle>(engine, *renderer_, *session_);

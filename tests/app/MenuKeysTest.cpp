@@ -31,7 +31,7 @@ class MenuKeysTest : public SdlTest {
         renderer_ = std::make_unique<ts::SdlRenderer>(window_->renderer(), fonts_);
         h_ = std::make_unique<ts::Harness>(
             ts::HarnessOptions{TS_CONTENT_DIR, data_.path(), SceneTable::files()});
-        h_->engine().input().setSource(&input_);
+        h_->engine().services().input().setSource(&input_);
         events_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, h_->engine());
         keys_ = std::make_unique<MenuKeys>(h_->engine());
         events_->setMenuKeys(keys_.get());
@@ -130,10 +130,10 @@ class MenuKeysTest : public SdlTest {
 // A notch over a button is no press: the screen stays, whatever button is under the pointer.
 TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
     const std::pair<int, const char*> cases[] = {
-        {1, "Canvas/PlayButton"},
-        {1, "Canvas/ExitButton"},
-        {2, "Canvas/LevelScroll/Content/Lvl0"},
-        {2, "Canvas/Header/BackButton"},
+        {SceneTable::kHome, "Canvas/PlayButton"},
+        {SceneTable::kHome, "Canvas/ExitButton"},
+        {SceneTable::kLevelSelection, "Canvas/LevelScroll/Content/Lvl0"},
+        {SceneTable::kLevelSelection, "Canvas/Header/BackButton"},
     };
     for (auto [scene, button] : cases) {
         SCOPED_TRACE(button);
@@ -142,7 +142,7 @@ TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
             wheel(layoutOf(button), notches);
             h().runFor(0.5);
         }
-        EXPECT_EQ(h().engine().sceneIndex(), scene);
+        EXPECT_EQ(h().engine().scene().index, scene);
         EXPECT_FALSE(shown("Canvas/ExitCan"));
         EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
     }
@@ -150,7 +150,7 @@ TEST_F(MenuKeysTest, TheWheelNeverPressesAButton) {
 
 // One notch is one row of cards, reached in a glide over a few frames, never past the ends.
 TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     float row = list->rowHeight();
     ASSERT_GT(list->maxOffset(), 2 * row);
@@ -181,14 +181,14 @@ TEST_F(MenuKeysTest, TheWheelScrollsTheLevelListByRows) {
     wheel(over, -1000);
     h().runFor(1.0);
     EXPECT_NEAR(list->offset(), list->maxOffset(), 0.01f);
-    EXPECT_EQ(h().engine().sceneIndex(), 2);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
 }
 
 // Page Down and Page Up glide a viewport less a row (one row stays in sight), Home and End to
 // the ends; the list fills in a second batch, and End finds the last row of all of it.
 TEST_F(MenuKeysTest, PageKeysHomeAndEndGlideThroughTheLevelList) {
     Glob::TotalLevel = 200;
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     const float page = list->object().size.y - list->rowHeight();
     ASSERT_GT(list->maxOffset(), 3 * page);
@@ -204,7 +204,7 @@ TEST_F(MenuKeysTest, PageKeysHomeAndEndGlideThroughTheLevelList) {
         h().runFor(0.6);
         EXPECT_NEAR(list->offset(), s.offset, 0.01f);
     }
-    EXPECT_EQ(h().engine().sceneIndex(), 2);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
 }
 
 // A quick drag lets the list glide on after the release, slowing down; one that stopped before
@@ -212,7 +212,7 @@ TEST_F(MenuKeysTest, PageKeysHomeAndEndGlideThroughTheLevelList) {
 // and a press on the bar presses no level under it.
 TEST_F(MenuKeysTest, AQuickDragFlingsTheListAndTheScrollbarDragsIt) {
     Glob::TotalLevel = 200;
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     ts::Vec2 from = layoutOf("Canvas/LevelScroll/Content/Lvl10");
     drag(from, from + ts::Vec2{0, 300}, 6, 0);
@@ -246,13 +246,13 @@ TEST_F(MenuKeysTest, AQuickDragFlingsTheListAndTheScrollbarDragsIt) {
     EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
     h().runFor(1.0);
     EXPECT_NEAR(list->offset(), list->maxOffset() * 0.5f, list->maxOffset() * 0.02f);
-    EXPECT_EQ(h().engine().sceneIndex(), 2);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kLevelSelection);
     EXPECT_EQ(LevelSelectionManager::lvlselect, 0);
 }
 
 // Over a picture in level play the wheel pinches about the pointer.
 TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
-    open(3);
+    open(SceneTable::kGamePlay);
     ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
     ts::Object& picture = *h().find("Canvas/Board/OriginalView/MainOriginalImg1");
     ts::Vec2 point{-440, 300};  // layout units from the picture's centre: near its top left
@@ -265,7 +265,7 @@ TEST_F(MenuKeysTest, TheWheelPinchesAPictureAboutThePointer) {
     ts::Vec2 now{c.x * 100 + point.x * k.x * 100, c.y * 100 + point.y * k.y * 100};
     EXPECT_NEAR(now.x, at.x, 0.02f * 1042);
     EXPECT_NEAR(now.y, at.y, 0.02f * 1042);
-    EXPECT_EQ(h().engine().sceneIndex(), 3);
+    EXPECT_EQ(h().engine().scene().index, SceneTable::kGamePlay);
 }
 
 struct BackCase {
@@ -279,27 +279,32 @@ struct BackCase {
 };
 
 const BackCase kBacks[] = {
-    {"Escape on home asks before leaving", 1, nullptr, SDLK_ESCAPE, 1, "Canvas/ExitCan", nullptr},
-    {"back again closes the question", 1, "Canvas/ExitCan", SDLK_AC_BACK, 1, nullptr,
-     "Canvas/ExitCan"},
-    {"an open panel closes first", 1, "Canvas/SettingCan", SDLK_BACKSPACE, 1, nullptr,
-     "Canvas/SettingCan"},
-    {"level selection goes home", 2, nullptr, SDLK_ESCAPE, 1, nullptr, nullptr},
-    {"a panel over level selection closes", 2, "Canvas/NotInternetCan", SDLK_AC_BACK, 2, nullptr,
-     "Canvas/NotInternetCan"},
-    {"level play pauses", 3, nullptr, SDLK_AC_BACK, 3, "Canvas/PauseCan", nullptr},
-    {"back again resumes", 3, "Canvas/PauseCan", SDLK_ESCAPE, 3, nullptr, "Canvas/PauseCan"},
-    {"the no-internet message in level play closes", 3, "Canvas/ShopNotInternet", SDLK_ESCAPE, 3,
-     nullptr, "Canvas/ShopNotInternet"},
-    {"the video offer in level play closes", 3, "Canvas/VideoHintCanForChina", SDLK_BACKSPACE, 3,
-     nullptr, "Canvas/VideoHintCanForChina"},
+    {"Escape on home asks before leaving", SceneTable::kHome, nullptr, SDLK_ESCAPE,
+     SceneTable::kHome, "Canvas/ExitCan", nullptr},
+    {"back again closes the question", SceneTable::kHome, "Canvas/ExitCan", SDLK_AC_BACK,
+     SceneTable::kHome, nullptr, "Canvas/ExitCan"},
+    {"an open panel closes first", SceneTable::kHome, "Canvas/SettingCan", SDLK_BACKSPACE,
+     SceneTable::kHome, nullptr, "Canvas/SettingCan"},
+    {"level selection goes home", SceneTable::kLevelSelection, nullptr, SDLK_ESCAPE,
+     SceneTable::kHome, nullptr, nullptr},
+    {"a panel over level selection closes", SceneTable::kLevelSelection, "Canvas/NotInternetCan",
+     SDLK_AC_BACK, SceneTable::kLevelSelection, nullptr, "Canvas/NotInternetCan"},
+    {"level play pauses", SceneTable::kGamePlay, nullptr, SDLK_AC_BACK, SceneTable::kGamePlay,
+     "Canvas/PauseCan", nullptr},
+    {"back again resumes", SceneTable::kGamePlay, "Canvas/PauseCan", SDLK_ESCAPE,
+     SceneTable::kGamePlay, nullptr, "Canvas/PauseCan"},
+    {"the no-internet message in level play closes", SceneTable::kGamePlay,
+     "Canvas/ShopNotInternet", SDLK_ESCAPE, SceneTable::kGamePlay, nullptr,
+     "Canvas/ShopNotInternet"},
+    {"the video offer in level play closes", SceneTable::kGamePlay, "Canvas/VideoHintCanForChina",
+     SDLK_BACKSPACE, SceneTable::kGamePlay, nullptr, "Canvas/VideoHintCanForChina"},
 };
 
 TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
     for (const BackCase& c : kBacks) {
         SCOPED_TRACE(c.what);
         open(c.scene);
-        if (c.scene == 3) {
+        if (c.scene == SceneTable::kGamePlay) {
             ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
         }
         if (c.openPanel != nullptr) {
@@ -308,7 +313,7 @@ TEST_F(MenuKeysTest, BackClosesTheTopPanelElseLeavesTheScreen) {
         }
         key(c.key);
         h().runFor(0.3);
-        EXPECT_EQ(h().engine().sceneIndex(), c.sceneAfter);
+        EXPECT_EQ(h().engine().scene().index, c.sceneAfter);
         if (c.shownAfter != nullptr) {
             EXPECT_TRUE(shown(c.shownAfter));
         }
@@ -340,7 +345,7 @@ TEST_F(MenuKeysTest, ThePhonesBackKeyGoesToTheSystemOnlyWhenNothingHereTakesIt) 
 // Tab and Shift+Tab go round the buttons in reading order, arrows go to the nearest one that
 // way, and Enter presses; buttons under an open panel are out of reach.
 TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
-    open(1);
+    open(SceneTable::kHome);
     EXPECT_EQ(keys_->focused(), nullptr);
     EXPECT_TRUE(keys_->ring().empty());
     std::vector<std::string> order;
@@ -408,7 +413,7 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
 // Arrow keys walk down the level list past its visible rows: at the edge the list scrolls a
 // row and the next key reaches the row it brought in.
 TEST_F(MenuKeysTest, ArrowsScrollTheLevelListAtItsEdge) {
-    open(2);
+    open(SceneTable::kLevelSelection);
     auto* list = h().find("Canvas/LevelScroll")->get<ts::ScrollView>();
     key(SDLK_TAB);   // the back button
     key(SDLK_DOWN);  // the first card

@@ -21,7 +21,7 @@ class ScriptRunnerTest : public ::testing::Test {
         registerGameControllers();
         h_ = std::make_unique<ts::Harness>(ts::HarnessOptions{fs::path(TS_FIXTURES_DIR) / "player",
                                                               data_.path(), SceneTable::files()});
-        h_->loadScene(1);
+        h_->loadScene(SceneTable::kHome);
     }
     ScriptRunner runner(const std::string& text) {
         auto parsed = script::parse(text);
@@ -109,9 +109,9 @@ TEST_F(ScriptRunnerTest, PinchSpreadsTwoFingersByTheFactor) {
 TEST_F(ScriptRunnerTest, KeyIsHeldForItsDuration) {
     auto r = runner("0 key Delete 0.2\n");
     run(r, 0.1);
-    EXPECT_TRUE(h_->engine().input().key(ts::Input::kDeleteKey));
+    EXPECT_TRUE(h_->engine().services().input().key(ts::Input::kDeleteKey));
     run(r, 0.2);
-    EXPECT_FALSE(h_->engine().input().key(ts::Input::kDeleteKey));
+    EXPECT_FALSE(h_->engine().services().input().key(ts::Input::kDeleteKey));
     EXPECT_EQ(keys_, (std::vector<std::pair<int, bool>>{{127, true}, {127, false}}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(ScriptRunnerTest, WhatCannotBeDoneIsLoggedAndCounted) {
 }
 
 TEST_F(ScriptRunnerTest, DumpHoldsExactlyTheAgreedMembers) {
-    h_->engine().store().setInt("TipsCount", 5);
+    h_->engine().services().store().setInt("TipsCount", 5);
     find("Canvas/Tinted")->setActive(false);
     auto d = dump::state(h_->engine());
     std::vector<std::string> keys;
@@ -145,7 +145,7 @@ TEST_F(ScriptRunnerTest, DumpHoldsExactlyTheAgreedMembers) {
     EXPECT_EQ(d["store"]["TipsCount"], 5);
 
     // Bindings name the object each field points at; the splash binds its sound channel.
-    h_->loadScene(0);
+    h_->loadScene(SceneTable::kSplash);
     auto s = dump::state(h_->engine());
     EXPECT_EQ(s["bindings"]["SplashScript.AS"], "Canvas/SplashManager/AS");
     ts::TempDir out;

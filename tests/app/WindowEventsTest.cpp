@@ -23,10 +23,10 @@ class WindowEventsTest : public SdlTest {
         renderer_ = std::make_unique<ts::SdlRenderer>(window_->renderer(), fonts_);
         h_ = std::make_unique<ts::Harness>(ts::HarnessOptions{
             std::filesystem::path(TS_FIXTURES_DIR) / "player", data_.path(), SceneTable::files()});
-        h_->engine().input().setSource(&input_);
+        h_->engine().services().input().setSource(&input_);
         events_ = std::make_unique<WindowEvents>(*window_, *renderer_, input_, h_->engine());
         events_->updateSizes();
-        h_->loadScene(1);
+        h_->loadScene(SceneTable::kHome);
     }
     void TearDown() override {
         events_.reset();
@@ -66,7 +66,7 @@ TEST_F(WindowEventsTest, AResizeSwitchesTheLayoutByTheWindowsShape) {
         SDL_SetWindowSize(window_->window(), w, hgt);
         for (SDL_Event e; SDL_PollEvent(&e);) events_->handle(e);
         h_->step();
-        EXPECT_EQ(h_->engine().camera().screenWidth(), w);
+        EXPECT_EQ(h_->engine().services().camera().screenWidth(), w);
         EXPECT_EQ(h_->engine().orientation(), layout) << w << "x" << hgt;
     }
 }
@@ -92,12 +92,13 @@ TEST(WindowOrientations, TabletsTurnAndPhonesStayUpright) {
 TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
     for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
                               std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
-        h_->engine().store().setInt("TipsCount", h_->engine().store().getInt("TipsCount") + 1);
-        ASSERT_TRUE(h_->engine().store().hasPendingWrites());
+        h_->engine().services().store().setInt(
+            "TipsCount", h_->engine().services().store().getInt("TipsCount") + 1);
+        ASSERT_TRUE(h_->engine().services().store().hasPendingWrites());
         send(away);
         EXPECT_TRUE(events_->paused());
         EXPECT_TRUE(h_->engine().paused());
-        EXPECT_FALSE(h_->engine().store().hasPendingWrites());
+        EXPECT_FALSE(h_->engine().services().store().hasPendingWrites());
         send(away);  // twice is once
         EXPECT_TRUE(events_->paused());
         send(back);
@@ -117,7 +118,7 @@ TEST_F(WindowEventsTest, AutomationKeepsRunningWithoutTheFocus) {
         EXPECT_FALSE(events_->paused());
         EXPECT_FALSE(h_->engine().paused());
         h_->step();
-        EXPECT_TRUE(h_->engine().input().pointerHeld());
+        EXPECT_TRUE(h_->engine().services().input().pointerHeld());
     }
 }
 
@@ -129,13 +130,13 @@ TEST_F(WindowEventsTest, AFingerHeldWhenFocusGoesIsLifted) {
     down.button.y = 100;
     events_->handle(down);
     h_->step();
-    ASSERT_TRUE(h_->engine().input().pointerHeld());
+    ASSERT_TRUE(h_->engine().services().input().pointerHeld());
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     h_->step();
-    EXPECT_TRUE(h_->engine().input().pointerUp());
+    EXPECT_TRUE(h_->engine().services().input().pointerUp());
     h_->step();
-    EXPECT_EQ(h_->engine().input().touchCount(), 0);
+    EXPECT_EQ(h_->engine().services().input().touchCount(), 0);
 }
 
 TEST_F(WindowEventsTest, TheWindowTakesTheGamesIcon) {
@@ -148,8 +149,8 @@ TEST_F(WindowEventsTest, TheWindowTakesTheGamesIcon) {
 TEST_F(WindowEventsTest, ResizingReachesTheCameraAndTheInputMapping) {
     SDL_SetWindowSize(window_->window(), 800, 600);
     send(SDL_WINDOWEVENT_SIZE_CHANGED);
-    EXPECT_EQ(h_->engine().camera().screenWidth(), window_->drawableSize().x);
-    EXPECT_EQ(h_->engine().camera().screenHeight(), window_->drawableSize().y);
+    EXPECT_EQ(h_->engine().services().camera().screenWidth(), window_->drawableSize().x);
+    EXPECT_EQ(h_->engine().services().camera().screenHeight(), window_->drawableSize().y);
     EXPECT_EQ(input_.toScreen(0, 0).y, static_cast<float>(window_->drawableSize().y));
 }
 

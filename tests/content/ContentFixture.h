@@ -17,14 +17,14 @@
 #include "platform/resources/Resources.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
+#include "state/SceneTable.h"
 
 namespace content_test {
 
 inline const std::filesystem::path kContent = TS_CONTENT_DIR;
 
-inline const std::vector<std::string> kScenes = {"scenes/0_splash.json", "scenes/1_home.json",
-                                                 "scenes/2_levels.json",
-                                                 "scenes/3_GamePlayScene.json"};
+// The game's scene files, by SceneTable index.
+inline const std::vector<std::string> kScenes = SceneTable::files();
 
 inline std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

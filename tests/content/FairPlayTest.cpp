@@ -4,6 +4,7 @@
 #include "level_play/GamePlayScript.h"
 #include "platform/scene/Button.h"
 #include "screens/LevelSelectionManager.h"
+#include "state/SceneTable.h"
 
 namespace content_test {
 namespace {
@@ -45,11 +46,12 @@ class FairPlayTest : public ContentTest {
         ContentTest::SetUp();
         h = std::make_unique<ts::Harness>(
             ts::HarnessOptions{kContent, data_.path(), kScenes, 1.0 / 30});
-        h->loadScene(1);  // the managers and the stored defaults, as the game gets there
+        h->loadScene(
+            SceneTable::kHome);  // the managers and the stored defaults, as the game gets there
     }
     bool play(int index) {
         LevelSelectionManager::lvlselect = index;
-        h->loadScene(3);
+        h->loadScene(SceneTable::kGamePlay);
         return h->runUntil([] { return !GamePlayScript::isStop; }, 8.0);
     }
     GamePlayScript& game() { return *h->find("Canvas/GameManager")->get<GamePlayScript>(); }
@@ -94,7 +96,7 @@ TEST_F(FairPlayTest, OnlyAWrongSpotOnAPictureCostsAHeart) {
         h->step();
         EXPECT_EQ(game().losecount, 3) << p.x << ", " << p.y;
         EXPECT_EQ(game().winCount, 0) << p.x << ", " << p.y;
-        EXPECT_TRUE(h->engine().sceneIndex() == 3);
+        EXPECT_TRUE(h->engine().scene().index == 3);
     }
     // A spot of each picture well away from every difference is a miss.
     auto level = levels()[0];

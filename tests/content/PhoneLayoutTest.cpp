@@ -11,6 +11,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
+#include "state/SceneTable.h"
 
 namespace content_test {
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PhoneLayoutTest, ::testing::ValuesIn(kSceneCase
 
 TEST_F(ContentTest, SettingsCardLeavesTheTitleArtClear) {
     auto h = makeHarness();
-    h->loadScene(1);
+    h->loadScene(SceneTable::kHome);
     h->step(3);
     std::vector<ts::Object*> card;
     h->engine().walk(
@@ -177,12 +178,12 @@ TEST_F(ContentTest, LevelHeaderReadsAsEachLanguageWritesIt) {
     for (const Case& c : {Case{"English", "Level : 1"}, Case{"Chinese (Simplified)", "第1关"}}) {
         SCOPED_TRACE(c.language);
         auto h = makeHarness();
-        h->loadScene(1);
+        h->loadScene(SceneTable::kHome);
         h->step(2);
         ASSERT_TRUE(ts::localization().setCurrentLanguage(c.language));
-        h->loadScene(2);
+        h->loadScene(SceneTable::kLevelSelection);
         h->step(2);
-        h->loadScene(3);
+        h->loadScene(SceneTable::kGamePlay);
         h->step(3);
         ts::Object* text = h->find("Canvas/Header/LevelText");
         ASSERT_NE(text, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Controller.h"
 #include "platform/scene/Button.h"
+#include "state/SceneTable.h"
 
 namespace content_test {
 namespace {
@@ -65,7 +66,7 @@ TEST_P(SceneLoadTest, LoadsCleanlyAndBindsEverythingItNames) {
     for (int i : sc.before) h->loadScene(i);
     h->loadScene(sc.index);
     h->step(3);
-    ASSERT_EQ(h->engine().sceneIndex(), sc.index) << ::testing::PrintToString(cap.lines());
+    ASSERT_EQ(h->engine().scene().index, sc.index) << ::testing::PrintToString(cap.lines());
     EXPECT_EQ(problemLines(cap), std::vector<std::string>{});
 
     Json doc = readJson(kContent / kScenes[size_t(sc.index)]);
@@ -86,9 +87,11 @@ TEST_P(SceneLoadTest, LoadsCleanlyAndBindsEverythingItNames) {
             ASSERT_NE(expected, nullptr);
             EXPECT_EQ(f->boundObject(*ctrl), expected);
         } else if (f->kind == ts::FieldKind::Sprite) {
-            EXPECT_NE(h->engine().resources().sprite(b.value.get<std::string>()), nullptr);
+            EXPECT_NE(h->engine().services().resources().sprite(b.value.get<std::string>()),
+                      nullptr);
         } else if (f->kind == ts::FieldKind::Clip) {
-            EXPECT_NE(h->engine().resources().audioClip(b.value.get<std::string>()), nullptr);
+            EXPECT_NE(h->engine().services().resources().audioClip(b.value.get<std::string>()),
+                      nullptr);
         }
     }
     // Every required reference of every controller in the file is bound.
@@ -163,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoadTest,
 
 TEST_F(ContentTest, ReturningHomeKeepsOneOfEachManager) {
     auto h = makeHarness();
-    h->loadScene(1);
-    h->loadScene(2);
-    h->loadScene(1);
+    h->loadScene(SceneTable::kHome);
+    h->loadScene(SceneTable::kLevelSelection);
+    h->loadScene(SceneTable::kHome);
     h->step(2);
     for (const char* name : {"SoundManager", "ADManager", "Halvorix"}) {
         int alive = 0;
@@ -185,11 +188,11 @@ namespace {
 // the first level does not decode it on the main thread.
 TEST_F(ContentTest, LevelSelectionDecodesTheLevelScreensArtAhead) {
     auto h = makeHarness();
-    h->loadScene(2);
+    h->loadScene(SceneTable::kLevelSelection);
     h->step(2);
     ts::BackgroundLoader::instance().drain();
     for (const char* art : {"ui/intro_card", "ui/panel_large", "ui/picture_frame"}) {
-        ts::Sprite picture = h->engine().resources().sprite(art);
+        ts::Sprite picture = h->engine().services().resources().sprite(art);
         ASSERT_NE(picture, nullptr) << art;
         EXPECT_TRUE(picture->isDecoded()) << art;
     }

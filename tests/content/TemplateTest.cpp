@@ -109,7 +109,7 @@ TEST_F(TemplateTest, EveryLevelHasBothPicturesAtBoardSize) {
     for (int n = 1; n <= levels; ++n) {
         for (std::string path : {"OriginalImg/img_original_", "DiffrentImg/img_different_"}) {
             path += std::to_string(n);
-            ts::Sprite s = h->engine().resources().sprite(path);
+            ts::Sprite s = h->engine().services().resources().sprite(path);
             ASSERT_NE(s, nullptr) << path;
             EXPECT_EQ(s->width(), 1042) << path;
             EXPECT_EQ(s->height(), 763) << path;

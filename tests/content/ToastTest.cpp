@@ -18,7 +18,7 @@ class ToastTest : public ContentTest {
     void SetUp() override {
         ContentTest::SetUp();
         h = makeHarness();
-        h->loadScene(1);
+        h->loadScene(SceneTable::kHome);
         h->step(3);
     }
     bool shown() const {
@@ -35,7 +35,7 @@ class ToastTest : public ContentTest {
 };
 
 TEST_F(ToastTest, EachFailureOrQuietSuccessSaysWhatHappenedForTwoSeconds) {
-    ts::DeviceServices& device = h->engine().device();
+    ts::DeviceServices& device = h->engine().services().device();
     device.opensLinks = false;
     device.shares = ts::Shared::Clipboard;
     EXPECT_FALSE(shown());
@@ -82,13 +82,13 @@ TEST_F(ToastTest, EachFailureOrQuietSuccessSaysWhatHappenedForTwoSeconds) {
 TEST_F(ToastTest, AMessageOutlivesTheSceneItWasShownIn) {
     ToastScript::show("LinkCopied");
     h->runFor(0.5);
-    h->loadScene(2);
+    h->loadScene(SceneTable::kLevelSelection);
     h->step(2);
     EXPECT_TRUE(shown());
     EXPECT_EQ(line(1), "Link copied");
     h->runFor(1.6);
     EXPECT_FALSE(shown());
-    h->loadScene(1);
+    h->loadScene(SceneTable::kHome);
     h->step(2);
     EXPECT_FALSE(shown());
 }

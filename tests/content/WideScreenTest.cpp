@@ -36,7 +36,7 @@ class WideScreenTest : public ContentTest {
     // Level 1, played from the start, on a window of this size.
     std::unique_ptr<ts::Harness> playLevelOne(int w, int hgt) {
         auto h = makeHarness();
-        h->engine().camera().setScreenSize(w, hgt);
+        h->engine().services().camera().setScreenSize(w, hgt);
         for (int i : {1, 2, 3}) {
             h->loadScene(i);
             h->step(3);
@@ -117,7 +117,7 @@ TEST_F(WideScreenTest, TapsOnTheRightHandPictureWinTheLevelAndThePanelSurvivesAR
     ASSERT_TRUE(h->runUntil([&] { return h->find("Canvas/WinCan")->activeInHierarchy(); }, 4.0));
     // The panel stays open through a turn to portrait and back, centred, its dimmer over all.
     for (auto [w, hgt] : {std::pair{800, 1280}, std::pair{1280, 800}}) {
-        h->engine().camera().setScreenSize(w, hgt);
+        h->engine().services().camera().setScreenSize(w, hgt);
         h->step();
         EXPECT_TRUE(h->find("Canvas/WinCan")->activeInHierarchy());
         ScreenRect card = onScreen(*h, *h->find("Canvas/WinCan/Card"));
@@ -139,7 +139,7 @@ TEST_F(WideScreenTest, APinchAboutAPointOfTheLeftPictureKeepsThatPointUnderTheFi
     // A point a third of the way in from the picture's top-left corner.
     ts::Vec2 at{view.min.x + view.width() / 3, view.max.y - view.height() / 3};
     auto pictureLocal = [&](ts::Vec2 screen) {
-        ts::Vec3 world = h->engine().camera().screenToWorld(screen);
+        ts::Vec3 world = h->engine().services().camera().screenToWorld(screen);
         ts::Vec3 c = picture.worldPosition();
         ts::Vec3 s = picture.worldScale();
         return ts::Vec2{(world.x - c.x) / s.x, (world.y - c.y) / s.y};
@@ -160,7 +160,8 @@ TEST_F(WideScreenTest, TheLayoutSwitchesMidLevelKeepingFindsHeartsZoomAndPicture
     for (int k = 0; k < 2; ++k) h->tapWorld(marker(*h, kRightPicture, k).worldPosition().xy());
     // A corner of the left picture holds no difference of level 1.
     ScreenRect view = onScreen(*h, *h->find(kLeftView));
-    h->tapWorld(h->engine().camera().screenToWorld({view.min.x + 4, view.min.y + 4}).xy());
+    h->tapWorld(
+        h->engine().services().camera().screenToWorld({view.min.x + 4, view.min.y + 4}).xy());
     pinch(*h, {(view.min.x + view.max.x) / 2, (view.min.y + view.max.y) / 2}, 200.0f, 1.6f, 8);
     ASSERT_EQ(game(*h).winCount, 2);
     ASSERT_EQ(game(*h).losecount, 2);
@@ -174,7 +175,7 @@ TEST_F(WideScreenTest, TheLayoutSwitchesMidLevelKeepingFindsHeartsZoomAndPicture
     h->engine().walk([&](ts::Object&) { ++objects; }, false);
 
     for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
-        h->engine().camera().setScreenSize(w, hgt);
+        h->engine().services().camera().setScreenSize(w, hgt);
         h->step(3);
         EXPECT_EQ(game(*h).winCount, 2);
         EXPECT_EQ(game(*h).losecount, 2);
@@ -190,10 +191,10 @@ TEST_F(WideScreenTest, TheLayoutSwitchesMidLevelKeepingFindsHeartsZoomAndPicture
         size_t now = 0;
         h->engine().walk([&](ts::Object&) { ++now; }, false);
         EXPECT_EQ(now, objects) << "nothing is built again";
-        EXPECT_EQ(h->engine().sceneIndex(), 3);
+        EXPECT_EQ(h->engine().scene().index, SceneTable::kGamePlay);
     }
     // Portrait is the phone's layout: the original above the changed copy.
-    h->engine().camera().setScreenSize(540, 960);
+    h->engine().services().camera().setScreenSize(540, 960);
     h->step();
     EXPECT_GT(onScreen(*h, *h->find(kLeftView)).min.y, onScreen(*h, *h->find(kRightView)).max.y);
 }
@@ -201,9 +202,9 @@ TEST_F(WideScreenTest, TheLayoutSwitchesMidLevelKeepingFindsHeartsZoomAndPicture
 TEST_F(WideScreenTest, LevelSelectionShowsAtLeastTwiceTheCardsOnAFullHdScreen) {
     auto cardsShown = [&](int w, int hgt) {
         auto h = makeHarness();
-        h->engine().camera().setScreenSize(w, hgt);
-        h->loadScene(1);
-        h->loadScene(2);
+        h->engine().services().camera().setScreenSize(w, hgt);
+        h->loadScene(SceneTable::kHome);
+        h->loadScene(SceneTable::kLevelSelection);
         h->step(3);
         ts::Object& scroll = *h->find("Canvas/LevelScroll");
         ScreenRect shown = onScreen(*h, scroll);
@@ -227,7 +228,7 @@ TEST_F(WideScreenTest, LevelSelectionShowsAtLeastTwiceTheCardsOnAFullHdScreen) {
 // window, or the screen behind shows undimmed at both sides.
 TEST_F(WideScreenTest, EveryFullScreenImageCoversTheWholeWideWindow) {
     auto h = makeHarness();
-    h->engine().camera().setScreenSize(1920, 1080);
+    h->engine().services().camera().setScreenSize(1920, 1080);
     for (int scene : {1, 2, 3}) {
         h->loadScene(scene);
         h->step(2);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/base/StaticReset.h"
+#include "platform/engine/DrawListBuilder.h"
 #include "platform/fx/Animator.h"
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
@@ -241,6 +242,7 @@ TEST_F(EngineTest, AStillSceneNeedsItsNextFrameOnlyAtItsFirstTimedThing) {
     h->loadScene(0);
     h->step();
     Engine& e = h->engine();
+    World& world = e;  // game code asks for frames through the world
     auto* r = h->find("P")->get<Recorder>();
     auto still = [&] { return !e.nextWake().now; };
     EXPECT_TRUE(still());
@@ -253,7 +255,7 @@ TEST_F(EngineTest, AStillSceneNeedsItsNextFrameOnlyAtItsFirstTimedThing) {
     double t = e.time();
     EXPECT_TRUE(still());
     EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
-    e.wakeAt(t + 1.0);
+    world.wakeAt(t + 1.0);
     EXPECT_NEAR(e.nextWake().at, t + 1.0, 1e-9);
     h->step();  // an asked-for wake holds for one frame only
     EXPECT_NEAR(e.nextWake().at, t + 2.0, 1e-9);
@@ -263,7 +265,7 @@ TEST_F(EngineTest, AStillSceneNeedsItsNextFrameOnlyAtItsFirstTimedThing) {
     EXPECT_NEAR(e.nextWake().at, t + 3.0, 1e-9);
 
     // What polls or moves needs every frame.
-    e.requestFrame();
+    world.requestFrame();
     EXPECT_FALSE(still());
     h->step();
     EXPECT_TRUE(still());
@@ -348,7 +350,7 @@ TEST_F(EngineTest, TasksAndDelayedCallsDieWithTheirSceneWhileSurvivorsKeepTheirS
     doomed->startTask(doomed->waitSeconds(0.5));
     survivor->invoke("Hit", 0.5);
     h->loadScene(1);
-    EXPECT_EQ(h->engine().sceneName(), "B");
+    EXPECT_EQ(h->engine().scene().name, "B");
     EXPECT_FALSE(doomedRef);
     EXPECT_EQ(h->find("Two"), nullptr);
     events().clear();
@@ -460,10 +462,9 @@ TEST_F(EngineTest, TheSceneNamesItsBackButtons) {
     write("scenes/b.json", R"({"format":1,"objects":[{"name":"Other"}]})");
     auto h = harness();
     h->loadScene(0);
-    EXPECT_EQ(h->engine().sceneBackButtons(),
-              (std::vector<std::string>{"Canvas/Btn", "Canvas/Panel"}));
+    EXPECT_EQ(h->engine().scene().back, (std::vector<std::string>{"Canvas/Btn", "Canvas/Panel"}));
     h->loadScene(1);
-    EXPECT_TRUE(h->engine().sceneBackButtons().empty());
+    EXPECT_TRUE(h->engine().scene().back.empty());
 }
 
 TEST_F(EngineTest, FieldsAndListenersAreBoundByNameAndButtonsClickOnPressAndRelease) {
@@ -480,7 +481,7 @@ TEST_F(EngineTest, FieldsAndListenersAreBoundByNameAndButtonsClickOnPressAndRele
     EXPECT_EQ(ctl->other.get(), h->find("Canvas/Btn"));
     h->tap({0, -300});
     EXPECT_EQ(ctl->hits, 1);
-    EXPECT_EQ(h->engine().currentSelected(), h->find("Canvas/Btn"));
+    EXPECT_EQ(h->engine().ui().currentSelected(h->engine()), h->find("Canvas/Btn"));
     h->tap({0, 300});  // beside the button
     EXPECT_EQ(ctl->hits, 1);
     h->find("Canvas/Btn")->get<Button>()->interactable = false;
@@ -529,7 +530,7 @@ TEST_F(EngineTest, HitTestFindsCirclesAndBoxesThroughScaledParentsTopmostFirst) 
     EXPECT_EQ(Physics2D::overlapPoint(e, {2.0f, 0.5f}), nullptr);
     // The camera maps a screen point to the same world point the hit test uses.
     Vec2 s = h->worldToScreen({2.0f, 0.5f});
-    Vec3 w = e.camera().screenToWorld(s);
+    Vec3 w = e.services().camera().screenToWorld(s);
     EXPECT_NEAR(w.x, 2.0f, 1e-4);
     EXPECT_NEAR(w.y, 0.5f, 1e-4);
 }
@@ -589,7 +590,7 @@ TEST_F(EngineTest, AScrollingGridClipsItsButtonsAndADragScrollsInsteadOfClicking
     EXPECT_EQ(ctl->hits, 1);
     auto drawn = [&] {
         int n = 0;
-        for (const DrawItem& d : h->engine().buildDrawList()) n += d.clipped ? 1 : 0;
+        for (const DrawItem& d : ts::DrawListBuilder::build(h->engine())) n += d.clipped ? 1 : 0;
         return n;
     };
     EXPECT_EQ(drawn(), 6) << "only the first two rows are in view";
@@ -660,7 +661,7 @@ class SavesOnPause : public Controller {
   public:
     static void describe(Describe<SavesOnPause>&) {}
     void onApplicationPause(bool paused) override {
-        if (paused) Engine::current().store().setInt("Paused", 7);
+        if (paused) Engine::current().services().store().setInt("Paused", 7);
     }
 };
 

@@ -70,7 +70,7 @@ TEST_F(LayoutTest, AWideScreenPlacesObjectsByTheirRulesAndPortraitGetsBackEveryV
     auto h = load(kScene);
     Engine& e = h->engine();
     auto portrait = placements(e);
-    e.camera().setScreenSize(1920, 1080);
+    e.services().camera().setScreenSize(1920, 1080);
     h->step();
     ASSERT_EQ(e.orientation(), Orientation::Landscape);
 
@@ -104,7 +104,7 @@ TEST_F(LayoutTest, AWideScreenPlacesObjectsByTheirRulesAndPortraitGetsBackEveryV
     // As many columns as fit the width at the cell size: (3413 - 30) / 330.
     EXPECT_EQ(h->find("Canvas/Grid")->get<GridLayout>()->columns, 10);
 
-    e.camera().setScreenSize(540, 960);
+    e.services().camera().setScreenSize(540, 960);
     h->step();
     EXPECT_EQ(e.orientation(), Orientation::Portrait);
     EXPECT_EQ(placements(e), portrait);
@@ -125,14 +125,14 @@ TEST_F(LayoutTest, TheLayoutFollowsTheWindowsShapeWithAMarginBetweenTheTwo) {
         {1000, 1001, Orientation::Portrait},   // taller than wide: portrait
     };
     for (const Step& s : steps) {
-        e.camera().setScreenSize(s.w, s.h);
+        e.services().camera().setScreenSize(s.w, s.h);
         h->step();
         EXPECT_EQ(e.orientation(), s.expected) << s.w << "x" << s.h;
     }
     // A wider landscape window widens the canvas again, without a flip.
-    e.camera().setScreenSize(2000, 1000);
+    e.services().camera().setScreenSize(2000, 1000);
     h->step();
-    e.camera().setScreenSize(3000, 1000);
+    e.services().camera().setScreenSize(3000, 1000);
     h->step();
     EXPECT_NEAR(h->find("Canvas")->size.x, 1920.0f * 3.0f, 0.1f);
 }
@@ -141,7 +141,7 @@ TEST_F(LayoutTest, ObjectsBuiltWhileWideArePlacedAtOnce) {
     write("resources/Thing.json", R"({"format":1,"objects":[{"name":"Thing","size":[10,10],
         "landscape":{"anchorMin":[1,0.5],"pos":[-5,0]}}]})");
     auto h = load(kScene);
-    h->engine().camera().setScreenSize(1920, 1080);
+    h->engine().services().camera().setScreenSize(1920, 1080);
     h->step();
     Object* thing = h->engine().instantiate("Thing", h->find("Canvas/Bar"));
     ASSERT_NE(thing, nullptr);
@@ -165,11 +165,11 @@ TEST_F(LayoutTest, AScrolledListKeepsItsTopItemInViewAsItsColumnsChange) {
     h->step();
     auto& list = *h->find("Canvas/List")->get<ScrollView>();
     list.setOffset(5 * list.rowHeight());  // items 15 to 17 in the top row
-    h->engine().camera().setScreenSize(1920, 1080);
+    h->engine().services().camera().setScreenSize(1920, 1080);
     h->step();
     EXPECT_EQ(content.get<GridLayout>()->columns, 10);
     EXPECT_FLOAT_EQ(list.offset(), 1 * list.rowHeight()) << "items 10 to 19 in the top row";
-    h->engine().camera().setScreenSize(540, 960);
+    h->engine().services().camera().setScreenSize(540, 960);
     h->step();
     EXPECT_FLOAT_EQ(list.offset(), 3 * list.rowHeight()) << "items 9 to 11: item 10 still on top";
 }

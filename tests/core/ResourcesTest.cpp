@@ -297,7 +297,8 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
     SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_RGB888);  // the window, opened after
     {
         Engine engine(EngineConfig{dir.path(), {}, {"scenes/first.json"}}, std::move(early));
-        EXPECT_EQ(engine.resources().sprite("splash"), art) << "taken over, not decoded again";
+        EXPECT_EQ(engine.services().resources().sprite("splash"), art)
+            << "taken over, not decoded again";
         SDL_Surface* s = art->surface();
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(art->opaque());
@@ -325,19 +326,19 @@ TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     for (const char* name : {"P1", "P2", "P3"})
         writeTwoColourPng(dir.path() / "resources" / (std::string(name) + ".png"), 64, 64);
     Engine engine(EngineConfig{dir.path(), {}, {}});
-    engine.setRenderer(&recorder);
-    Sprite first = engine.resources().sprite("P1");
-    Sprite second = engine.resources().sprite("P2");
-    Sprite gone = engine.resources().sprite("P3");
-    engine.uploadWhenDecoded(first);
-    engine.uploadWhenDecoded(second);
-    engine.uploadWhenDecoded(gone);
+    engine.services().setRenderer(&recorder);
+    Sprite first = engine.services().resources().sprite("P1");
+    Sprite second = engine.services().resources().sprite("P2");
+    Sprite gone = engine.services().resources().sprite("P3");
+    engine.services().uploadWhenDecoded(first);
+    engine.services().uploadWhenDecoded(second);
+    engine.services().uploadWhenDecoded(gone);
     engine.step(0.016);
     EXPECT_TRUE(recorder.uploads.empty()) << "nothing is decoded yet";
     second->prefetch();
     first->prefetch();
     gone.reset();
-    engine.resources().releaseUnusedSprites();
+    engine.services().resources().releaseUnusedSprites();
     BackgroundLoader::instance().drain();
     for (int i = 0; i < 4; ++i) engine.step(0.016);
     EXPECT_EQ(recorder.uploads, (std::vector<std::string>{"P1@2", "P2@3"}));

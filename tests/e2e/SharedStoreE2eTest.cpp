@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -97,6 +99,15 @@ class SharedStoreE2e : public ::testing::Test {
         for (int i = 0; i < 3000; ++i) {
             auto values = readStore(store());
             if (values.count("StatWins") && values["StatWins"] >= wins) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Waits (bounded, a minute) until `done` holds.
+    template <typename Done>
+    static bool waitFor(Done done) {
+        for (int i = 0; i < 6000; ++i) {
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -195,7 +206,15 @@ TEST_F(SharedStoreE2e, AStoreLockedByAnotherProgramIsWaitedForAndNothingIsLost) 
                            "--screenshot", "2:" + file("busy.png").string()},
                           "busy.txt");
         if (released) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // Let go only once the game has met the lock and drawn its busy frame: a fixed
+            // wait can end before a slow machine's game has even opened the store.
+            ASSERT_TRUE(waitFor([&] {
+                std::ifstream in(file("busy.txt"));
+                const std::string out((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+                return out.find("is in use by another program") != std::string::npos &&
+                       fs::exists(file("busy.png"));
+            }));
             other.release();
         }
         Outcome busy = finishPlayer(pid, file("busy.txt"));

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(dir / "LevelInfo", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
     }
-    engine->resources().clear();
+    engine->services().resources().clear();
     LevelSelectionManager::lvlselect = data[0] % 8;
     GameData& game = GameData::getInstance();
     if (game.init()) {

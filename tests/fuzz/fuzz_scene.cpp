@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool isTemplate = (data[0] & 1) != 0;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string error;
-    auto file = ts::SceneLoader::parse(engine->resources(), text, "fuzz.json", isTemplate, &error);
+    auto file = ts::SceneLoader::parse(engine->services().resources(), text, "fuzz.json",
+                                       isTemplate, &error);
     if (file == nullptr) return 0;
     for (ts::Object* root : ts::SceneLoader::build(*engine, *file, nullptr)) engine->destroy(*root);
     engine->step(0.0);

@@ -298,7 +298,7 @@ TEST_F(BoardTest, AdvertCountdownIsDrawnOnceARun) {
     // Both values come up.
     std::set<int32_t> seen;
     for (uint64_t seed = 1; seed <= 40 && seen.size() < 2; ++seed) {
-        h.engine().random().seed(seed);
+        h.engine().services().random().seed(seed);
         GamePlayScript::ischeckshowad = true;
         startLevel(0);
         seen.insert(GamePlayScript::showAdCount);

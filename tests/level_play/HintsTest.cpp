@@ -12,6 +12,7 @@
 #include "platform/scene/Button.h"
 #include "services/ADManager.h"
 #include "state/GameSettings.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 #include "tests/screens/AnsweringServer.h"
@@ -29,7 +30,8 @@ class HintsTest : public PlayTest {
   protected:
     HintsTest() : PlayTest(withAdverts()) {}
     void SetUp() override {
-        h.loadScene(0);  // the advert manager, which then survives into level play
+        h.loadScene(
+            SceneTable::kSplash);  // the advert manager, which then survives into level play
         ts::Prefs::setInt("Selectlang", 0);
     }
     void TearDown() override {
@@ -207,7 +209,7 @@ TEST_F(HintsTest, HintDuringTheLevelEndWaitOnlyClicks) {
         EXPECT_EQ(game().winCount, c.lose ? 4 : 5);
         EXPECT_FALSE(GamePlayScript::isnotanyclick);
         EXPECT_FALSE(shown("Canvas/ShopNotInternet"));
-        EXPECT_EQ(h.engine().http().activeCount(), 0u);
+        EXPECT_EQ(h.engine().services().http().activeCount(), 0u);
         h.runFor(2.0);
         EXPECT_EQ(shown("Canvas/LoseCan"), c.lose);
         EXPECT_EQ(shown("Canvas/WinCan"), !c.lose);
@@ -256,7 +258,7 @@ TEST_F(HintsTest, NoInternetPanelBlocksTapsUntilNotInternetsOk) {
         EXPECT_TRUE(shown("Canvas/ShopNotInternet"));
         EXPECT_TRUE(hintButton().interactable);
         EXPECT_TRUE(GamePlayScript::isnotanyclick);
-        EXPECT_EQ(h.engine().http().activeCount(), 0u);
+        EXPECT_EQ(h.engine().services().http().activeCount(), 0u);
 
         if (std::string(c.closer) == "NotInternet")
             ASSERT_TRUE(h.clickPath("Canvas/ShopNotInternet/OkBtn"));
@@ -279,7 +281,7 @@ TEST_F(HintsTest, WithVideoOffersOffANoHintPressOnlyClicks) {
     EXPECT_EQ(as1().playCount(), clicks + 1);
     EXPECT_TRUE(hintButton().interactable);
     EXPECT_FALSE(GamePlayScript::isnotanyclick);
-    EXPECT_EQ(h.engine().http().activeCount(), 0u);
+    EXPECT_EQ(h.engine().services().http().activeCount(), 0u);
     tapMarker(original(), 0);
     EXPECT_EQ(game().winCount, 1);
 }

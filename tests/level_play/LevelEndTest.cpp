@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 
@@ -145,7 +146,7 @@ TEST_F(LevelEndTest, EachWinTakesOneOffTheAdvertCountdown) {
 
 TEST_F(LevelEndTest, LeavingDuringTheWaitDropsTheEnd) {
     win();
-    ts::Scenes::load(2);
+    ts::Scenes::load(SceneTable::kLevelSelection);
     h.runFor(3.0);
     EXPECT_FALSE(ts::Prefs::hasKey("LCoin0"));
     EXPECT_FALSE(ts::Prefs::hasKey("LvlCount"));

@@ -14,6 +14,7 @@
 #include "services/ADManager.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 #include "tests/screens/AnsweringServer.h"
@@ -35,7 +36,7 @@ enum class End { Win, Lose };
 class NavigationTest : public PlayTest {
   protected:
     NavigationTest() : PlayTest(withAdverts()) {}
-    void SetUp() override { h.loadScene(0); }
+    void SetUp() override { h.loadScene(SceneTable::kSplash); }
     void TearDown() override {
         ts::java::setPlatformIsAndroid(false);
         ts::Reachability::setForceUnreachable(false);
@@ -197,7 +198,7 @@ TEST_F(NavigationTest, PromptAnswersResumeTheInterruptedExit) {
         ASSERT_TRUE(h.clickPath(panel + std::string(c.exit)));
         h.step(2);
         ASSERT_TRUE(shown("Canvas/RateUsCan"));
-        h.engine().device().calls.clear();
+        h.engine().services().device().calls.clear();
         ts::Ref<ts::Object> before(h.find("Canvas/Manager"));
         countAdverts();
 
@@ -217,7 +218,7 @@ TEST_F(NavigationTest, PromptAnswersResumeTheInterruptedExit) {
         else
             EXPECT_EQ(GamePlayScript::showAdCount, c.counterAfter);
         EXPECT_EQ(ts::Prefs::getInt("RateUs"), c.rateUsAfter);
-        const auto& calls = h.engine().device().calls;
+        const auto& calls = h.engine().services().device().calls;
         const std::string open = "openUrl " + HomeManagerScript::GameUrl;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), open), c.opensPage ? 1 : 0);
     }

@@ -14,13 +14,13 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 
 namespace play {
 
-inline const std::vector<std::string> kScenes = {"scenes/0_splash.json", "scenes/1_home.json",
-                                                 "scenes/2_levels.json",
-                                                 "scenes/3_GamePlayScene.json"};
+// The game's scene files, by SceneTable index.
+inline const std::vector<std::string> kScenes = SceneTable::files();
 
 inline constexpr const char* kOriginal =
     "Canvas/Board/OriginalHolder/MainOriginalImg1/MainOriginalImg";
@@ -56,7 +56,7 @@ class PlayTest : public ::testing::Test {
     // Loads the level play scene for a 0-based level index.
     void startLevel(int index) {
         LevelSelectionManager::lvlselect = index;
-        h.loadScene(3);
+        h.loadScene(SceneTable::kGamePlay);
     }
     void finishIntro() {
         ASSERT_TRUE(h.runUntil([] { return !GamePlayScript::isStop; }, 6.0));

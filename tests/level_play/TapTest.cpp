@@ -105,7 +105,7 @@ TEST_F(TapTest, TapOnAnotherColliderChangesNothing) {
         EXPECT_FALSE(GamePlayScript::ishitsingle);
     }
     EXPECT_EQ(as1().playCount(), 0);
-    EXPECT_TRUE(h.engine().device().calls.empty());
+    EXPECT_TRUE(h.engine().services().device().calls.empty());
 }
 
 TEST_F(TapTest, MissCostsTheLastRedHeart) {
@@ -115,7 +115,7 @@ TEST_F(TapTest, MissCostsTheLastRedHeart) {
     EXPECT_EQ(spritePath(heart(2)), "ui/heart_white");
     EXPECT_EQ(spritePath(heart(1)), "ui/heart_red");
     EXPECT_EQ(as1().lastPlayed(), "sounds/wrong");
-    EXPECT_EQ(h.engine().device().calls, (std::vector<std::string>{"vibrate"}));
+    EXPECT_EQ(h.engine().services().device().calls, (std::vector<std::string>{"vibrate"}));
     EXPECT_FALSE(GamePlayScript::ishitsingle);
     // Under the third ancestor of the original picture, at the tapped point.
     auto wrong = effectsUnder(*h.find("Canvas/Board"), "WrongImg");
@@ -128,7 +128,7 @@ TEST_F(TapTest, MissCostsTheLastRedHeart) {
     Glob::isVibrate = false;
     missOnce();
     EXPECT_EQ(spritePath(heart(1)), "ui/heart_white");
-    EXPECT_EQ(h.engine().device().calls.size(), 1u);
+    EXPECT_EQ(h.engine().services().device().calls.size(), 1u);
 }
 
 TEST_F(TapTest, ThirdMissStartsTheLoseSequenceInTheSameFrame) {
@@ -140,7 +140,7 @@ TEST_F(TapTest, ThirdMissStartsTheLoseSequenceInTheSameFrame) {
     EXPECT_EQ(spritePath(heart(0)), "ui/heart_white");
     EXPECT_EQ(as1().lastPlayed(), "sounds/wrong");
     EXPECT_TRUE(GamePlayScript::isStop);
-    EXPECT_EQ(h.engine().device().calls.size(), 3u);
+    EXPECT_EQ(h.engine().services().device().calls.size(), 3u);
     // Play is stopped: a fourth tap is not judged.
     missOnce();
     EXPECT_EQ(game().losecount, 0);

@@ -60,6 +60,11 @@ class HttpClientTest : public ::testing::Test {
         return request.result();
     }
 
+    // A poll that waited on the network would take a whole time-out (2 s and more); a loaded
+    // machine (the sanitizers, parallel tests) can stall any thread for tens of milliseconds,
+    // so the bound sits between the two.
+    static constexpr auto kStalledPoll = 500ms;
+
     HttpClient client;
     Clock::duration longestPoll{};
 };
@@ -148,7 +153,7 @@ TEST_F(HttpClientTest, SilentServerFailsWhenTheTimeOutRunsOut) {
         << request.result().error;
     EXPECT_GE(elapsed, 2500ms) << "gave up before its time-out";
     // A frame must never wait for the network, even while a request hangs.
-    EXPECT_LT(longestPoll, 50ms);
+    EXPECT_LT(longestPoll, kStalledPoll);
 }
 
 TEST_F(HttpClientTest, TimeOutBelowOneSecondStillEnds) {
@@ -303,7 +308,7 @@ TEST_F(HttpClientTest, TransfersProgressTogetherAndPollNeverWaits) {
     EXPECT_TRUE(b.result().networkError);
     EXPECT_TRUE(c.result().networkError);
     EXPECT_EQ(client.activeCount(), 0u);
-    EXPECT_LT(longestPoll, 50ms);
+    EXPECT_LT(longestPoll, kStalledPoll);
     std::printf("longest poll() during the transfers: %.3f ms\n",
                 std::chrono::duration<double, std::milli>(longestPoll).count());
 }

@@ -24,7 +24,7 @@ TEST(SoakTest, AutoplayWinsLevelsOnTheRealContent) {
         else
             h.input().up(e.finger, e.position);
     });
-    h.loadScene(0);
+    h.loadScene(SceneTable::kSplash);
     ASSERT_TRUE(h.runUntil(
         [&] {
             play.beforeFrame(h.engine());

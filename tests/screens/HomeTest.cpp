@@ -17,6 +17,7 @@
 #include "screens/HomeManagerScript.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "tests/screens/AnsweringServer.h"
 
@@ -88,7 +89,7 @@ TEST_F(HomeTest, LoadLaysOutTheStoredLanguage) {
         // Out of line with every key, so the test sees whether the load synchronised them.
         Glob::isSound = Glob::isMusic = Glob::isVibrate = false;
         Glob::TotalLevel = 0;
-        h.loadScene(1);
+        h.loadScene(SceneTable::kHome);
 
         EXPECT_EQ(Glob::TotalLevel, 3);
         EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 5);
@@ -119,7 +120,7 @@ struct ToggleCase {
 };
 
 TEST_F(HomeTest, ToggleTwiceReturnsKeyAndPictureWhereTheyWere) {
-    h.loadScene(1);  // fresh install: Chinese layout, everything on
+    h.loadScene(SceneTable::kHome);  // fresh install: Chinese layout, everything on
     for (ToggleCase c :
          {ToggleCase{"SoundBtn", "IsSound", &Glob::isSound, "ui/sound_on", "ui/sound_off"},
           ToggleCase{"MusicBtn", "IsMusic", &Glob::isMusic, "ui/music_on", "ui/music_off"},
@@ -143,7 +144,7 @@ TEST_F(HomeTest, ToggleTwiceReturnsKeyAndPictureWhereTheyWere) {
 TEST_F(HomeTest, ToggleInvertsTheFlagNotTheKey) {
     ts::Prefs::setInt("Selectlang", 0);
     ts::Prefs::setInt("IsSound", 1);
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     ASSERT_TRUE(Glob::isSound);
     home().SoundBtnClick();
     EXPECT_FALSE(Glob::isSound);
@@ -152,7 +153,7 @@ TEST_F(HomeTest, ToggleInvertsTheFlagNotTheKey) {
 }
 
 TEST_F(HomeTest, DeleteHeldClearsTheStoreInEveryFrameUntilTheNextHomeLoad) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     h.input().setKey(ts::Input::kDeleteKey, true);
     for (int frame = 0; frame < 3; ++frame) {
         ts::Prefs::setInt("TipsCount", 9);
@@ -171,13 +172,13 @@ TEST_F(HomeTest, DeleteHeldClearsTheStoreInEveryFrameUntilTheNextHomeLoad) {
     h.step();
     ASSERT_EQ(ts::Scenes::currentIndex(), 2);
     EXPECT_EQ(h.find("Canvas/Header/TopTipsText")->get<ts::Label>()->text, "0");
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 5);
 }
 
 TEST_F(HomeTest, ButtonsOpenTheirPanelsAndLevelSelection) {
     ts::Prefs::setInt("Selectlang", 0);
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     click("Canvas/EnglishButton/SettingBtn");
     EXPECT_TRUE(shown("Canvas/SettingCan"));
     EXPECT_EQ(as1().lastPlayed(), "sounds/click");
@@ -203,10 +204,10 @@ TEST_F(HomeTest, ButtonsOpenTheirPanelsAndLevelSelection) {
 TEST_F(HomeTest, RateUsPanelClosesByEveryAnswerAndNeverWritesTheKey) {
     ts::Prefs::setInt("Selectlang", 0);
     ts::Prefs::setInt("RateUs", 33);
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     for (const char* answer : {"LaterBtn", "NoThanksBtn", "RateNowBtn"}) {
         SCOPED_TRACE(answer);
-        h.engine().device().calls.clear();
+        h.engine().services().device().calls.clear();
         click("Canvas/EnglishButton/RateBtn");
         ASSERT_TRUE(shown("Canvas/RateUsCan"));
         click(std::string("Canvas/RateUsCan/") + answer);
@@ -214,7 +215,7 @@ TEST_F(HomeTest, RateUsPanelClosesByEveryAnswerAndNeverWritesTheKey) {
         EXPECT_EQ(as1().lastPlayed(), "sounds/click");
         EXPECT_EQ(ts::Prefs::getInt("RateUs"), 33);
         const bool rateNow = std::string(answer) == "RateNowBtn";
-        EXPECT_EQ(h.engine().device().calls,
+        EXPECT_EQ(h.engine().services().device().calls,
                   rateNow ? std::vector<std::string>{"openUrl " + HomeManagerScript::GameUrl}
                           : std::vector<std::string>{});
     }
@@ -244,7 +245,7 @@ TEST_F(HomeTest, ShopOpensThroughTheProbe) {
         }
         ts::Reachability::setForceUnreachable(!c.flagReachable);
         ts::Prefs::setInt("Selectlang", 0);
-        h.loadScene(1);
+        h.loadScene(SceneTable::kHome);
         ts::Button& shop = *home().Shopbtn;
         ts::log::LogCapture cap;
         click("Canvas/EnglishButton/ShopBtn");

@@ -19,6 +19,7 @@
 #include "services/ADManager.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "tests/screens/AnsweringServer.h"
 
@@ -44,7 +45,7 @@ class LevelSelectionTest : public ::testing::Test {
             ts::HarnessOptions{TS_FIXTURES_DIR "/screens", {}, kScenes});
         Glob::TotalLevel = levels;
         if (before) before();
-        h->loadScene(2);
+        h->loadScene(SceneTable::kLevelSelection);
     }
 
     ts::Object& content() { return *h->find("Canvas/Content"); }
@@ -258,7 +259,7 @@ TEST_F(LevelSelectionTest, WithoutNetworkTheNoInternetPanelShowsAtOnce) {
         h->clickPath(c.trigger);
         EXPECT_TRUE(shown("Canvas/NotInternetCan"));
         EXPECT_TRUE(buttonAt(c.trigger).interactable);
-        EXPECT_EQ(h->engine().http().activeCount(), 0u);
+        EXPECT_EQ(h->engine().services().http().activeCount(), 0u);
         EXPECT_FALSE(shown("Canvas/ShopCan"));
         EXPECT_EQ(shown("Canvas/VideoHintCan"), c.fromOffer);  // the offer stays open
         h->clickPath("Canvas/NotInternetCan/OkBtn");

@@ -52,7 +52,7 @@ TEST(NotInternetTest, OkHidesThePanelAndReopensTapsOnlyInLevelPlay) {
         writeScene(content.path(), c.sceneName);
         ts::Harness h({content.path(), {}, {"scenes/panel.json"}});
         h.loadScene(0);
-        ASSERT_EQ(h.engine().sceneName(), c.sceneName);
+        ASSERT_EQ(h.engine().scene().name, c.sceneName);
         GamePlayScript::isnotanyclick = true;
 
         ASSERT_TRUE(h.clickPath("Canvas/ShopNotInternet/OkBtn"));

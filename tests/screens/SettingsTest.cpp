@@ -15,6 +15,7 @@
 #include "screens/HomeManagerScript.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 
 namespace {
@@ -51,7 +52,7 @@ class SettingsTest : public ::testing::Test {
         h.reset();
         h = std::make_unique<ts::Harness>(
             ts::HarnessOptions{TS_FIXTURES_DIR "/screens", {}, kScenes});
-        h->loadScene(1);
+        h->loadScene(SceneTable::kHome);
         if (before) before();
         h->find(kPanel)->setActive(true);
         h->step();

@@ -76,7 +76,7 @@ TEST_F(ShopTest, WithoutNetworkTheShopsOwnPanelShowsAndNoVideoIsAsked) {
     ASSERT_TRUE(h->clickPath(kShop + "/VideoBtn"));
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_TRUE(shown(kShop + "/ShopNotInternet"));
-    EXPECT_EQ(h->engine().http().activeCount(), 0u);
+    EXPECT_EQ(h->engine().services().http().activeCount(), 0u);
     EXPECT_TRUE(videoButton().interactable);
     EXPECT_EQ(ADManager::instance->RewardStr, "");
 }

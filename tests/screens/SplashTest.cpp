@@ -52,22 +52,22 @@ TEST(SplashTest, HomeLoadsFourAndAHalfSecondsAfterTheStartWhateverIsTouched) {
         while (h.engine().time() < started + 6.0) {
             c.meanwhile(h);
             h.step();
-            if (h.engine().sceneIndex() == SceneTable::kHome && loadedAt < 0)
+            if (h.engine().scene().index == SceneTable::kHome && loadedAt < 0)
                 loadedAt = h.engine().time();
         }
         ASSERT_GE(loadedAt, 0) << "the home screen never loaded";
         // The wait ends in the first frame at or after 4.5 s; the load follows in the next.
         EXPECT_GE(loadedAt - started, 4.5);
         EXPECT_LE(loadedAt - started, 4.5 + 2 * h.dt() + 1e-9);
-        EXPECT_EQ(h.engine().sceneName(), "Other");
+        EXPECT_EQ(h.engine().scene().name, "Other");
     }
 }
 
 TEST(SplashTest, OpeningSoundPlaysWithSoundAndMusicSwitchedOff) {
     registerGameControllers();
     ts::Harness h({TS_FIXTURES_DIR "/services", {}, {"scenes/splash.json", "scenes/other.json"}});
-    h.engine().store().setInt("IsSound", 1);
-    h.engine().store().setInt("IsMusic", 1);
+    h.engine().services().store().setInt("IsSound", 1);
+    h.engine().services().store().setInt("IsMusic", 1);
     h.loadScene(SceneTable::kSplash);
     h.step(5);
 
@@ -87,9 +87,9 @@ TEST(SplashTest, ShippedGameStartsAtTheSplashAndReachesHome) {
     ts::log::LogCapture cap;
     ts::Harness h({TS_CONTENT_DIR, {}, SceneTable::files()});
     h.loadScene(SceneTable::kSplash);
-    EXPECT_EQ(h.engine().sceneIndex(), SceneTable::kSplash);
+    EXPECT_EQ(h.engine().scene().index, SceneTable::kSplash);
     h.runFor(4.5 + 3 * h.dt());
-    EXPECT_EQ(h.engine().sceneIndex(), SceneTable::kHome);
+    EXPECT_EQ(h.engine().scene().index, SceneTable::kHome);
     for (const std::string& line : cap.lines())
         EXPECT_EQ(line.find(SceneTable::files().at(SceneTable::kSplash)), std::string::npos)
             << line;

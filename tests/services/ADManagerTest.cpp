@@ -115,7 +115,7 @@ TEST_F(ADManagerTest, RewardCarriesOnAcrossASceneChange) {
     sdkSays("VideoAdsCallBack");
     h.runFor(0.5);
     h.loadScene(1);
-    ASSERT_EQ(h.engine().sceneName(), "Other");
+    ASSERT_EQ(h.engine().scene().name, "Other");
     h.runFor(1.2);
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 7);
 }

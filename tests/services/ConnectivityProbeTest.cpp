@@ -146,7 +146,7 @@ TEST_F(ConnectivityProbeTest, FlagNotReachableShowsThePanelAtOnceWithoutARequest
 
     EXPECT_TRUE(panel().activeSelf());
     EXPECT_TRUE(plusbtn().interactable);
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_EQ(h().engine().pendingTasks(), 0u);
     h().step(30);
     EXPECT_EQ(server.connectionCount(), 0);
@@ -201,7 +201,7 @@ TEST_F(ConnectivityProbeTest, OnlyAnHttpAnswerInTimeLetsTheActionGoOn) {
         if (c.timesOut) {
             EXPECT_GE(waited, 2900ms);
         }
-        EXPECT_EQ(h().engine().http().activeCount(), 0u);
+        EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
         h().step(5);
         EXPECT_EQ(h().engine().pendingTasks(), 0u) << "the probe task did not end";
     }
@@ -292,7 +292,11 @@ TEST_F(ConnectivityProbeTest, AnswerIsLoggedShortAndEscapedAndFailuresAreWarning
     EXPECT_NE(text.str().find("[warning] probe: Error: "), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("\n2026-12-24 00:00:00.000 [error] forged"), std::string::npos)
         << "a line forged by the server";
-    EXPECT_LT(text.str().size(), 2000u);
+    // The file also receives what the log held before it was set (earlier tests of this
+    // process): only what follows the probe's first line is the probe's.
+    const auto probeStart = text.str().find("probe:\nReceived: ");
+    ASSERT_NE(probeStart, std::string::npos) << text.str();
+    EXPECT_LT(text.str().size() - probeStart, 2000u) << text.str().substr(probeStart);
 }
 
 TEST_F(ConnectivityProbeTest, LeavingTheScreenWhileWaitingEndsTheProbeAndItsRequest) {
@@ -312,7 +316,7 @@ TEST_F(ConnectivityProbeTest, LeavingTheScreenWhileWaitingEndsTheProbeAndItsRequ
     ASSERT_TRUE(pumpUntil([&] { return requested.load(); }, 5s));
     h().loadScene(1);
 
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_EQ(h().engine().pendingTasks(), 0u);
     EXPECT_TRUE(pumpUntil([&] { return clientClosed.load(); }, 5s)) << "the transfer lives on";
     // Past the time-out: nothing of the old screen comes back.
@@ -337,7 +341,7 @@ TEST_F(ConnectivityProbeTest, UndisabledButtonPressedTwiceStartsTwoProbesAndTwoV
     h().click(*h().find("Canvas/VideoBtn"));
     h().click(*h().find("Canvas/VideoBtn"));
     EXPECT_EQ(screen_->videoRequests, 0);
-    EXPECT_EQ(h().engine().http().activeCount(), 2u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 2u);
 
     ASSERT_TRUE(pumpUntil([&] { return screen_->videoRequests == 2; }, 10s));
     EXPECT_EQ(server.connectionCount(), 2);
@@ -361,7 +365,7 @@ TEST_F(ConnectivityProbeTest, ContinuationThatThrowsStillFreesTheRequest) {
                                    }),
         "GetRequestShop");
     ASSERT_TRUE(pumpUntil([&] { return ran; }, 10s));
-    EXPECT_EQ(h().engine().http().activeCount(), 0u);
+    EXPECT_EQ(h().engine().services().http().activeCount(), 0u);
     EXPECT_TRUE(cap.contains("GetRequestShop failed")) << "the failure was not passed on";
     EXPECT_EQ(cap.count("probe:\nReceived: ok"), 0u);
     h().step();

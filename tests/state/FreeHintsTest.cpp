@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "state/WallClock.h"
 #include "tests/state/StateFixture.h"
@@ -15,7 +16,7 @@ constexpr int64_t kHour = 60 * 60;
 
 class FreeHintsTest : public ::testing::Test {
   protected:
-    void SetUp() override { h.loadScene(1); }
+    void SetUp() override { h.loadScene(SceneTable::kHome); }
     int32_t tips() { return ts::Prefs::getInt(StoredKeys::kTipsCount); }
     void setTips(int32_t n) { ts::Prefs::setInt(StoredKeys::kTipsCount, n); }
     ts::Harness h{options()};

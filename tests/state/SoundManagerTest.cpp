@@ -2,6 +2,7 @@
 // destroyed, volumes following the stored settings every frame, effects on As1.
 #include "platform/log/Log.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "tests/state/StateFixture.h"
 
@@ -19,11 +20,11 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 TEST_F(SoundManagerTest, FirstManagerSurvivesAndLaterCopiesGo) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     SoundManager* first = SoundManager::instance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->BGMusic->playCount(), 1);
-    EXPECT_TRUE(h.engine().device().calls.empty());
+    EXPECT_TRUE(h.engine().services().device().calls.empty());
 
     for (int scene : {2, 3, 1, 1}) {
         SCOPED_TRACE(scene);
@@ -33,7 +34,7 @@ TEST_F(SoundManagerTest, FirstManagerSurvivesAndLaterCopiesGo) {
     }
     // The music ran on without a restart; each copy asked to keep the screen awake.
     EXPECT_EQ(first->BGMusic->playCount(), 1);
-    EXPECT_EQ(h.engine().device().calls,
+    EXPECT_EQ(h.engine().services().device().calls,
               (std::vector<std::string>{"keepAwake on", "keepAwake on", "keepAwake on"}));
 }
 
@@ -43,7 +44,7 @@ struct VolumeCase {
 };
 
 TEST_F(SoundManagerTest, VolumesFollowTheStoredSettingsWithinAFrame) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     SoundManager& sm = *SoundManager::instance;
     for (VolumeCase c : {VolumeCase{0, 0, 1, 1}, VolumeCase{1, 0, 0, 1}, VolumeCase{0, 1, 1, 0},
                          VolumeCase{1, 1, 0, 0}, VolumeCase{2, -1, 0, 0}}) {
@@ -63,7 +64,7 @@ TEST_F(SoundManagerTest, VolumesFollowTheStoredSettingsWithinAFrame) {
 }
 
 TEST_F(SoundManagerTest, EffectsPlayOnAs1AndCutEachOther) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     SoundManager& sm = *SoundManager::instance;
     ts::Prefs::setInt("IsSound", 1);
     h.step();
@@ -76,7 +77,7 @@ TEST_F(SoundManagerTest, EffectsPlayOnAs1AndCutEachOther) {
 }
 
 TEST_F(SoundManagerTest, NoManagerNoSound) {
-    h.loadScene(2);
+    h.loadScene(SceneTable::kLevelSelection);
     ts::log::LogCapture log;
     SoundManager::playEffect(&SoundManager::Click);
     EXPECT_TRUE(log.contains("no manager"));

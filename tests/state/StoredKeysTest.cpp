@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "screens/HomeManagerScript.h"
 #include "state/Glob.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/state/StateFixture.h"
 
@@ -27,7 +28,7 @@ class StoredKeysTest : public ::testing::Test {
 };
 
 TEST_F(StoredKeysTest, FreshInstallGetsEveryDefault) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     const std::pair<const char*, int32_t> expected[] = {
         {"Selectlang", 1}, {"IsVibrate", 0},   {"IsSound", 0},    {"IsMusic", 0},
         {"TipsCount", 5},  {"StarCount", 0},   {"LvlCount", 19},  {"Help", 0},
@@ -49,7 +50,7 @@ TEST_F(StoredKeysTest, ExistingKeysKeepTheirValues) {
     ts::Prefs::setInt("TipsCount", 0);
     ts::Prefs::setInt("LvlCount", 40);
     ts::Prefs::setInt("IsSound", 1);
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 0);  // the scene's Language 1 is ignored
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 0);
     EXPECT_EQ(ts::Prefs::getInt("LvlCount"), 40);
@@ -66,7 +67,7 @@ struct LanguageCase {
 };
 
 TEST_F(StoredKeysTest, LanguageOfAFreshInstallFollowsTheConfiguredValue) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     for (LanguageCase c :
          {LanguageCase{0, kChinese, "English"}, LanguageCase{1, "English", kChinese},
           LanguageCase{2, kChinese, kChinese}, LanguageCase{2, "English", "English"},
@@ -83,11 +84,11 @@ TEST_F(StoredKeysTest, LanguageOfAFreshInstallFollowsTheConfiguredValue) {
 }
 
 TEST_F(StoredKeysTest, ClearedStoreIsRefilledByTheNextHomeLoad) {
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     ts::Prefs::setInt("TipsCount", 1);
     ts::Prefs::deleteAll();
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 0);
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 5);
 }
 
@@ -102,7 +103,7 @@ TEST(StoredKeysWithoutChinese, KeyIsWrittenButTheLanguageStays) {
             << R"({"languages": ["English"], "terms": {"Level": {"English": "Level"}}})";
     }
     ts::Harness h(options(content.path()));
-    h.loadScene(1);
+    h.loadScene(SceneTable::kHome);
     EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 1);
     EXPECT_EQ(ts::localization().currentLanguage(), "English");
 }
@@ -112,13 +113,13 @@ TEST(StoredKeysAcrossRuns, SecondRunKeepsKeysAndLanguage) {
     ts::TempDir data;
     {
         ts::Harness first(options(TS_FIXTURES_DIR, data.path()));
-        first.loadScene(1);
+        first.loadScene(SceneTable::kHome);
         ts::Prefs::setInt("TipsCount", 2);
         first.step();
     }
     ts::Harness second(options(TS_FIXTURES_DIR, data.path()));
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 2);
-    second.loadScene(1);
+    second.loadScene(SceneTable::kHome);
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 2);
     EXPECT_EQ(ts::Prefs::getInt("Selectlang"), 1);
     EXPECT_EQ(ts::localization().currentLanguage(), kChinese);
@@ -147,7 +148,7 @@ TEST_F(StoredKeysTest, StarCountIsTheSumOfTheLevelStarsAtStart) {
         for (const auto& [key, value] : c.keys) ts::Prefs::setInt(key, value);
         ts::Prefs::setInt("StarCount", c.starCount);
         ts::log::LogCapture capture;
-        h.loadScene(1);
+        h.loadScene(SceneTable::kHome);
         EXPECT_EQ(ts::Prefs::getInt("StarCount"), c.expected);
         EXPECT_EQ(capture.contains("StarCount"), c.starCount != c.expected);
     }
@@ -182,8 +183,8 @@ TEST(LevelCount, SceneValueIsBoundedByTheLevelList) {
 
         ts::log::LogCapture capture;
         ts::Harness h(options(content.path()));
-        h.loadScene(1);
-        h.loadScene(1);
+        h.loadScene(SceneTable::kHome);
+        h.loadScene(SceneTable::kHome);
         EXPECT_EQ(Glob::TotalLevel, c.expected);
         size_t lines = 0;
         for (const auto& line : capture.lines())

@@ -1,0 +1,62 @@
+#include "platform/engine/Services.h"
+
+#include <algorithm>
+
+#include "platform/loader/SceneLoader.h"
+#include "platform/log/Log.h"
+
+namespace ts {
+
+Services::Services(EngineConfig config, Resources opened)
+    : config_(std::move(config)), resources_(std::move(opened)) {
+    if (!resources_.hasSceneParser()) resources_.setSceneParser(&SceneLoader::parse);
+    if (resources_.contentRoot() != config_.contentRoot)
+        resources_.setContentRoot(config_.contentRoot, config_.listedContentOnly);
+    if (config_.dataDir.empty())
+        store_ = Store::openInMemory();
+    else
+        store_ = std::make_unique<Store>(config_.dataDir);
+    if (auto table = resources_.find("localization", {".json"})) {
+        if (auto text = resources_.content().read(*table))
+            localization_.loadText(*text);
+        else
+            log::error("Localization: cannot read " + resources_.content().describe(*table));
+    }
+    http_ = std::make_unique<HttpClient>();
+    audio_ = std::make_unique<SilentAudio>();
+    device_ = std::make_unique<DeviceServices>();
+}
+
+void Services::setAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+}
+
+void Services::setDevice(std::unique_ptr<DeviceServices> device) {
+    device_ = std::move(device);
+}
+
+void Services::setHttp(std::unique_ptr<HttpClient> http) {
+    http_ = std::move(http);
+}
+
+void Services::uploadWhenDecoded(const Sprite& picture) {
+    if (picture != nullptr && renderer_ != nullptr) uploads_.push_back(picture);
+}
+
+void Services::uploadOneDecoded(bool sceneLoadPending) {
+    std::erase_if(uploads_, [](const auto& p) { return p.expired(); });
+    if (renderer_ == nullptr || sceneLoadPending) return;
+    auto ready = std::find_if(uploads_.begin(), uploads_.end(),
+                              [](const auto& p) { return p.lock()->isDecoded(); });
+    if (ready == uploads_.end()) return;
+    Sprite picture = ready->lock();
+    uploads_.erase(ready);
+    renderer_->upload(*picture);
+}
+
+bool Services::needsNextFrame() const {
+    return !uploads_.empty() || http_->activeCount() > 0 || input_.touchCount() > 0 ||
+           input_.pointerHeld() || input_.anyKeyHeld() || input_.eventsWaiting();
+}
+
+}  // namespace ts
