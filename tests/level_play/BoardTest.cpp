@@ -8,6 +8,7 @@
 #include "level_play/GameData.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 
@@ -241,11 +242,11 @@ TEST_F(WinnableTest, ALevelThatCanNeverBeWonReturnsToLevelSelection) {
         EXPECT_TRUE(log.contains(c.reason));
         EXPECT_TRUE(log.contains("back to level selection"));
         h.step();
-        EXPECT_EQ(ts::Scenes::currentIndex(), 2);
+        EXPECT_EQ(ts::Scenes::currentIndex(), SceneTable::kLevelSelection);
     }
     // The list goes on with the next level.
     play(9);
-    EXPECT_EQ(ts::Scenes::currentIndex(), 3);
+    EXPECT_EQ(ts::Scenes::currentIndex(), SceneTable::kGamePlay);
 }
 
 TEST_F(WinnableTest, OddButReachableDifferencesPlay) {
