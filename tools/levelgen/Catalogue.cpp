@@ -118,15 +118,19 @@ Table build() {
     using S = Shape;
     using P = Place;
     // Outdoor things of the land.
-    t.drawn("oak tree", Kind::Tree, P::Ground, 210, kGreens, kWoods);
-    t.drawn("beech tree", Kind::Tree, P::Ground, 190, {0x6fbf4a, 0x5aa83a}, {0x8a8070});
-    t.drawn("maple tree", Kind::Tree, P::Ground, 200, kAutumn, kWoods);
-    t.drawn("fir tree", Kind::Pine, P::Ground, 220, {0x2f6f3a, 0x1f5a36, 0x2a7f53}, kWoods);
-    t.drawn("spruce", Kind::Pine, P::Ground, 240, {0x2a5f4a, 0x1f5a46}, kWoods);
-    t.drawn("snowy fir", Kind::Pine, P::Ground, 220, {0x2f6f3a, 0x1f5a36}, kWoods);
-    t.drawn("hedge", Kind::Bush, P::Ground, 70, kGreens, {0xe85d5d});
-    t.drawn("berry bush", Kind::Bush, P::Ground, 64, kGreens, {0x8e2b4a, 0xc0304a});
-    t.drawn("autumn bush", Kind::Bush, P::Ground, 64, kAutumn, {0xc0304a});
+    // The last colour of a tree or bush is what its fruit, berries or blossom (a pine's baubles)
+    // are painted in: a colour that reads as such against the leaves, never the dark ink that
+    // looks like holes.
+    t.drawn("oak tree", Kind::Tree, P::Ground, 210, kGreens, kWoods, 0xd9453a);
+    t.drawn("beech tree", Kind::Tree, P::Ground, 190, {0x6fbf4a, 0x5aa83a}, {0x8a8070}, 0xf2c84b);
+    t.drawn("maple tree", Kind::Tree, P::Ground, 200, kAutumn, kWoods, 0xfff1c8);
+    t.drawn("fir tree", Kind::Pine, P::Ground, 220, {0x2f6f3a, 0x1f5a36, 0x2a7f53}, kWoods,
+            0xd9453a);
+    t.drawn("spruce", Kind::Pine, P::Ground, 240, {0x2a5f4a, 0x1f5a46}, kWoods, 0xd9453a);
+    t.drawn("snowy fir", Kind::Pine, P::Ground, 220, {0x2f6f3a, 0x1f5a36}, kWoods, 0xd9453a);
+    t.drawn("hedge", Kind::Bush, P::Ground, 70, kGreens, {0xe85d5d}, 0xf6f0dc);
+    t.drawn("berry bush", Kind::Bush, P::Ground, 64, kGreens, {0x8e2b4a, 0xc0304a}, 0xc0304a);
+    t.drawn("autumn bush", Kind::Bush, P::Ground, 64, kAutumn, {0xc0304a}, 0xc0304a);
     t.drawn("boulder", Kind::Rock, P::Ground, 70, kStones, {});
     t.drawn("granite rock", Kind::Rock, P::Ground, 56, {0xb8b2a6, 0x9a9a96}, {});
     t.drawn("desert rock", Kind::Rock, P::Ground, 60, {0xc08a5a, 0xa86a40}, {});
@@ -157,7 +161,7 @@ Table build() {
     t.drawn("hedgehog", Kind::Hedgehog, P::Ground, 36, {0x7a5030, 0x8a6a4a}, {0xe8d2a8});
     t.drawn("garden snail", Kind::Snail, P::Ground, 28, {0xc9a070, 0xa87a4a}, {0xd8c8a8}, 0x3a3340,
             true);
-    t.drawn("ladybird bush", Kind::Bush, P::Ground, 56, kGreens, {0xe85d5d});
+    t.drawn("ladybird bush", Kind::Bush, P::Ground, 56, kGreens, {0xe85d5d}, 0xe03a30);
     t.drawn("wooden fence", Kind::Fence, P::Ground, 60, kWoods, {});
     t.drawn("white fence", Kind::Fence, P::Ground, 60, {0xf6f0e4, 0xe8e0d0}, {});
     t.drawn("park bench", Kind::Bench, P::Ground, 60, {0x9b6a43, 0x4a7a4a}, {});
