@@ -12,8 +12,9 @@ namespace tapreach {
 namespace {
 
 // A board built from outside input may ask for a lot of tries; past this many for one shape
-// the grid grows coarser rather than the level start slower.
-constexpr double kMostTries = 1 << 20;
+// the grid grows coarser (a whole picture is tried every 4 units, still finer than a finger)
+// rather than the level start slower.
+constexpr double kMostTries = 1 << 16;
 
 struct Box {
     float minX, minY, maxX, maxY;
@@ -29,8 +30,8 @@ bool insidePicture(ts::Vec2 p, ts::Vec2 half) {
     return std::abs(p.x) <= half.x && std::abs(p.y) <= half.y;
 }
 
-// Whether a tap at `p` meets difference `d` and no later one; `cover` is set to the later one
-// that takes the tap.
+// Whether a tap at `p` meets difference `d` and no later one, of the shapes of `d` and after;
+// `cover` is set to the later one that takes the tap.
 bool reaches(ts::Vec2 p, size_t d, std::span<const Shape> shapes, size_t& cover) {
     bool mine = false;
     for (const Shape& s : shapes) {
@@ -63,8 +64,13 @@ std::vector<Reach> reach(std::span<const Shape> shapes, size_t differences, ts::
     std::vector<Reach> out(differences, Reach{Fault::NoArea, 0});
     for (size_t d = 0; d < differences; ++d) {
         Reach& r = out[d];
-        for (const Shape& s : shapes) {
-            if (s.difference != d || !s.hasArea() || r.fault == Fault::None) continue;
+        // The shapes come in board order, so only those from this difference on can take a tap.
+        const auto from = std::find_if(shapes.begin(), shapes.end(),
+                                       [&](const Shape& s) { return s.difference >= d; });
+        const std::span<const Shape> ownAndLater(from, shapes.end());
+        for (const Shape& s : ownAndLater) {
+            if (s.difference != d) break;
+            if (!s.hasArea() || r.fault == Fault::None) continue;
             const Box b = boundsOf(s);
             const Box in{std::max(b.minX, -pictureHalf.x), std::max(b.minY, -pictureHalf.y),
                          std::min(b.maxX, pictureHalf.x), std::min(b.maxY, pictureHalf.y)};
@@ -77,7 +83,7 @@ std::vector<Reach> reach(std::span<const Shape> shapes, size_t differences, ts::
             auto tryAt = [&](ts::Vec2 p) {
                 if (!insidePicture(p, pictureHalf) || !s.contains(p)) return false;
                 tried = true;
-                return reaches(p, d, shapes, cover);
+                return reaches(p, d, ownAndLater, cover);
             };
             bool found = tryAt(s.centre);
             const double span =

@@ -41,10 +41,10 @@ struct Reach {
     size_t coveredBy = 0;  // with Covered: the later difference over its last spot looked at
 };
 
-// For each of `differences` differences, whether a tap inside the picture (the rectangle of
-// half extents `pictureHalf` around the origin) can reach it. Taps are tried at every whole
-// layout unit and at each shape's centre: finer than any finger, so a spot that they all miss
-// is not one a player can tap.
+// For each of `differences` differences (`shapes` in their order), whether a tap inside the picture
+// (the rectangle of half extents `pictureHalf` around the origin) can reach it. Taps are tried at
+// each shape's centre and at every whole layout unit (every few units over a shape as large as a
+// picture): finer than any finger, so a spot that they all miss is not one a player can tap.
 std::vector<Reach> reach(std::span<const Shape> shapes, size_t differences, ts::Vec2 pictureHalf);
 
 // The shapes of the enabled colliders of the picture's markers (its children, in order).
