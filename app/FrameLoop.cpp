@@ -11,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Lifecycle.h"
+#include "app/PhoneMessages.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowEvents.h"
 #include "platform/engine/Engine.h"
@@ -150,6 +151,9 @@ FrameLoop::After FrameLoop::stepFrame() {
     if (p_.autoplay) p_.autoplay->beforeFrame(engine);
     if (p_.session.paused()) return After::DoNotWait;  // a scripted event sent the app away
     audioOpen_ = p_.audio.poll();
+    if (applyPhoneMessages(engine.services().camera(),
+                           [this](bool has) { p_.session.setAudioFocus(has); }))
+        p_.renderer.invalidate();
     uint64_t drawnBefore = p_.renderer.framesDrawn();
     auto stepStarted = Clock::now();
     engine.step(dt);

@@ -406,6 +406,12 @@ void Player::wireSession() {
     WindowEvents& session = p.session.emplace(*p.window, *p.renderer, p.input, *p.engine);
     session.setMenuKeys(&*p.menuKeys);
     session.setKeepRunningInBackground(p.runner.has_value() || p.autoplay.has_value());
+    const auto& in = s.insets;
+    p.engine->services().camera().setSafeArea({in[0], in[1], in[2], in[3]});
+    if (in != std::array<int, 4>{})
+        ts::log::info("player: the canvas keeps clear of insets " + std::to_string(in[0]) + "," +
+                      std::to_string(in[1]) + "," + std::to_string(in[2]) + "," +
+                      std::to_string(in[3]) + " (--insets)");
     session.updateSizes();
     p.lifecycle.emplace(*p.engine, *p.renderer, session);
     p.lifecycleHook = &*p.lifecycle;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "app/PhoneMessages.h"
 #include "platform/device/AppFolders.h"
 #include "platform/json/DecimalParse.h"
 #include "platform/net/Reachability.h"
@@ -124,12 +125,19 @@ Handlers runOptions(Settings& s) {
     };
 }
 
-// The options of the window and the pictures: sizes and screenshots.
+// The options of the window and the pictures: sizes, the safe area and screenshots.
 Handlers screenOptions(Settings& s) {
     return {
         {"--size",
          [&s](const std::string& v) -> std::string {
              return toSize(v, s.width, s.height) ? "" : "--size needs WxH, e.g. 540x960";
+         }},
+        {"--insets",
+         [&s](const std::string& v) -> std::string {
+             auto in = parseInsets(v);
+             if (!in) return "--insets needs four pixel counts T,B,L,R, e.g. 48,32,0,0";
+             s.insets = *in;
+             return {};
          }},
         {"--max-picture",
          [&s](const std::string& v) -> std::string {
@@ -202,6 +210,8 @@ std::string Settings::usage() {
            "  --store-url URL      the game's store page\n"
            "  --support-email ADDR address of the support button\n"
            "  --size WxH           window size (default 540x960)\n"
+           "  --insets T,B,L,R     pixels at the top, bottom, left and right that the game\n"
+           "                       keeps clear of, as a phone's cutout and gesture bars\n"
            "  --max-picture WxH    larger pictures are refused (default 4096x4096)\n"
            "  --fullscreen         start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --headless           no window or sound device: dummy video and audio drivers\n"

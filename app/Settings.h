@@ -2,6 +2,8 @@
 // handed on to the engine and to the values game code reads (GameSettings).
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -64,6 +66,10 @@ struct Settings {
     int autoplay = 0;  // levels the game plays by itself before quitting; 0: none
     int width = 540;
     int height = 960;
+    // Pixels at the window's top, bottom, left and right edges that the game keeps clear of,
+    // as a phone's display cutout and gesture bars would ask (--insets; the phone's own come
+    // through the Java bridge).
+    std::array<int, 4> insets{};
     bool fullscreen = false;
     bool help = false;
     bool version = false;

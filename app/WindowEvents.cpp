@@ -34,7 +34,16 @@ void WindowEvents::setPaused(bool paused, bool evenAutomated) {
     // A finger or key held when the window went away would otherwise stay down for ever.
     if (paused) input_.releaseAll();
     engine_.setPaused(paused);
+    // The engine's resume plays the sound again; another app may still hold the focus.
+    if (!paused && focusLost_) engine_.services().audio().setPaused(true);
     ts::log::info(paused ? "player: paused" : "player: resumed");
+}
+
+void WindowEvents::setAudioFocus(bool has) {
+    if (has != focusLost_) return;
+    focusLost_ = !has;
+    engine_.services().audio().setPaused(paused_ || focusLost_);
+    ts::log::info(has ? "player: audio focus back" : "player: audio focus lost, sound paused");
 }
 
 void WindowEvents::windowEvent(const SDL_WindowEvent& e) {

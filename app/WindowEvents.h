@@ -33,6 +33,11 @@ class WindowEvents {
     // this pauses automated runs too.
     void setAppInBackground(bool away);
 
+    // The phone's audio focus: while another app holds it (a call, its music) the mixer stays
+    // paused, also when the game comes back; it plays again when the focus returns and the
+    // game is not paused.
+    void setAudioFocus(bool has);
+
     bool paused() const { return paused_; }
     bool quit() const { return quit_; }
 
@@ -46,6 +51,7 @@ class WindowEvents {
     ts::SdlInput& input_;
     ts::Engine& engine_;
     bool paused_ = false;
+    bool focusLost_ = false;
     bool keepRunning_ = false;
     MenuKeys* menuKeys_ = nullptr;
     bool quit_ = false;

@@ -18,13 +18,14 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
     std::vector<DrawItem> items;
     // Items wholly outside the screen or their viewport are left out: a list of a thousand
     // level buttons draws only the dozen on screen.
-    float visHalfW = camera.screenWidth() * 0.5f / camera.pixelsPerUnit();
-    float visHalfH = camera.screenHeight() * 0.5f / camera.pixelsPerUnit();
+    const Vec3 screenMin = camera.screenToWorld({0.0f, 0.0f});
+    const Vec3 screenMax = camera.screenToWorld(
+        {static_cast<float>(camera.screenWidth()), static_cast<float>(camera.screenHeight())});
     auto visible = [&](const DrawItem& d, const World::Clip* clip) {
         float hx = std::abs(d.halfSize.x);
         float hy = std::abs(d.halfSize.y);
-        Vec2 min{-visHalfW, -visHalfH};
-        Vec2 max{visHalfW, visHalfH};
+        Vec2 min{screenMin.x, screenMin.y};
+        Vec2 max{screenMax.x, screenMax.y};
         if (clip != nullptr) {
             min = {std::max(min.x, clip->min.x), std::max(min.y, clip->min.y)};
             max = {std::min(max.x, clip->max.x), std::min(max.y, clip->max.y)};

@@ -31,9 +31,17 @@ JavaMailbox::JavaMailbox(const std::string& prefix)
     registry()[name_] = box_;
 }
 
+JavaMailbox::JavaMailbox(Exact exact)
+    : name_(std::move(exact.name)), box_(std::make_shared<Box>()) {
+    std::lock_guard lock(registryMutex);
+    registry()[name_] = box_;
+}
+
 JavaMailbox::~JavaMailbox() {
     std::lock_guard lock(registryMutex);
-    registry().erase(name_);
+    // A mailbox opened later under the same name keeps it.
+    if (auto it = registry().find(name_); it != registry().end() && it->second.lock() == box_)
+        registry().erase(it);
 }
 
 std::vector<JavaMessage> JavaMailbox::take() {

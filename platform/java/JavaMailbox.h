@@ -16,6 +16,12 @@ class JavaMailbox {
   public:
     // Opens a mailbox under a fresh name "#<prefix>-<n>".
     explicit JavaMailbox(const std::string& prefix);
+    // Opens one under a name of its own ("#phone"), for Java code that sends to it by name. A
+    // later mailbox of the same name takes the messages from then on.
+    struct Exact {
+        std::string name;
+    };
+    explicit JavaMailbox(Exact exact);
     // Closes it; messages still arriving for it are dropped.
     ~JavaMailbox();
     JavaMailbox(const JavaMailbox&) = delete;

@@ -63,6 +63,8 @@ TEST(Settings, ReadsEveryOption) {
                           "http://127.0.0.1:9/",
                           "--size",
                           "800x600",
+                          "--insets",
+                          "48,32,0,7",
                           "--script",
                           "s.txt",
                           "--font",
@@ -86,6 +88,7 @@ TEST(Settings, ReadsEveryOption) {
     EXPECT_EQ(s.probeUrl, "http://127.0.0.1:9/");
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 600);
+    EXPECT_EQ(s.insets, (std::array<int, 4>{48, 32, 0, 7}));
     EXPECT_EQ(s.script, "s.txt");
     EXPECT_EQ(s.font, "f.ttf");
     EXPECT_EQ(s.storePageUrl, "u");
@@ -113,6 +116,7 @@ TEST(Settings, RejectsBadCommandLines) {
         {{"--size", "540"}, "--size needs WxH"},
         {{"--size", "0x960"}, "--size needs WxH"},
         {{"--size", "540x960x2"}, "--size needs WxH"},
+        {{"--insets", "48,32"}, "--insets needs four pixel counts T,B,L,R"},
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--headless=1"}, "unknown option --headless=1"},
         {{"--autoplay", "0"}, "--autoplay needs a number of levels above 0"},

@@ -107,6 +107,33 @@ TEST_F(WindowEventsTest, LosingFocusOrMinimisingPausesAndCommits) {
     }
 }
 
+// The mixer plays only while the game runs and holds the audio focus: a resume while another
+// app holds it stays silent, and the focus coming back while the game is paused plays nothing.
+TEST_F(WindowEventsTest, TheAudioFocusKeepsTheMixerPausedAcrossAResume) {
+    struct Mixer : ts::SilentAudio {
+        void setPaused(bool p) override { paused = p; }
+        bool paused = false;
+    };
+    auto owned = std::make_unique<Mixer>();
+    Mixer& mixer = *owned;
+    h_->engine().services().setAudio(std::move(owned));
+    events_->setAudioFocus(false);
+    EXPECT_TRUE(mixer.paused);
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(h_->engine().paused());
+    EXPECT_TRUE(mixer.paused) << "another app still holds the focus";
+    events_->setAudioFocus(true);
+    EXPECT_FALSE(mixer.paused);
+
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    events_->setAudioFocus(false);
+    events_->setAudioFocus(true);
+    EXPECT_TRUE(mixer.paused) << "the game is still paused";
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(mixer.paused);
+}
+
 // An automated run goes on when another window takes the focus or this one is minimised, and
 // what its script holds down stays down.
 TEST_F(WindowEventsTest, AutomationKeepsRunningWithoutTheFocus) {

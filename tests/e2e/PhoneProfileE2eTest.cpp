@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 
 #include "platform/testing/Harness.h"
@@ -312,6 +313,48 @@ TEST_F(PhoneProfileE2e, WithoutAFolderForProgressItSaysSoOnScreenAndInTheLog) {
         }
     EXPECT_GT(bright, 200);
     SDL_FreeSurface(s);
+}
+
+// A phone's cutout and gesture bar: with --insets the canvas shrinks into what they leave, so
+// the header moves down below the top inset and the bottom bar stays above the lower one; the
+// strips are the letterbox's, and taps (given in layout units) still find the differences.
+TEST_F(PhoneProfileE2e, InsetsKeepTheHeaderAndTheBarsClearOfTheCutoutAndTheGestureBar) {
+    auto shotAt6 = [&](const std::string& name) {
+        return "6 screenshot " + file(name + ".png").string() + "\n";
+    };
+    auto plain = writeScript("plain.txt", shotAt6("plain") + "6.1 quit\n");
+    Process before(args(plain), phoneEnv(), cwd(), file("out1.txt"));
+    ASSERT_EQ(before.wait(), 0) << before.output();
+    auto inset = writeScript(
+        "inset.txt", shotAt6("inset") + winLevelOne() + dump(23, "won.json") + "23.1 quit\n");
+    std::vector<std::string> a = args(inset);
+    a.insert(a.end(), {"--insets", "120,60,0,0"});
+    Process after(a, phoneEnv(), cwd(), file("out2.txt"));
+    ASSERT_EQ(after.wait(), 0) << after.output();
+    EXPECT_NE(after.output().find("keeps clear of insets 120,60,0,0"), std::string::npos)
+        << after.output();
+    Json won = readJson(file("won.json"));
+    EXPECT_EQ(won["store"].value("StarCount", -1), 5) << after.output();
+
+    // Pixels in rows [fromRow, toRow) that are not the colour of the top-left corner.
+    auto differing = [](const fs::path& png, int fromRow, int toRow) {
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        if (raw == nullptr) return -1;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(raw);
+        const auto* corner = static_cast<const uint8_t*>(s->pixels);
+        int n = 0;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < s->w; ++x)
+                n += std::memcmp(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4,
+                                 corner, 3) != 0;
+        SDL_FreeSurface(s);
+        return n;
+    };
+    EXPECT_EQ(differing(file("inset.png"), 0, 120), 0) << "the top inset holds no part of the game";
+    EXPECT_EQ(differing(file("inset.png"), 900, 960), 0) << "nor does the bottom one";
+    EXPECT_GT(differing(file("inset.png"), 120, 260), 10000) << "the header is below the inset";
+    EXPECT_GT(differing(file("plain.png"), 0, 120), 10000) << "without insets it is at the top";
 }
 
 // What was written before the app heard it was going away survives the system killing it

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/java/JavaError.h"
+#include "platform/java/JavaMailbox.h"
 #include "platform/java/JavaShare.h"
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniCalls.h"
@@ -84,6 +85,67 @@ TEST_F(GameActivityTest, SharingStartsASendIntentThroughTheChooser) {
     ts::testing::clearTestActivity();
     EXPECT_THROW(java::shareText("Twinsight", "no activity"), java::JavaError);
     EXPECT_TRUE(takeStarted().empty());
+}
+
+// The activity asks for the audio focus whenever it comes back (after a lasting loss nothing
+// else gives it back), tells the game when another app takes it and gives it back, and lets
+// it go when it ends.
+TEST_F(GameActivityTest, AudioFocusChangesReachTheGamesMailbox) {
+    java::JavaMailbox phone(java::JavaMailbox::Exact{"#phone"});
+    java::LocalFrame frame;
+    auto activity = newActivity();
+    java::callVoidMethod(activity, "onCreate", "(Landroid/os/Bundle;)V", nullptr);
+    java::callVoidMethod(activity, "onResume", "()V");
+    auto audio =
+        java::callObjectMethod(activity, "getSystemService",
+                               "(Ljava/lang/String;)Ljava/lang/Object;", java::newString("audio"));
+    EXPECT_EQ(java::callIntMethod(audio, "requests", "()I"), 1);
+    for (int change : {-2, 1, -3, 1, -1})
+        java::callVoidMethod(audio, "changeFocus", "(I)V", static_cast<jint>(change));
+    java::callVoidMethod(activity, "onResume", "()V");
+    EXPECT_EQ(java::callIntMethod(audio, "requests", "()I"), 2);
+    std::vector<std::string> texts;
+    for (const auto& m : phone.take()) {
+        EXPECT_EQ(m.method, "AudioFocus");
+        texts.push_back(m.text);
+    }
+    EXPECT_THAT(texts, ElementsAre("gained", "lost", "gained", "lost", "gained", "lost", "gained"));
+    java::callVoidMethod(activity, "onDestroy", "()V");
+    EXPECT_EQ(java::callIntMethod(audio, "holders", "()I"), 0);
+}
+
+// The app draws edge to edge: the activity sends the edges the cutout takes, and at the top and
+// bottom the gesture bars too, as "T,B,L,R" pixels.
+TEST_F(GameActivityTest, InsetsOfTheCutoutAndTheGestureBarsReachTheGame) {
+    java::JavaMailbox phone(java::JavaMailbox::Exact{"#phone"});
+    java::LocalFrame frame(16);
+    JNIEnv* env = java::env();
+    auto activity = newActivity();
+    java::callVoidMethod(activity, "onCreate", "(Landroid/os/Bundle;)V", nullptr);
+    auto window = java::callObjectMethod(activity, "getWindow", "()Landroid/view/Window;");
+    auto view = java::callObjectMethod(window, "getDecorView", "()Landroid/view/View;");
+    auto cutoutClass = java::findClass("android.view.DisplayCutout");
+    jobject cutout = env->NewObject(
+        cutoutClass.get(), env->GetMethodID(cutoutClass.get(), "<init>", "(IIII)V"), 12, 88, 0, 0);
+    auto insetsClass = java::findClass("android.graphics.Insets");
+    auto gestures = java::callStaticObjectMethod(insetsClass, "of",
+                                                 "(IIII)Landroid/graphics/Insets;", 30, 40, 30, 66);
+    auto windowInsetsClass = java::findClass("android.view.WindowInsets");
+    jobject insets =
+        env->NewObject(windowInsetsClass.get(),
+                       env->GetMethodID(windowInsetsClass.get(), "<init>",
+                                        "(Landroid/view/DisplayCutout;Landroid/graphics/Insets;)V"),
+                       cutout, gestures.get());
+    java::callObjectMethod(view, "dispatchApplyWindowInsets",
+                           "(Landroid/view/WindowInsets;)Landroid/view/WindowInsets;", insets);
+    EXPECT_EQ(java::callIntMethod(view, "ownHandling", "()I"), 1);
+    const auto messages = phone.take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].method, "Insets");
+    // The cutout's 88 at the top over the gesture bar's 40, the bar's 66 at the bottom, the
+    // cutout's 12 at the left; the side swipe areas are not kept clear.
+    EXPECT_EQ(messages[0].text, "88,66,12,0");
+    java::callVoidMethod(activity, "onDestroy", "()V");
 }
 
 }  // namespace
