@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics2d/Colliders.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/GridLayout.h"
 #include "platform/scene/ScrollView.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/Glob.h"
@@ -53,7 +54,19 @@ void Autoplay::chooseLevel(ts::Engine& engine) {
     int total = std::max(1, Glob::TotalLevel);
     int target = won_ == 0 ? 0 : (LevelSelectionManager::lvlselect + 1) % total;
     ts::Object* button = engine.find("Lvl" + std::to_string(target));
-    if (button == nullptr) return;  // the buttons are still being made
+    if (button == nullptr) {
+        // A long list keeps buttons only for the rows in sight: bring the level's row in (or
+        // the buttons are still being made); the next frame taps it.
+        engine.walk(
+            [&](ts::Object& o) {
+                auto* grid = o.get<ts::GridLayout>();
+                auto* view = o.parent() != nullptr ? o.parent()->get<ts::ScrollView>() : nullptr;
+                if (grid != nullptr && grid->recycles() && view != nullptr)
+                    view->revealItem(target, 0.0f);
+            },
+            true);
+        return;
+    }
     // Scroll the list so the button is in view, as a player's drag would.
     for (ts::Object* p = button->parent(); p != nullptr; p = p->parent()) {
         if (auto* view = p->get<ts::ScrollView>()) {

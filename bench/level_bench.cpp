@@ -15,6 +15,7 @@
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/Sprite.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSystem.h"
@@ -167,16 +168,22 @@ void BM_LevelSelection1000_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSelection1000_FirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_LevelSelection1000_AllButtons(benchmark::State& state) {
+// A frame of the level list scrolling on (a row and a bit a frame), with 200 or 10,000 levels:
+// the list keeps buttons for the rows in sight only, so the two cost the same.
+void BM_LevelSelection_ScrollFrame(benchmark::State& state) {
     ts::TempDir dir;
-    Game g(makeContent(dir.path(), 1000));
+    Game g(makeContent(dir.path(), static_cast<int>(state.range(0))));
+    g.h->engine().loadScene(SceneTable::kLevelSelection);
+    g.h->runFor(0.5);
+    auto* list = g.h->engine().find("LevelScroll")->get<ts::ScrollView>();
+    float offset = 0.0f;
     for (auto _ : state) {
-        g.h->engine().loadScene(SceneTable::kLevelSelection);
+        offset = offset + 397.0f > list->maxOffset() ? 0.0f : offset + 397.0f;
+        list->setOffset(offset);
         g.h->step();
-        g.h->runUntil([&] { return g.h->engine().find("Lvl999") != nullptr; }, 1.0);
     }
 }
-BENCHMARK(BM_LevelSelection1000_AllButtons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelection_ScrollFrame)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelPlayFrame(benchmark::State& state) {
     Game g(kContent);

@@ -38,7 +38,8 @@ row "level start, drawn and presented, pictures decoded early" "$(bench level_be
 row "level start, drawn and presented, pictures decoded at start" "$(bench level_bench BM_LevelStart_Shipped ms)" "< 20 ms"
 row "level start, 10,000-line LevelInfo" "$(bench level_bench BM_LevelStart_10000Lines ms)" "< 40 ms"
 row "level selection, 1,000 levels: first frame drawn and presented" "$(bench level_bench BM_LevelSelection1000_FirstFrame ms)" "< 50 ms"
-row "level selection, 1,000 levels: all buttons made" "$(bench level_bench BM_LevelSelection1000_AllButtons ms)" "< 100 ms"
+row "level selection, 200 levels: frame scrolling on, drawn and presented" "$(bench level_bench BM_LevelSelection_ScrollFrame/200 ms)" "< 16.7 ms"
+row "level selection, 10,000 levels: frame scrolling on, drawn and presented" "$(bench level_bench BM_LevelSelection_ScrollFrame/10000 ms)" "< 16.7 ms"
 
 # A content folder of 1,000 levels made from the shipped ones.
 c="$work/content1000"

@@ -15,8 +15,14 @@ std::string LevelLockUnlockScript::coinKey() const {
 }
 
 void LevelLockUnlockScript::start() {
-    if (ts::Prefs::getInt(StoredKeys::kLvlCount) >= lvlno) LockImg->object().setActive(false);
+    show(lvlno);
+}
+
+void LevelLockUnlockScript::show(int32_t index) {
+    lvlno = index;
+    LockImg->object().setActive(ts::Prefs::getInt(StoredKeys::kLvlCount) < lvlno);
     ts::Prefs::setDefault(coinKey(), 0);
+    frame();
 }
 
 void LevelLockUnlockScript::frame() {

@@ -15,6 +15,9 @@ class LevelLockUnlockScript : public ts::Controller {
     static void describe(ts::Describe<LevelLockUnlockScript>& d);
     void start() override;
     void frame() override;
+    // Shows level `index` (0-based): its number, its stars and its lock. A recycled button is
+    // shown level after level as the list scrolls.
+    void show(int32_t index);
 
     int32_t lvlno = 0;  // 0-based level index
     ts::Ref<ts::Label> LvlText;

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/GridLayout.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"
 #include "screens/LevelLockUnlockScript.h"
@@ -61,15 +62,18 @@ void LevelSelectionManager::load() {
     if (ADManager::isVideoBtn) VideoBtn->setActive(false);
 }
 
-// Two batches, so the first screenful is there in the first frame and the rest follows.
 void LevelSelectionManager::start() {
     // The level screen's own art (background, frames, panels) decodes while the player picks a
     // level, so the first level starts without decoding it on the main thread.
     ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
     openAt_ = placeToOpenAt();
-    LoadLblBtn();
-    openAtPlace();
-    invoke("LoadLblBtn1", kSecondBatchDelay);
+    if (!listInView()) {
+        // A list that does not scroll has a button per level, in two batches, so the first
+        // screenful is there in the first frame and the rest follows.
+        LoadLblBtn();
+        openAtPlace();
+        invoke("LoadLblBtn1", kSecondBatchDelay);
+    }
     if (Levels::finishedLast) {
         Levels::finishedLast = false;
         if (AllFoundCan) {
@@ -92,6 +96,26 @@ int32_t LevelSelectionManager::placeToOpenAt() {
     for (int32_t i = 0; i < std::min(from, Glob::TotalLevel); ++i)
         if (noStars(i)) return i;
     return std::clamp(last - 1, 0, std::max(0, Glob::TotalLevel - 1));
+}
+
+// A scrolling list keeps buttons only for the rows in sight, however many levels there are:
+// the grid recycles a button that scrolls away for a level that comes in.
+bool LevelSelectionManager::listInView() {
+    auto* grid = Content->get<ts::GridLayout>();
+    ts::Object* view = Content->parent();
+    auto* scroll = view != nullptr ? view->get<ts::ScrollView>() : nullptr;
+    if (grid == nullptr || scroll == nullptr) return false;
+    ts::Ref<LevelSelectionManager> self(this);
+    grid->recycle(
+        std::max(kFirstBatch, Glob::TotalLevel),
+        [self]() -> ts::Object* { return self ? self->makeLevelButton() : nullptr; },
+        [self](ts::Object& button, int index) {
+            if (self) self->showLevel(button, index);
+        });
+    // Half a row of the levels before it stays in sight above it.
+    scroll->revealItem(openAt_, scroll->rowHeight() * 0.5f);
+    openAt_ = -1;
+    return true;
 }
 
 void LevelSelectionManager::openAtPlace() {
@@ -124,28 +148,40 @@ void LevelSelectionManager::LoadLblBtn1() {
 }
 
 void LevelSelectionManager::createLevelButton(int32_t index) {
+    if (ts::Object* button = makeLevelButton()) showLevel(*button, index);
+}
+
+ts::Object* LevelSelectionManager::makeLevelButton() {
     ts::Object* clone = ts::instantiate("LvlObj", Content.get());
-    if (clone == nullptr) return;  // the engine has said why
+    if (clone == nullptr) return nullptr;  // the engine has said why
     clone->localScale = {1.0f, 1.0f, 1.0f};
     clone->localPosition = {0.0f, 0.0f, 0.0f};
-    clone->setName("Lvl" + std::to_string(index));
-
-    ts::Object* frame = clone->child(0);
-    ts::Object* thumbHolder = frame != nullptr ? frame->child(0) : nullptr;
-    if (ts::Image* thumb = thumbHolder != nullptr ? thumbHolder->get<ts::Image>() : nullptr)
-        thumb->sprite = ts::resources().sprite(Levels::originalPicture(Levels::numberOf(index)));
-    else
-        ts::log::error("LvlObj: no thumbnail image on child 0 of child 0");
-
     auto* script = clone->get<LevelLockUnlockScript>();
     auto* button = clone->get<ts::Button>();
     if (script == nullptr || button == nullptr) {
         ts::log::error("LvlObj: a level button needs a Button and a LevelLockUnlockScript");
-        return;
+        return clone;
     }
-    script->lvlno = index;
     // The listener takes no index: StartBtnClick reads the pressed button instead.
     button->addListener(*this, *classInfo().method("StartBtnClick"));
+    return clone;
+}
+
+void LevelSelectionManager::showLevel(ts::Object& button, int32_t index) {
+    button.setName("Lvl" + std::to_string(index));
+    ts::Object* frame = button.child(0);
+    ts::Object* thumbHolder = frame != nullptr ? frame->child(0) : nullptr;
+    if (ts::Image* thumb = thumbHolder != nullptr ? thumbHolder->get<ts::Image>() : nullptr) {
+        ts::Sprite shown = ts::resources().sprite(Levels::originalPicture(Levels::numberOf(index)));
+        // The small copy of a picture scrolled out of sight goes with it (it is kept on disk):
+        // memory follows the levels on screen, not the levels scrolled past.
+        if (thumb->sprite != nullptr && thumb->sprite != shown) thumb->sprite->releaseThumbnail();
+        thumb->sprite = std::move(shown);
+    } else if (!reportedNoThumb_) {
+        reportedNoThumb_ = true;
+        ts::log::error("LvlObj: no thumbnail image on child 0 of child 0");
+    }
+    if (auto* script = button.get<LevelLockUnlockScript>()) script->show(index);
 }
 
 void LevelSelectionManager::StartBtnClick() {

@@ -1,5 +1,6 @@
-// The level selection screen: one button per level, the hint and star header, the video offer
-// and the shop. It also owns the selected level that level play reads and advances.
+// The level selection screen: the level buttons (in a scrolling list, only those of the rows in
+// sight, recycled as it scrolls), the hint and star header, the video offer and the shop. It
+// also owns the selected level that level play reads and advances.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ class LevelSelectionManager : public ts::Controller {
     ts::Ref<ts::Object> AllFoundCan;
     ts::Ref<ts::Label> AllFoundStarsText;
 
-    // The first batch of buttons, made in the start step so the screen shows at once.
+    // A list that does not scroll gets a button per level: a first batch made in the start
+    // step, so the screen shows at once, and the rest a moment later.
     static constexpr int32_t kFirstBatch = 20;
     static constexpr double kSecondBatchDelay = 0.05;
 
@@ -59,6 +61,12 @@ class LevelSelectionManager : public ts::Controller {
     void LoadLblBtn();
     void LoadLblBtn1();
     void createLevelButton(int32_t index);
+    // Makes the recycled list when the content is a grid in a scrolling view; false otherwise.
+    bool listInView();
+    // A level button without a level yet, and a button made to show a level.
+    ts::Object* makeLevelButton();
+    void showLevel(ts::Object& button, int32_t index);
+    bool reportedNoThumb_ = false;
     // Scrolls the list to the level it opens on once that level's button exists.
     void openAtPlace();
     int32_t openAt_ = -1;

@@ -45,6 +45,9 @@ void Engine::advanceEffects() {
     // Layouts before viewports, so a viewport places content of its final size.
     for (auto it = grids.rbegin(); it != grids.rend(); ++it) (*it)->arrange();
     for (ScrollView* v : scrolls) v->advance(dt);
+    // A recycled list shows the rows its viewport has just scrolled to.
+    for (GridLayout* g : grids)
+        if (g->recycles()) g->arrange();
 }
 
 }  // namespace ts

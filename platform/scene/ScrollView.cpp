@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Object.h"
 #include "platform/scene/GridLayout.h"
@@ -69,12 +70,27 @@ void ScrollView::reveal(const Object& child, float above) {
     revealAbove_ = above;
 }
 
+void ScrollView::revealItem(int item, float above) {
+    reveal_ = {};
+    revealItem_ = item;
+    revealAbove_ = above;
+}
+
 // The grid places its children in the same step, just before the viewports: by now the
 // child stands where the list will show it.
 void ScrollView::revealWhenPlaced() {
     Object* child = reveal_.get();
     Object* content = object().child(0);
     reveal_ = {};
+    if (revealItem_ >= 0) {
+        auto* grid = content != nullptr ? content->get<GridLayout>() : nullptr;
+        const int item = std::exchange(revealItem_, -1);
+        if (grid == nullptr) return;
+        velocity_ = 0.0f;
+        target_.reset();
+        setOffset(grid->itemTop(item) - revealAbove_);
+        return;
+    }
     if (child == nullptr || content == nullptr || child->parent() != content) return;
     const float fromTop = content->size.y * 0.5f - (child->localPosition.y + child->size.y * 0.5f);
     velocity_ = 0.0f;
@@ -89,7 +105,7 @@ void ScrollView::dragBy(float dy) {
 }
 
 void ScrollView::advance(float dt) {
-    if (reveal_) revealWhenPlaced();
+    if (reveal_ || revealItem_ >= 0) revealWhenPlaced();
     if (target_) {
         // Most of the way in a tenth of a second, then it settles exactly on the row.
         float left = *target_ - offset_;

@@ -44,11 +44,18 @@ class ScrollView : public Component {
     // Opens on this child of the content: once the layout has placed it, the content jumps so
     // that its top edge sits `above` layout units below the viewport's top.
     void reveal(const Object& child, float above);
+    // The same for an item of a recycled list (whose cell may not exist yet), once the list
+    // has its size and columns.
+    void revealItem(int item, float above);
     // The height of one row of the content's grid, spacing included, in layout units.
     float rowHeight() const;
     bool gliding() const { return target_.has_value(); }
-    // Gliding to a row or coasting after a fling: it needs the next frame.
-    bool moving() const { return target_.has_value() || velocity_ != 0.0f; }
+    // Gliding to a row, coasting after a fling or about to open on a child: it needs the next
+    // frame.
+    bool moving() const {
+        return target_.has_value() || velocity_ != 0.0f || revealItem_ >= 0 ||
+               reveal_.get() != nullptr;
+    }
     void advance(float dt);
 
     static constexpr const char* kScrollbarName = "Scrollbar";
@@ -65,6 +72,7 @@ class ScrollView : public Component {
     float velocity_ = 0.0f;
     std::optional<float> target_;
     Ref<Object> reveal_;
+    int revealItem_ = -1;
     float revealAbove_ = 0.0f;
     float thumbGrab_ = 0.0f;  // where on the thumb it was grabbed, from its centre
     void revealWhenPlaced();

@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
+#include "platform/sdl/MixerLibrary.h"
 
 namespace ts {
 
@@ -23,7 +24,13 @@ std::unique_ptr<AudioBackend> SdlAudio::open() {
                      "); the game runs silent");
         return std::make_unique<SilentAudio>();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const detail::MixerLibrary* mix = detail::MixerLibrary::get();
+    if (mix == nullptr) {
+        log::warning("audio: " + detail::MixerLibrary::error() + "; the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<SilentAudio>();
+    }
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log::warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
                      "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -31,14 +38,14 @@ std::unique_ptr<AudioBackend> SdlAudio::open() {
     }
     // Effects are WAV, which needs no decoder; the music is Ogg Vorbis. Without the decoder
     // the game still plays its effects, and the music's load failure is logged once.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         log::warning(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() +
                      "); the music stays silent");
-    auto audio = std::make_unique<SdlAudio>(OpenedKey{});
-    audio->inUse_.assign(static_cast<size_t>(Mix_AllocateChannels(16)), false);
+    auto audio = std::make_unique<SdlAudio>(OpenedKey{}, *mix);
+    audio->inUse_.assign(static_cast<size_t>(mix->AllocateChannels(16)), false);
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     // The mix's format, so that a recording (SDL's disk driver) can be read back.
     log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(rate) +
               " Hz, " + std::to_string(channels) + " channels, " +
@@ -48,10 +55,10 @@ std::unique_ptr<AudioBackend> SdlAudio::open() {
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -64,19 +71,19 @@ int SdlAudio::openVoice() {
     auto free = std::find(inUse_.begin(), inUse_.end(), false);
     if (free == inUse_.end()) {
         size_t grown = std::max<size_t>(16, inUse_.size() * 2);
-        inUse_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(grown))), false);
+        inUse_.resize(static_cast<size_t>(mix_.AllocateChannels(static_cast<int>(grown))), false);
         free = std::find(inUse_.begin(), inUse_.end(), false);
         if (free == inUse_.end()) return 0;
     }
     *free = true;
     int channel = static_cast<int>(free - inUse_.begin());
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    mix_.Volume(channel, MIX_MAX_VOLUME);
     return channel + 1;
 }
 
 void SdlAudio::closeVoice(int voice) {
     if (!valid(voice)) return;
-    Mix_HaltChannel(channelOf(voice));
+    mix_.HaltChannel(channelOf(voice));
     inUse_[static_cast<size_t>(channelOf(voice))] = false;
 }
 
@@ -85,9 +92,9 @@ Mix_Chunk* SdlAudio::chunk(const AudioClipData& clip) {
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
     ChunkPtr c;
     if (clip.source != nullptr) {
-        if (SDL_RWops* rw = clip.source->open(clip.contentPath)) c.reset(Mix_LoadWAV_RW(rw, 1));
+        if (SDL_RWops* rw = clip.source->open(clip.contentPath)) c.reset(mix_.LoadWAV_RW(rw, 1));
     } else {
-        c.reset(Mix_LoadWAV(key.c_str()));
+        c.reset(mix_.LoadWAV_RW(SDL_RWFromFile(key.c_str(), "rb"), 1));
     }
     if (c == nullptr) log::error("audio: cannot load " + key + ": " + Mix_GetError());
     // A clip that failed stays cached as null, so it is reported once, not at every play.
@@ -99,34 +106,34 @@ Mix_Chunk* SdlAudio::chunk(const AudioClipData& clip) {
 void SdlAudio::play(int voice, const AudioClipData& clip, bool loop, float volume) {
     if (!valid(voice)) return;
     int channel = channelOf(voice);
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
     Mix_Chunk* c = chunk(clip);
     if (c == nullptr) return;
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0)
+    mix_.Volume(channel, mixVolume(volume));
+    if (mix_.PlayChannel(channel, c, loop ? -1 : 0) < 0)
         log::warning("audio: cannot play " + clip.path + ": " + Mix_GetError());
     else if (paused_)
-        Mix_Pause(channel);  // started while the app is away: heard when it comes back
+        mix_.Pause(channel);  // started while the app is away: heard when it comes back
 }
 
 void SdlAudio::stop(int voice) {
-    if (valid(voice)) Mix_HaltChannel(channelOf(voice));
+    if (valid(voice)) mix_.HaltChannel(channelOf(voice));
 }
 
 void SdlAudio::setVolume(int voice, float volume) {
-    if (valid(voice)) Mix_Volume(channelOf(voice), mixVolume(volume));
+    if (valid(voice)) mix_.Volume(channelOf(voice), mixVolume(volume));
 }
 
 bool SdlAudio::isPlaying(int voice) const {
-    return valid(voice) && Mix_Playing(channelOf(voice)) != 0;
+    return valid(voice) && mix_.Playing(channelOf(voice)) != 0;
 }
 
 void SdlAudio::setPaused(bool paused) {
     paused_ = paused;
     if (paused)
-        Mix_Pause(-1);
+        mix_.Pause(-1);
     else
-        Mix_Resume(-1);
+        mix_.Resume(-1);
 }
 
 }  // namespace ts

@@ -12,6 +12,10 @@
 
 namespace ts {
 
+namespace detail {
+struct MixerLibrary;
+}
+
 class SdlAudio : public AudioBackend {
   public:
     // The mixer when a sound device opens, otherwise a silent backend (with a log line).
@@ -38,7 +42,7 @@ class SdlAudio : public AudioBackend {
 
   public:
     // Only open() makes one, once the mixer is open.
-    explicit SdlAudio(OpenedKey) {}
+    SdlAudio(OpenedKey, const detail::MixerLibrary& mix) : mix_(mix) {}
 
   private:
     Mix_Chunk* chunk(const AudioClipData& clip);
@@ -46,6 +50,7 @@ class SdlAudio : public AudioBackend {
     static int channelOf(int voice) { return voice - 1; }
     bool valid(int voice) const;
 
+    const detail::MixerLibrary& mix_;
     std::map<std::string, ChunkPtr> chunks_;
     std::vector<bool> inUse_;
     bool paused_ = false;

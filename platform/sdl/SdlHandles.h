@@ -16,7 +16,7 @@ struct SdlDeleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
     void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
     void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
-    void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
+    void operator()(Mix_Chunk* p) const;  // through the mixer library, opened at run time
     void operator()(SDL_Haptic* p) const { SDL_HapticClose(p); }
 };
 

@@ -174,6 +174,79 @@ TEST_F(LayoutTest, AScrolledListKeepsItsTopItemInViewAsItsColumnsChange) {
     EXPECT_FLOAT_EQ(list.offset(), 3 * list.rowHeight()) << "items 9 to 11: item 10 still on top";
 }
 
+// Ten thousand items in a list of four rows in sight: objects for those rows and one either
+// side only, each placed at its item; a row scrolled in takes the cells of the row that left,
+// the rows still in sight keep theirs, and the columns of a wide screen are followed.
+TEST_F(LayoutTest, ARecycledListKeepsCellsOnlyForTheRowsInSight) {
+    auto h = load(R"({"format":1,"objects":[
+     {"name":"Canvas","scale":[0.01,0.01,1],"size":[1080,1920],"children":[
+      {"name":"List","size":[1080,1000],"components":[{"type":"ScrollView"}],
+       "children":[{"name":"Content","size":[1080,1000],
+        "components":[{"type":"GridLayout","cellSize":[300,330],"spacing":[30,30],"columns":3}]}]}]}]})");
+    Object& content = *h->find("Canvas/List/Content");
+    auto& grid = *content.get<GridLayout>();
+    auto& list = *h->find("Canvas/List")->get<ScrollView>();
+    int made = 0;
+    std::vector<int> shown;
+    grid.recycle(
+        10000,
+        [&]() -> Object* {
+            ++made;
+            return &h->engine().createObject("Cell", &content);
+        },
+        [&](Object& cell, int item) {
+            cell.setName("Item" + std::to_string(item));
+            shown.push_back(item);
+        });
+    const float row = list.rowHeight();
+    // Every active cell shows an item in sight (or a row either side), where that item goes.
+    auto check = [&](int firstRow, int lastRow) {
+        int active = 0;
+        for (Object* c : content.children()) {
+            if (!c->activeSelf()) continue;
+            ++active;
+            const int item = grid.itemOf(*c);
+            ASSERT_GE(item, 0);
+            EXPECT_EQ(c->name(), "Item" + std::to_string(item));
+            EXPECT_EQ(grid.cellOf(item), c);
+            const float top = content.size.y * 0.5f - (c->localPosition.y + 165.0f);
+            EXPECT_FLOAT_EQ(top, grid.itemTop(item));
+            EXPECT_GE(item / grid.columns, firstRow);
+            EXPECT_LE(item / grid.columns, lastRow);
+        }
+        const int lastItem = std::min(10000, (lastRow + 1) * grid.columns);
+        EXPECT_EQ(active, lastItem - firstRow * grid.columns);
+    };
+    h->step();
+    EXPECT_FLOAT_EQ(content.size.y, 40.0f + 3334 * 330.0f + 3333 * 30.0f);
+    check(0, 3);
+    EXPECT_EQ(made, 12);
+
+    list.setOffset(1000 * row);  // rows 1000 to 1002 in sight, 999 and 1003 on either side
+    h->step();
+    check(999, 1003);
+    EXPECT_LE(made, 15);
+    shown.clear();
+    list.setOffset(1001 * row);
+    h->step();
+    check(1000, 1004);
+    EXPECT_EQ(shown, (std::vector<int>{3012, 3013, 3014})) << "only the row that came in";
+
+    list.setOffset(list.maxOffset());  // the last row holds item 9999 alone
+    h->step();
+    ASSERT_NE(grid.cellOf(9999), nullptr);
+    EXPECT_EQ(grid.cellOf(10000), nullptr);
+    check(3330, 3333);
+
+    grid.columns = 5;
+    list.setOffset(400 * row);
+    h->step();
+    check(399, 403);
+    EXPECT_EQ(grid.itemOf(*grid.cellOf(2000)), 2000);
+    EXPECT_FLOAT_EQ(grid.cellOf(2000)->localPosition.x, -2 * 330.0f);
+    EXPECT_LE(made, 25);
+}
+
 TEST_F(LayoutTest, BadRulesNameTheirJsonPath) {
     struct Case {
         const char* landscape;
