@@ -8,19 +8,26 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"
 
 namespace {
 
-// Around the button, in layout units: the gap to its edge and the widths of the two bands (a
-// dark one outside a light one, so the ring shows on any background).
-constexpr float kRingGap = 10.0f;
-constexpr float kRingLight = 9.0f;
-constexpr float kRingDark = 5.0f;
+// Around the button's art, in layout units: the gap to its edge and the widths of the two bands
+// (a light one with a dark edge either side, so the ring shows on any background). Its corners
+// follow the picture's (a round button gets a round ring); a button without a picture gets
+// kPlainRadius.
+constexpr float kRingGap = 4.0f;
+constexpr float kRingLight = 8.0f;
+constexpr float kRingDark = 3.0f;
+constexpr float kPlainRadius = 12.0f;
 constexpr ts::Color kLight{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr ts::Color kDark{0.16f, 0.09f, 0.03f, 0.9f};
+constexpr const char* kDiscSprite = "ui/disc";
+constexpr float kDiscFill = 14.5f / 16.0f;  // the disc's radius in its 32-pixel picture
 
 ts::Vec2 centre(const ts::Object& o) {
     return o.worldPosition().xy();
@@ -31,12 +38,11 @@ ts::Vec2 halfExtent(const ts::Object& o) {
     return {std::abs(o.size.x * s.x) * 0.5f, std::abs(o.size.y * s.y) * 0.5f};
 }
 
-// Four bands around a rectangle, `from` to `to` world units outside its edge.
-void frame(std::vector<ts::DrawItem>& out, ts::Vec2 c, ts::Vec2 half, float from, float to,
-           ts::Color color) {
-    float w = to - from;
-    float mid = (from + to) * 0.5f;
-    auto band = [&](ts::Vec2 at, ts::Vec2 h) {
+// A band of `width` along a rounded rectangle (half extents `half`, corner radius `r`, all in
+// world units): straight runs as plain rectangles, the corners as discs along the arcs.
+void roundedBand(std::vector<ts::DrawItem>& out, ts::Vec2 c, ts::Vec2 half, float r, float width,
+                 ts::Color color, const ts::SpriteData* disc) {
+    auto rect = [&](ts::Vec2 at, ts::Vec2 h) {
         ts::DrawItem d;
         d.kind = ts::DrawItem::Kind::Sprite;
         d.center = at;
@@ -44,10 +50,34 @@ void frame(std::vector<ts::DrawItem>& out, ts::Vec2 c, ts::Vec2 half, float from
         d.color = color;
         out.push_back(d);
     };
-    band({c.x, c.y + half.y + mid}, {half.x + to, w * 0.5f});
-    band({c.x, c.y - half.y - mid}, {half.x + to, w * 0.5f});
-    band({c.x - half.x - mid, c.y}, {w * 0.5f, half.y + from});
-    band({c.x + half.x + mid, c.y}, {w * 0.5f, half.y + from});
+    const float w = width * 0.5f;
+    const float runX = half.x - r, runY = half.y - r;
+    if (runX > 0) {
+        rect({c.x, c.y + half.y}, {runX, w});
+        rect({c.x, c.y - half.y}, {runX, w});
+    }
+    if (runY > 0) {
+        rect({c.x - half.x, c.y}, {w, runY});
+        rect({c.x + half.x, c.y}, {w, runY});
+    }
+    if (disc == nullptr || r <= 0) return;
+    // Discs a third of the band apart make a smooth arc.
+    const int steps = std::max(3, static_cast<int>(std::ceil(1.5708f * r / (width / 3.0f))));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float sx = corner % 2 == 0 ? 1.0f : -1.0f;
+        const float sy = corner < 2 ? 1.0f : -1.0f;
+        const ts::Vec2 at{c.x + sx * runX, c.y + sy * runY};
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 1.5708f * static_cast<float>(i) / static_cast<float>(steps);
+            ts::DrawItem d;
+            d.kind = ts::DrawItem::Kind::Sprite;
+            d.sprite = disc;
+            d.center = {at.x + sx * r * std::cos(a), at.y + sy * r * std::sin(a)};
+            d.halfSize = ts::Vec2{w, w} * (1.0f / kDiscFill);
+            d.color = color;
+            out.push_back(d);
+        }
+    }
 }
 
 }  // namespace
@@ -265,14 +295,63 @@ ts::Object* MenuKeys::focused() const {
     return b != nullptr && canReach(*b) ? o : nullptr;
 }
 
+ArtShape MenuKeys::shapeOf(const ts::SpriteData& art) const {
+    auto [it, fresh] = shapes_.try_emplace(art.path());
+    if (fresh) {
+        // Read once from the pixels; a picture that was not decoded goes back to that.
+        const bool decoded = art.isDecoded();
+        it->second = measureArtShape(art.surface());
+        if (!decoded) art.releasePixels();
+    }
+    return it->second;
+}
+
 std::vector<ts::DrawItem> MenuKeys::ring() const {
     std::vector<ts::DrawItem> out;
     ts::Object* o = focused();
     if (o == nullptr) return out;
+    if (!disc_) disc_ = engine_.services().resources().sprite(kDiscSprite);
+    const float u = 0.01f;  // world units per layout unit
     ts::Vec2 c = centre(*o);
     ts::Vec2 half = halfExtent(*o);
-    float u = 0.01f;  // world units per layout unit
-    frame(out, c, half, kRingGap * u, (kRingGap + kRingLight + kRingDark) * u, kDark);
-    frame(out, c, half, kRingGap * u, (kRingGap + kRingLight) * u, kLight);
+    float radius = kPlainRadius * u;
+    // Around what the button's picture draws, as the draw list places it.
+    if (auto* img = o->get<ts::Image>(); img != nullptr && img->enabled && img->sprite) {
+        const ts::SpriteData& art = *img->sprite;
+        if (img->preserveAspect && art.width() > 0 && art.height() > 0) {
+            const float aspect = static_cast<float>(art.width()) / static_cast<float>(art.height());
+            if (half.x / std::max(half.y, 1e-6f) > aspect)
+                half.x = half.y * aspect;
+            else
+                half.y = half.x / aspect;
+        }
+        const ArtShape s = shapeOf(art);
+        const ts::Vec2 min{c.x - half.x + s.left * 2 * half.x,
+                           c.y + half.y - s.bottom * 2 * half.y};
+        const ts::Vec2 max{c.x - half.x + s.right * 2 * half.x, c.y + half.y - s.top * 2 * half.y};
+        radius = s.radius * 2 * half.x;
+        c = (min + max) * 0.5f;
+        half = (max - min) * 0.5f;
+    }
+    // The path runs through the middle of the light band.
+    const float out1 = (kRingGap + kRingLight * 0.5f) * u;
+    const float reach = (kRingGap + kRingLight + kRingDark) * u;
+    half = half + ts::Vec2{out1, out1};
+    radius += out1;
+    // Kept inside the window: a button at its edge gets a ring that hugs the edge's side.
+    const ts::Camera& cam = engine_.services().camera();
+    const float visW = static_cast<float>(cam.screenWidth()) * 0.5f / cam.pixelsPerUnit();
+    const float visH = static_cast<float>(cam.screenHeight()) * 0.5f / cam.pixelsPerUnit();
+    const float margin = reach - out1;
+    float left = std::max(c.x - half.x, -visW + margin);
+    float right = std::min(c.x + half.x, visW - margin);
+    float bottom = std::max(c.y - half.y, -visH + margin);
+    float top = std::min(c.y + half.y, visH - margin);
+    c = {(left + right) * 0.5f, (bottom + top) * 0.5f};
+    half = {std::max(0.0f, (right - left) * 0.5f), std::max(0.0f, (top - bottom) * 0.5f)};
+    const float r = std::min({half.x, half.y, radius});
+    const ts::SpriteData* disc = disc_ ? disc_.get() : nullptr;
+    roundedBand(out, c, half, r, (kRingLight + 2 * kRingDark) * u, kDark, disc);
+    roundedBand(out, c, half, r, kRingLight * u, kLight, disc);
     return out;
 }

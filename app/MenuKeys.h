@@ -5,11 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "app/ArtShape.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/Sprite.h"
 
 namespace ts {
 class Button;
@@ -52,8 +56,12 @@ class MenuKeys {
     std::vector<ts::Button*> reachable() const;
     bool canReach(const ts::Button& b) const;
     void click(ts::Button& b);
+    ArtShape shapeOf(const ts::SpriteData& art) const;
 
     ts::Engine& engine_;
     ts::Ref<ts::Object> focus_;
     std::function<void()> systemBack_;
+    mutable ts::Sprite disc_;  // the ring's round corners, loaded with the first ring
+    mutable std::map<std::string, ArtShape>
+        shapes_;  // by picture path, measured when first focused
 };

@@ -128,6 +128,15 @@ void pushWheel(ts::Vec2 window, float notches) {
     SDL_PushEvent(&e);
 }
 
+// The mouse moving with no button held, as the window system reports it.
+void pushHover(ts::Vec2 window) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Sint32>(std::lround(window.x));
+    e.motion.y = static_cast<Sint32>(std::lround(window.y));
+    SDL_PushEvent(&e);
+}
+
 // A line the player itself has to say (no folder for progress), across the top of the canvas.
 std::vector<ts::DrawItem> noticeItems(const std::string& text) {
     if (text.empty()) return {};
@@ -394,6 +403,7 @@ void Player::startScript(std::vector<script::Command> commands) {
                 e.type = type;
                 if (p.lifecycleHook != nullptr) SDL_PushEvent(&e);
             },
+            [&p](ts::Vec2 at) { pushHover(p.input.toWindow(at)); },
             // The window system then reports the new size, as it does for a user's drag.
             [&p](int w, int h) { SDL_SetWindowSize(p.window->window(), w, h); }});
 }

@@ -67,7 +67,7 @@ void expectArgs(const std::vector<std::string_view>& t, size_t minArgs, size_t m
     if (n < minArgs || n > maxArgs) throw LineError{"usage: TIME " + std::string(usage)};
 }
 
-// The pointer's commands (tap, click, drag, pinch, wheel); nullopt for any other command.
+// The pointer's commands (tap, click, drag, pinch, wheel, hover); nullopt for any other command.
 std::optional<Action> pointerAction(const std::vector<std::string_view>& t) {
     std::string_view cmd = t[1];
     if (cmd == "tap") {
@@ -107,6 +107,10 @@ std::optional<Action> pointerAction(const std::vector<std::string_view>& t) {
             throw LineError{"wheel: the notches must be between -100 and 100, not 0: " +
                             std::string(t[4])};
         return Wheel{point(t[2], t[3]), static_cast<float>(notches)};
+    }
+    if (cmd == "hover") {
+        expectArgs(t, 2, 2, "hover X Y");
+        return Hover{point(t[2], t[3])};
     }
     return std::nullopt;
 }

@@ -47,6 +47,10 @@ struct Wheel {
     ts::Vec2 point;
     float notches = 0;
 };
+// The mouse resting at a layout point with no button held (the button under it lights up).
+struct Hover {
+    ts::Vec2 point;
+};
 // The window's new size in pixels, as a user's drag, a turn of a tablet or fullscreen makes it.
 struct Resize {
     int width = 0;
@@ -65,8 +69,8 @@ struct Event {
 };
 struct Quit {};
 
-using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Resize, Screenshot,
-                            Dump, Event, Quit>;
+using Action = std::variant<Tap, TapObject, Click, Drag, Pinch, Key, Wheel, Hover, Resize,
+                            Screenshot, Dump, Event, Quit>;
 
 struct Command {
     double time = 0;

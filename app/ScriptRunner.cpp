@@ -114,6 +114,9 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
             } else if constexpr (std::is_same_v<A, script::Wheel>) {
                 if (!hooks_.wheel) return fail(c.line, "no wheel here");
                 hooks_.wheel(layoutToScreen(engine, a.point), a.notches);
+            } else if constexpr (std::is_same_v<A, script::Hover>) {
+                if (!hooks_.hover) return fail(c.line, "no mouse here");
+                hooks_.hover(layoutToScreen(engine, a.point));
             } else if constexpr (std::is_same_v<A, script::Resize>) {
                 if (!hooks_.resize) return fail(c.line, "no window to resize here");
                 hooks_.resize(a.width, a.height);

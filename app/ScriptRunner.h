@@ -24,6 +24,9 @@ class ScriptRunner {
         std::function<void(ts::Vec2 screen, float notches)> wheel = {};
         // A platform event by SDL type; a runner without it fails event commands.
         std::function<void(uint32_t type)> event = {};
+        // The mouse moved to a screen point with no button held; a runner without it fails
+        // hover commands.
+        std::function<void(ts::Vec2 screen)> hover = {};
         // A new window size; a runner without it fails resize commands.
         std::function<void(int width, int height)> resize = {};
     };

@@ -86,6 +86,7 @@ void WindowEvents::handle(const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             windowEvent(e.window);
+            input_.handleEvent(e);  // the mouse leaving the window ends its hover
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:

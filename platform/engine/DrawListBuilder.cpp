@@ -13,7 +13,7 @@
 
 namespace ts {
 
-std::vector<DrawItem> DrawListBuilder::build(const World& world) {
+std::vector<DrawItem> DrawListBuilder::build(const World& world, const ButtonLook& look) {
     const Camera& camera = world.camera();
     std::vector<DrawItem> items;
     // Items wholly outside the screen or their viewport are left out: a list of a thousand
@@ -45,11 +45,20 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
     };
     // The walk goes down from the roots, so every object's world place is its parent's (still
     // on this stack) and its own step: one step each, however deep the tree.
+    // Whether it sits on the held or the lit button goes down the same stack.
     struct Placed {
         const Object* object;
         Vec3 position, scale;
+        bool held, lit;
     };
     std::vector<Placed> up;
+    // A held button and all on it shrink towards its centre and darken.
+    const Vec3 heldAt = look.pressed != nullptr ? look.pressed->worldPosition() : Vec3{};
+    auto shade = [](DrawItem& d) {
+        d.color.r *= ButtonLook::kPressedShade;
+        d.color.g *= ButtonLook::kPressedShade;
+        d.color.b *= ButtonLook::kPressedShade;
+    };
     world.walkClipped([&](Object& o, const World::Clip* clip) {
         while (!up.empty() && up.back().object != o.parent()) up.pop_back();
         Vec3 c = o.localPosition;
@@ -61,7 +70,14 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
             c = o.worldPosition();
             s = o.worldScale();
         }
-        up.push_back({&o, c, s});
+        const bool held = &o == look.pressed || (!up.empty() && up.back().held);
+        const bool lit = &o == look.hovered || (!up.empty() && up.back().lit);
+        up.push_back({&o, c, s, held, lit});
+        if (held) {
+            const float k = ButtonLook::kPressedScale;
+            c = {heldAt.x + (c.x - heldAt.x) * k, heldAt.y + (c.y - heldAt.y) * k, c.z};
+            s = {s.x * k, s.y * k, s.z};
+        }
         Vec2 half{o.size.x * s.x * 0.5f, o.size.y * s.y * 0.5f};
         if (auto* img = o.get<Image>(); img != nullptr && img->enabled && img->color.a > 0.0f) {
             DrawItem d;
@@ -86,7 +102,17 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
                 d.color.b *= 0.78f;
                 d.color.a *= 0.5f;
             }
+            if (held) shade(d);
+            // The lit button: its art once more, added on top.
+            DrawItem light;
+            if (lit && !held) {
+                light = d;
+                light.additive = true;
+                light.color = {ButtonLook::kHoverLight, ButtonLook::kHoverLight,
+                               ButtonLook::kHoverLight, d.color.a};
+            }
             push(std::move(d), clip);
+            if (light.additive) push(std::move(light), clip);
         }
         if (auto* l = o.get<Label>();
             l != nullptr && l->enabled && !l->text.empty() && l->color.a > 0.0f) {
@@ -99,6 +125,7 @@ std::vector<DrawItem> DrawListBuilder::build(const World& world) {
             d.fontSize = l->fontSize * std::abs(s.y);
             d.align = l->align;
             d.bold = l->bold;
+            if (held) shade(d);
             push(std::move(d), clip);
         }
         if (auto* p = o.get<ParticleEmitter>(); p != nullptr && p->enabled) {

@@ -6,6 +6,7 @@
 #include "platform/engine/DrawListBuilder.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
 
 namespace ts {
@@ -80,9 +81,25 @@ void Engine::render() {
     // drawing this one would only make the player wait longer for it.
     Renderer* renderer = services_.renderer();
     if (renderer != nullptr && !pendingScene_)
-        renderer->render(DrawListBuilder::build(*this), services_.camera());
+        renderer->render(DrawListBuilder::build(*this, buttonLook()), services_.camera());
     if (afterRender) afterRender();
     services_.uploadOneDecoded(pendingScene_.has_value());
+}
+
+ButtonLook Engine::buttonLook() {
+    ButtonLook look;
+    const Input& input = services_.input();
+    auto interactable = [](const Button* b) { return b != nullptr && b->interactable; };
+    // Held: while the press that began on it stays on it.
+    if (Object* held = ui_.pressedButton(*this); held != nullptr && input.pointerHeld()) {
+        Button* under = buttonAt(*this, input.pointerPosition());
+        if (interactable(under) && &under->object() == held) look.pressed = held;
+    }
+    if (const std::optional<Vec2>& at = input.hoverPosition(); at && !input.pointerHeld()) {
+        Button* under = buttonAt(*this, *at);
+        if (interactable(under)) look.hovered = &under->object();
+    }
+    return look;
 }
 
 void Engine::setPaused(bool paused) {

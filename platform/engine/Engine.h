@@ -23,6 +23,7 @@
 namespace ts {
 
 class Button;
+struct ButtonLook;
 class Controller;
 struct MethodInfo;
 
@@ -189,6 +190,8 @@ class Engine : public World {
     void deliverJavaMessages();
     void advanceEffects();
     void render();
+    // The buttons drawn as held and as lit in this frame.
+    ButtonLook buttonLook();
     void finishTask(TaskState& t);
 
     uint32_t worldId_;

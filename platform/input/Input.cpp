@@ -10,6 +10,7 @@ void Input::reset() {
     touches_.clear();
     keys_.clear();
     pointerDown_ = pointerUp_ = pointerHeld_ = false;
+    hover_.reset();
 }
 
 void Input::sample(double time) {
@@ -30,6 +31,15 @@ void Input::sample(double time) {
         return std::find(v.begin(), v.end(), id) != v.end();
     };
     for (const PointerEvent& e : pending_) {
+        if (e.type == PointerEvent::Type::Hover || e.type == PointerEvent::Type::Leave) {
+            if (e.type == PointerEvent::Type::Hover)
+                hover_ = e.position;
+            else
+                hover_.reset();
+            continue;
+        }
+        // A press takes the mouse out of hovering until it moves again unpressed.
+        if (e.type == PointerEvent::Type::Down && !e.fromWheel) hover_.reset();
         if (has(deferred, e.finger)) {
             later.push_back(e);
             continue;
@@ -58,6 +68,9 @@ void Input::sample(double time) {
                     it->ended = true;
                     changed.push_back(e.finger);
                 }
+                break;
+            case PointerEvent::Type::Hover:
+            case PointerEvent::Type::Leave:
                 break;
         }
     }

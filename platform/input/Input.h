@@ -2,6 +2,7 @@
 // (SDL events, a script) feeds raw pointer events; this turns them into touch phases.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct Touch {
 };
 
 struct PointerEvent {
-    enum class Type { Down, Move, Up };
+    // Hover: a mouse moved with no button held (buttons light up under it); Leave: it left
+    // the window.
+    enum class Type { Down, Move, Up, Hover, Leave };
     Type type = Type::Down;
     int finger = 0;
     Vec2 position;
@@ -58,6 +61,9 @@ class Input {
     bool anyKeyHeld() const { return !keys_.empty(); }
     // Events held over for a later frame (a down and an up of one finger in one frame).
     bool eventsWaiting() const { return !pending_.empty(); }
+    // Where a mouse rests with no button held, while it is over the window; a touch screen
+    // never has one.
+    const std::optional<Vec2>& hoverPosition() const { return hover_; }
 
   private:
     struct Finger {
@@ -78,6 +84,7 @@ class Input {
     bool pointerUp_ = false;
     bool pointerHeld_ = false;
     Vec2 pointerPosition_;
+    std::optional<Vec2> hover_;
 };
 
 }  // namespace ts

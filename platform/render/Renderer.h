@@ -23,6 +23,8 @@ struct DrawItem {
     float fontSize = 0.0f;  // world units
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Added to what is under it instead of laid over it (a lit button's glow).
+    bool additive = false;
     // Drawn only inside this world rectangle (a scrolling viewport), when set.
     bool clipped = false;
     Vec2 clipMin;

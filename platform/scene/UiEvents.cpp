@@ -40,6 +40,10 @@ Object* UiEvents::currentSelected(const World& world) const {
     return world.objectFor(selected_);
 }
 
+Object* UiEvents::pressedButton(const World& world) const {
+    return world.objectFor(pressed_);
+}
+
 void UiEvents::setCurrentSelected(Object* o) {
     selected_ = o != nullptr ? o->handle() : ObjectHandle{};
 }

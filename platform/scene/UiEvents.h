@@ -19,6 +19,8 @@ class UiEvents {
     void forgetPress();
 
     Object* currentSelected(const World& world) const;
+    // The button a press that is still held started on (and has not turned into a drag).
+    Object* pressedButton(const World& world) const;
     void setCurrentSelected(Object* o);
     // True from a press that landed on an interactable button until the next press.
     bool pressStartedOnButton() const { return pressOnButton_; }

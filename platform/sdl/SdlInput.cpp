@@ -43,8 +43,8 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
                   std::max<int>(1, e.button.clicks)});
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
-            push({PointerEvent::Type::Move, kMouseFinger,
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            push({mouseDown_ ? PointerEvent::Type::Move : PointerEvent::Type::Hover, kMouseFinger,
                   toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1});
             return true;
         case SDL_MOUSEBUTTONUP:
@@ -57,6 +57,10 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
             return true;
         case SDL_MOUSEWHEEL:
             wheel(e.wheel);
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+            push({PointerEvent::Type::Leave, kMouseFinger, {}, 1});
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -131,6 +135,7 @@ void SdlInput::advancePinch() {
 
 void SdlInput::push(const PointerEvent& e) {
     queue_.push_back(e);
+    if (e.type == PointerEvent::Type::Hover || e.type == PointerEvent::Type::Leave) return;
     if (e.type == PointerEvent::Type::Up)
         down_.erase(e.finger);
     else

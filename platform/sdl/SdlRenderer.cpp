@@ -147,8 +147,9 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     SDL_SetTextureColorMod(tex, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b));
     SDL_SetTextureAlphaMod(tex, alpha);
     // A picture without transparency drawn fully opaque is a plain copy, not a blend.
-    SDL_SetTextureBlendMode(
-        tex, entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, d.additive                      ? SDL_BLENDMODE_ADD
+                                 : entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND);
     int flip = SDL_FLIP_NONE;
     if (d.halfSize.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (d.halfSize.y < 0) flip |= SDL_FLIP_VERTICAL;

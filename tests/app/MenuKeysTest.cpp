@@ -3,11 +3,15 @@
 // never presses a button.
 #include "app/MenuKeys.h"
 
+#include <map>
+#include <optional>
+
 #include "SdlTestSupport.h"
 #include "app/WindowEvents.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/net/Reachability.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/ButtonHitTest.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -15,6 +19,7 @@
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"
 #include "screens/LevelSelectionManager.h"
+#include "state/DisplayLanguage.h"
 #include "state/Glob.h"
 #include "state/SceneTable.h"
 
@@ -368,17 +373,49 @@ TEST_F(MenuKeysTest, TheFocusRingMovesOverTheButtonsAPlayerCanReach) {
         key(k);
         EXPECT_EQ(focusedName(), expected) << SDL_GetKeyName(k);
     }
-    // The ring surrounds the focused button, outside its edges.
+    // Round buttons get a round ring: every piece of it lies on one circle, clear of the
+    // button's picture and close around it.
     std::vector<ts::DrawItem> ring = keys_->ring();
     ASSERT_FALSE(ring.empty());
     ts::Object& focused = *keys_->focused();
-    ts::Vec2 c = focused.worldPosition().xy();
-    ts::Vec3 k = focused.worldScale();
+    const float half = focused.size.x * focused.worldScale().x * 0.5f;
+    ts::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
     for (const ts::DrawItem& d : ring) {
-        bool outside = std::abs(d.center.x - c.x) - d.halfSize.x >= focused.size.x * k.x * 0.5f ||
-                       std::abs(d.center.y - c.y) - d.halfSize.y >= focused.size.y * k.y * 0.5f;
-        EXPECT_TRUE(outside);
+        low = {std::min(low.x, d.center.x - std::abs(d.halfSize.x)),
+               std::min(low.y, d.center.y - std::abs(d.halfSize.y))};
+        high = {std::max(high.x, d.center.x + std::abs(d.halfSize.x)),
+                std::max(high.y, d.center.y + std::abs(d.halfSize.y))};
     }
+    const ts::Vec2 c = (low + high) * 0.5f;
+    EXPECT_LT((c - focused.worldPosition().xy()).length(), 0.1f * half);
+    float nearest = 1e9f, farthest = 0;
+    for (const ts::DrawItem& d : ring) {
+        // The nearest and farthest points of the piece (a disc, or a plain run) from the
+        // button's centre.
+        const float dx = std::abs(d.center.x - c.x), dy = std::abs(d.center.y - c.y);
+        const float hx = std::abs(d.halfSize.x), hy = std::abs(d.halfSize.y);
+        if (d.sprite != nullptr) {
+            nearest = std::min(nearest, std::hypot(dx, dy) - hx);
+            farthest = std::max(farthest, std::hypot(dx, dy) + hx);
+        } else {
+            nearest =
+                std::min(nearest, std::hypot(std::max(0.0f, dx - hx), std::max(0.0f, dy - hy)));
+            farthest = std::max(farthest, std::hypot(dx + hx, dy + hy));
+        }
+    }
+    EXPECT_GT(nearest, 0.75f * half);
+    EXPECT_LT(farthest, 1.25f * half);
+    EXPECT_LT(farthest - nearest, 0.25f * half) << "a band, not a box";
+    // A button across the window's edge keeps its ring inside the window.
+    const ts::Camera& camera = h().engine().services().camera();
+    const float edge = static_cast<float>(camera.screenWidth()) * 0.5f / camera.pixelsPerUnit();
+    const ts::Vec3 placed = focused.localPosition;
+    focused.localPosition.x += -edge + 0.1f - focused.worldPosition().x;  // most of it outside
+    const std::vector<ts::DrawItem> atEdge = keys_->ring();
+    ASSERT_FALSE(atEdge.empty());
+    for (const ts::DrawItem& d : atEdge)
+        EXPECT_GE(d.center.x - std::abs(d.halfSize.x), -edge - 1e-4f);
+    focused.localPosition = placed;
 
     key(SDLK_RETURN);  // presses Settings
     EXPECT_TRUE(shown("Canvas/SettingCan"));
@@ -433,3 +470,147 @@ TEST_F(MenuKeysTest, ArrowsScrollTheLevelListAtItsEdge) {
 }
 
 }  // namespace
+
+// Every button a player can reach, on each screen and each of its panels, in both languages,
+// drawn by the real renderer: held down it looks different from idle, and so does it under a
+// resting mouse; let go, it looks as before.
+TEST_F(MenuKeysTest, EveryButtonLooksHeldWhilePressedAndLitUnderTheMouse) {
+    ASSERT_EQ(TTF_Init(), 0);
+    fonts_ = ts::SdlFonts(ts::SdlFonts::locate({}));  // the labels on the buttons are drawn too
+    h().engine().services().setRenderer(renderer_.get());
+    renderer_->setPresent(false);
+    SDL_Renderer* sdl = window_->renderer();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
+    auto pixels = [&] {
+        std::vector<Uint32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
+        return out;
+    };
+    // Small copies of big pictures are made in the background: the frame is read once they are
+    // all drawn.
+    auto settled = [&] {
+        std::vector<Uint32> last;
+        for (int i = 0; i < 100; ++i) {
+            renderer_->invalidate();
+            h().step();
+            std::vector<Uint32> now = pixels();
+            if (now == last) break;
+            last = std::move(now);
+            SDL_Delay(5);
+        }
+        return last;
+    };
+    // Pixels of the rectangle that differ by more than a rounding step.
+    auto changed = [&](const std::vector<Uint32>& a, const std::vector<Uint32>& b, SDL_Rect r) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(height, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(width, r.x + r.w); ++x) {
+                Uint32 p = a[static_cast<size_t>(y * width + x)];
+                Uint32 q = b[static_cast<size_t>(y * width + x)];
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>((p >> shift) & 255) -
+                                 static_cast<int>((q >> shift) & 255)) > 6) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    // The mouse at a layout point, then a frame; or (no point) leaving the window.
+    auto send = [&](Uint32 type, std::optional<ts::Vec2> layout) {
+        if (layout) {
+            mouse(type, *layout);
+        } else {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_LEAVE;
+            events_->handle(e);
+        }
+        h().step();
+    };
+    ts::Engine& engine = h().engine();
+    struct Screen {
+        int scene;
+        int32_t language;
+    };
+    const Screen screens[] = {{SceneTable::kHome, DisplayLanguage::kEnglish},
+                              {SceneTable::kHome, DisplayLanguage::kChinese},
+                              {SceneTable::kLevelSelection, DisplayLanguage::kEnglish},
+                              {SceneTable::kGamePlay, DisplayLanguage::kChinese}};
+    int checked = 0;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message()
+                     << "scene " << screen.scene << ", language " << screen.language);
+        DisplayLanguage::runOverride = screen.language;
+        open(screen.scene);
+        if (screen.scene == SceneTable::kGamePlay) {
+            ASSERT_TRUE(h().runUntil([] { return !GamePlayScript::isStop; }, 10.0));
+        }
+        // The buttons, by the innermost panel that hides them (null: on the screen itself).
+        std::map<ts::Object*, std::vector<ts::Object*>> byPanel;
+        engine.walk(
+            [&](ts::Object& o) {
+                if (o.get<ts::Button>() == nullptr) return;
+                ts::Object* panel = nullptr;
+                for (ts::Object* p = &o; p != nullptr && panel == nullptr; p = p->parent())
+                    if (!p->activeSelf()) panel = p;
+                byPanel[panel].push_back(&o);
+            },
+            false);
+        for (auto& [panel, buttons] : byPanel) {
+            SCOPED_TRACE(panel != nullptr ? panel->name() : "the screen");
+            std::vector<ts::Object*> opened;
+            if (panel != nullptr) {
+                for (ts::Object* b : buttons)
+                    for (ts::Object* p = b; p != nullptr; p = p->parent())
+                        if (!p->activeSelf()) {
+                            p->setActive(true);
+                            opened.push_back(p);
+                        }
+                h().runFor(1.0);  // panels grow in
+            }
+            for (ts::Object* o : buttons) {
+                auto* b = o->get<ts::Button>();
+                const ts::Vec2 layout = o->worldPosition().xy() * 100.0f;
+                const ts::Vec2 at = h().layoutToScreen(layout);
+                if (!o->activeInHierarchy() || ts::buttonAt(engine, at) != b || !b->interactable)
+                    continue;  // covered, disabled, or scrolled out of sight
+                SCOPED_TRACE(o->name());
+                // The button's box in window pixels.
+                const ts::Vec3 s = o->worldScale();
+                const ts::Vec2 half{std::abs(o->size.x * s.x) * 50.0f,
+                                    std::abs(o->size.y * s.y) * 50.0f};  // layout units
+                const ts::Vec2 from = input_.toWindow(h().layoutToScreen(layout - half));
+                const ts::Vec2 to = input_.toWindow(h().layoutToScreen(layout + half));
+                const SDL_Rect box{static_cast<int>(std::min(from.x, to.x)),
+                                   static_cast<int>(std::min(from.y, to.y)),
+                                   static_cast<int>(std::abs(to.x - from.x)),
+                                   static_cast<int>(std::abs(to.y - from.y))};
+                const int area = std::max(1, box.w * box.h);
+                send(SDL_WINDOWEVENT, std::nullopt);
+                const auto idle = settled();
+                send(SDL_MOUSEMOTION, layout);
+                EXPECT_GT(changed(idle, pixels(), box), area / 20) << "lit";
+                send(SDL_WINDOWEVENT, std::nullopt);
+                send(SDL_MOUSEBUTTONDOWN, layout);
+                EXPECT_GT(changed(idle, pixels(), box), area / 20) << "held";
+                // Let go with the button out of service for that frame: nothing is clicked.
+                b->interactable = false;
+                send(SDL_MOUSEBUTTONUP, layout);
+                b->interactable = true;
+                send(SDL_WINDOWEVENT, std::nullopt);
+                EXPECT_EQ(changed(idle, pixels(), box), 0) << "back to idle";
+                ++checked;
+            }
+            for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->setActive(false);
+            h().runFor(0.3);
+        }
+    }
+    DisplayLanguage::reset();
+    EXPECT_GT(checked, 60);
+    h().engine().services().setRenderer(nullptr);
+    renderer_.reset();
+    fonts_ = ts::SdlFonts({});  // fonts close before the font library does
+    TTF_Quit();
+}

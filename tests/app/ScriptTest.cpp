@@ -76,12 +76,15 @@ TEST(ScriptParse, EventsNameThePlatformsLifecycleEvents) {
     }
 }
 
-TEST(ScriptParse, WheelTakesAPointAndNotches) {
+TEST(ScriptParse, WheelAndHoverTakeAPoint) {
     auto p = script::parse("1 wheel -440 690 -2.5\n");
     ASSERT_FALSE(p.error) << p.error->text();
     auto w = std::get<script::Wheel>(p.commands.at(0).action);
     EXPECT_EQ(w.point, (ts::Vec2{-440, 690}));
     EXPECT_FLOAT_EQ(w.notches, -2.5f);
+    p = script::parse("2 hover 120 -80.5\n");
+    ASSERT_FALSE(p.error) << p.error->text();
+    EXPECT_EQ(std::get<script::Hover>(p.commands.at(0).action).point, (ts::Vec2{120, -80.5f}));
 }
 
 TEST(ScriptParse, ResizeTakesAWindowSizeInWholePixels) {
@@ -143,6 +146,7 @@ TEST(ScriptParse, RejectsBadLinesWithLineNumberAndReason) {
         {"1 dump a b"sv, 1, "usage: TIME dump FILE"},
         {"1 quit now"sv, 1, "usage: TIME quit"},
         {"1 wheel 0 0"sv, 1, "usage: TIME wheel X Y NOTCHES"},
+        {"1 hover 0"sv, 1, "usage: TIME hover X Y"},
         {"1 resize 1920"sv, 1, "usage: TIME resize WIDTH HEIGHT"},
         {"1 resize 1920 10"sv, 1, "whole pixels from 16 to 16384"},
         {"1 resize 1920.5 1080"sv, 1, "whole pixels from 16 to 16384"},

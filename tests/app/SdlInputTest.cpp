@@ -56,16 +56,50 @@ TEST_F(SdlInputTest, MouseIsTheFirstFingerInDrawablePixelsWithYUp) {
     EXPECT_TRUE(poll().empty());
 }
 
-TEST_F(SdlInputTest, IgnoresMouseEventsMadeFromTouchesOtherButtonsAndHovering) {
+TEST_F(SdlInputTest, IgnoresMouseEventsMadeFromTouchesAndOtherButtons) {
     input_.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, 1, SDL_TOUCH_MOUSEID));
     SDL_Event right = mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
     right.button.button = SDL_BUTTON_RIGHT;
     input_.handleEvent(right);
-    SDL_Event hover{};
-    hover.type = SDL_MOUSEMOTION;
-    input_.handleEvent(hover);
+    SDL_Event touchMove{};
+    touchMove.type = SDL_MOUSEMOTION;
+    touchMove.motion.which = SDL_TOUCH_MOUSEID;
+    input_.handleEvent(touchMove);
     input_.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1, 1));
     EXPECT_TRUE(poll().empty());
+}
+
+// A mouse moving with no button held hovers: no finger, only the place it rests, until it
+// presses or leaves the window.
+TEST_F(SdlInputTest, AMouseWithNoButtonHeldHoversUntilItPressesOrLeaves) {
+    input_.setSizes(540, 960, 540, 960);
+    ts::Input in;
+    in.setSource(&input_);
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 100;
+    hover.motion.y = 160;
+    input_.handleEvent(hover);
+    in.sample(0);
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.pointerHeld());
+    ASSERT_TRUE(in.hoverPosition().has_value());
+    EXPECT_EQ(*in.hoverPosition(), (ts::Vec2{100, 800}));
+    input_.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 160));
+    in.sample(0.1);
+    EXPECT_FALSE(in.hoverPosition().has_value());
+    EXPECT_TRUE(in.pointerDown());
+    input_.handleEvent(mouse(SDL_MOUSEBUTTONUP, 100, 160));
+    input_.handleEvent(hover);
+    in.sample(0.2);
+    in.sample(0.3);
+    EXPECT_TRUE(in.hoverPosition().has_value());
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    input_.handleEvent(leave);
+    in.sample(0.4);
+    EXPECT_FALSE(in.hoverPosition().has_value());
 }
 
 TEST_F(SdlInputTest, TouchesGetTheLowestFreeFingerIds) {

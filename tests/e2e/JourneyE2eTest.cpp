@@ -107,10 +107,7 @@ TEST_F(JourneyE2e, OfflineWithNoHintsThePanelSaysSoAndAFreeHintComesFourHoursLat
 TEST_F(JourneyE2e, EscapeInALevelPausesItsClocksAndResumeKeepsTheFindsAndHearts) {
     auto areas = e2e::levelAreas(kRealContent, 1);
     ASSERT_EQ(areas.size(), 5u);
-    std::vector<std::pair<int, int>> misses;
-    for (int y = 340; y >= -340 && misses.size() < 3; y -= 40)
-        for (int x = -480; x <= 480 && misses.size() < 3; x += 40)
-            if (e2e::clearOf(areas, x, y)) misses.push_back({x, y});
+    std::vector<std::pair<int, int>> misses = e2e::missPoints(areas, 3);
     ASSERT_EQ(misses.size(), 3u);
     auto tap = [](double t, int x, int y) {
         return std::to_string(t) + " tap " + std::to_string(x) + " " +
@@ -201,10 +198,7 @@ TEST_F(JourneyE2e, AfterWinningLevel150TheListOpensWithLevel151OnScreen) {
 TEST_F(JourneyE2e, EndReachesTheLastLevelAndLeavingItSaysEveryLevelIsDone) {
     auto areas = e2e::levelAreas(kRealContent, 200);
     ASSERT_EQ(areas.size(), 5u);
-    std::vector<std::pair<int, int>> misses;
-    for (int y = 340; y >= -340 && misses.size() < 3; y -= 40)
-        for (int x = -480; x <= 480 && misses.size() < 3; x += 40)
-            if (e2e::clearOf(areas, x, y)) misses.push_back({x, y});
+    std::vector<std::pair<int, int>> misses = e2e::missPoints(areas, 3);
     ASSERT_EQ(misses.size(), 3u);
     // The list opens at the top; End glides to its end, where level 200 can be tapped.
     std::string script = "6 click HomeManagerScript.PlayBtnClick\n7 key End 0.05\n8 tap @Lvl199\n";

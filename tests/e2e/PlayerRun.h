@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/Emulator.h"
@@ -135,6 +136,16 @@ inline bool clearOf(const std::vector<Area>& areas, int x, int y) {
         if (std::abs(x - a.x) < hw && std::abs(y - a.y) < hh) return false;
     }
     return true;
+}
+
+// The first `count` points of the picture clear of every area (see clearOf), row by row from
+// its top left: where a tap misses.
+inline std::vector<std::pair<int, int>> missPoints(const std::vector<Area>& areas, size_t count) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 340; y >= -340 && out.size() < count; y -= 40)
+        for (int x = -480; x <= 480 && out.size() < count; x += 40)
+            if (clearOf(areas, x, y)) out.push_back({x, y});
+    return out;
 }
 
 }  // namespace e2e

@@ -140,10 +140,7 @@ TEST_F(SharedStoreE2e, TwoCopiesAtOnceKeepTheProgressOfBoth) {
 TEST_F(SharedStoreE2e, ALossInOneCopyKeepsTheStarsTheOtherWon) {
     auto areas = e2e::levelAreas(kRealContent, 1);
     ASSERT_EQ(areas.size(), 5u);
-    std::vector<std::pair<int, int>> misses;
-    for (int y = 340; y >= -340 && misses.size() < 3; y -= 40)
-        for (int x = -480; x <= 480 && misses.size() < 3; x += 40)
-            if (e2e::clearOf(areas, x, y)) misses.push_back({x, y});
+    std::vector<std::pair<int, int>> misses = e2e::missPoints(areas, 3);
     ASSERT_EQ(misses.size(), 3u);
     constexpr int kOriginalY = 372;
     std::string script =

@@ -23,11 +23,9 @@ TEST(StatisticsE2e, ALevelWithOneMissAndOneHintIsCountedAndShown) {
     auto file = [&](const std::string& name) { return (dir.path() / name).string(); };
     auto areas = e2e::levelAreas(kRealContent, 1);
     ASSERT_EQ(areas.size(), 5u);
-    int missX = 0, missY = 0;
-    for (int y = 340; y >= -340 && missX == 0; y -= 40)
-        for (int x = -480; x <= 480 && missX == 0; x += 40)
-            if (e2e::clearOf(areas, x, y)) missX = x, missY = y;
-    ASSERT_NE(missX, 0);
+    std::vector<std::pair<int, int>> misses = e2e::missPoints(areas, 1);
+    ASSERT_EQ(misses.size(), 1u);
+    const auto [missX, missY] = misses.front();
 
     // Level 1 opens for play at about 16 s; the hint reveals its first difference.
     std::string script =

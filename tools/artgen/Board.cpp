@@ -178,6 +178,14 @@ void wrongCross(Canvas& c) {
     cairo_stroke(cr);
 }
 
+void disc(Canvas& c) {
+    cairo_t* cr = c.cr();
+    // A pixel and a half inside the canvas, so that its edge is smooth all round.
+    cairo_arc(cr, c.width() / 2.0, c.height() / 2.0, c.width() / 2.0 - 1.5, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+}
+
 void spark(Canvas& c) {
     cairo_t* cr = c.cr();
     const double r = c.width() / 2.0;

@@ -70,6 +70,8 @@ std::vector<SpriteEntry> buildCatalog() {
          "told from the found ring by its shape as well as its colour",
          [](Canvas& c) { ringMissed(c); }},
         {"wrong_cross", 120, 120, "flashes where a tap missed", [](Canvas& c) { wrongCross(c); }},
+        {"disc", 32, 32, "plain white disc, tinted at run time (the focus ring's round corners)",
+         [](Canvas& c) { disc(c); }},
         {"spark", 32, 32, "particle for explosions and fireworks; white, tint at run time",
          [](Canvas& c) { spark(c); }},
         {"icon_video", 96, 96, "camera glyph to lay on a wide button (\"watch a video\")",

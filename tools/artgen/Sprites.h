@@ -46,6 +46,7 @@ void ringMarker(Canvas& c);
 void ringMissed(Canvas& c);
 void wrongCross(Canvas& c);
 void spark(Canvas& c);
+void disc(Canvas& c);
 void lock(Canvas& c);
 void hintCoin(Canvas& c);
 void videoGlyph(Canvas& c);
