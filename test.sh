@@ -30,7 +30,9 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF
+# The Release run kills the game 200 times to show that the store survives; under the
+# sanitizers 50 kills look for memory faults on the way (200 take 8 minutes on 2 cores).
+TS_CRASH_KILLS=${TS_CRASH_KILLS:-50} run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF
 echo "== clang, Release: every target; fuzzing (libFuzzer, ${TS_FUZZ_SECONDS:-30} s a target) =="
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja "$strict" -DCMAKE_BUILD_TYPE=Release \
   -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" >/dev/null

@@ -62,6 +62,6 @@ class MenuKeys {
     ts::Ref<ts::Object> focus_;
     std::function<void()> systemBack_;
     mutable ts::Sprite disc_;  // the ring's round corners, loaded with the first ring
-    mutable std::map<std::string, ArtShape>
-        shapes_;  // by picture path, measured when first focused
+    // Each button picture's outline, by its path, measured when it is first focused.
+    mutable std::map<std::string, ArtShape> shapes_;
 };

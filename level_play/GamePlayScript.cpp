@@ -1,6 +1,9 @@
 #include "level_play/GamePlayScript.h"
 
+#include <algorithm>
+
 #include "level_play/GameData.h"
+#include "level_play/TapReach.h"
 #include "platform/base/Random.h"
 #include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
@@ -66,6 +69,10 @@ void GamePlayScript::start() {
     }
     LoadAndSetMainImag();
     if (!boardReady_) return;
+    if (!canBeWon()) {
+        abandonLevel("level " + std::to_string(levelNumber()) + " can never be won");
+        return;
+    }
     // The list opens where the player is; the daily level is a detour from it.
     if (!playingDaily()) ts::Prefs::setInt(StoredKeys::kLastPlayed, levelNumber());
     if (ischeckshowad) {
@@ -108,6 +115,24 @@ std::string GamePlayScript::levelText() const {
     const size_t at = phrase.find("{0}");
     if (at == std::string::npos) return ts::localization().translate("Level") + " : " + number;
     return phrase.replace(at, 3, number);
+}
+
+bool GamePlayScript::canBeWon() const {
+    const ts::Object& picture = *MainOriginalImg;
+    const std::vector<tapreach::Reach> reaches =
+        tapreach::reach(tapreach::shapesOf(picture), picture.childCount(), picture.size * 0.5f);
+    const auto tappable =
+        static_cast<int32_t>(std::count_if(reaches.begin(), reaches.end(), [](const auto& r) {
+            return r.fault == tapreach::Fault::None;
+        }));
+    if (tappable >= kFindsToWin) return true;
+    const std::string faults = tapreach::describeFaults(reaches);
+    ts::log::error("LevelInfo line " + std::to_string(Levels::selected) + " (level " +
+                   std::to_string(levelNumber()) + ") can never be won: " +
+                   std::to_string(tappable) + " of its " + std::to_string(reaches.size()) +
+                   " differences can be found by a tap and a win needs " +
+                   std::to_string(kFindsToWin) + (faults.empty() ? "" : " (" + faults + ")"));
+    return false;
 }
 
 void GamePlayScript::abandonLevel(const std::string& why) {

@@ -13,6 +13,9 @@
 class GamePlayScript : public ts::Controller {
     TS_CONTROLLER(GamePlayScript)
   public:
+    // A level is won at this many finds.
+    static constexpr int32_t kFindsToWin = 5;
+
     static void describe(ts::Describe<GamePlayScript>& d);
 
     // --- scene references
@@ -130,6 +133,8 @@ class GamePlayScript : public ts::Controller {
     int32_t levelNumber() const;
     std::string levelText() const;
     void abandonLevel(const std::string& why);
+    // Whether enough of the board's differences can be found by a tap (logged when not).
+    bool canBeWon() const;
     ts::Object* addMarker(const char* templatePath, ts::Object& parent, ts::Vec3 position);
     void zoomOutStep();
 

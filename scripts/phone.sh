@@ -124,10 +124,11 @@ ts_phone_sysroot() {
 # tests that race a local TLS server or a clock, a mix measured on the wall clock (emulation
 # stretches all of them), the checks of the Android
 # project's files (host scripts), and the longest whole-game runs; of the end-to-end tests a
-# chosen few run (a win, a loss, the phone profile, its lifecycle), then a 20-level autoplay
-# whose store must match the x86-64 one.
+# chosen few run (a loss, and under the phone profile a win kept across a restart and the
+# lifecycle: the desktop's own level-one win would play the same taps again, at a few minutes
+# of emulation), then a 20-level autoplay whose store must match the x86-64 one.
 ts_phone_arm64_left_out='SilentServerFailsWhenTheTimeOutRunsOut|SelfSignedCertificateIsRefused|TransfersProgressTogetherAndPollNeverWaits|SoundMixE2e|^android\.|CrashSafetyTest|SoakTest\.ThePlayerPlaysAHundredLevels'
-ts_phone_arm64_e2e='^(PlayLevelOneTest\.TappingTheFiveDifferencesWinsWithFiveStars|LevelPlayE2e\.ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNothing|PhoneProfileE2e\.(WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAndPrefPath|ProgressSavedOnTheWayToTheBackgroundSurvivesAKill|LostTexturesAndLowMemoryLeaveTheScreenAsItWas))$'
+ts_phone_arm64_e2e='^(LevelPlayE2e\.ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNothing|PhoneProfileE2e\.(WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAndPrefPath|ProgressSavedOnTheWayToTheBackgroundSurvivesAKill|LostTexturesAndLowMemoryLeaveTheScreenAsItWas))$'
 
 ts_phone_arm64() {
   ts_install_packages g++-aarch64-linux-gnu qemu-user-static

@@ -77,13 +77,27 @@ bool ContentSource::contains(std::string_view path) const {
     return isFile;
 }
 
+size_t ContentSource::sizeLimit(std::string_view path) {
+    if (path == kManifestFile) return kMaxManifestSize;
+    if (path.ends_with(".json")) return kMaxJsonSize;
+    return kMaxTextSize;
+}
+
 std::optional<std::string> ContentSource::read(std::string_view path) const {
     SDL_RWops* rw = open(path);
     if (rw == nullptr) return std::nullopt;
+    const size_t limit = sizeLimit(path);
+    auto tooLarge = [&] {
+        log::error("content: " + describe(path) + " is larger than the " +
+                   std::to_string(limit >> 20) + " MB a file of its kind may take; it is not read");
+        SDL_RWclose(rw);
+        return std::nullopt;
+    };
     std::string out;
+    // The size is known before anything is read for a file; a stream without one is counted.
     Sint64 size = SDL_RWsize(rw);
-    if (size > 0 && size <= static_cast<Sint64>(kMaxTextSize))
-        out.reserve(static_cast<size_t>(size));
+    if (size > static_cast<Sint64>(limit)) return tooLarge();
+    if (size > 0) out.reserve(static_cast<size_t>(size));
     char buf[16384];
     bool failed = false;
     for (;;) {
@@ -94,11 +108,7 @@ std::optional<std::string> ContentSource::read(std::string_view path) const {
             break;
         }
         out.append(buf, n);
-        if (out.size() > kMaxTextSize) {
-            log::error("content: " + describe(path) + " is too large to read");
-            failed = true;
-            break;
-        }
+        if (out.size() > limit) return tooLarge();
     }
     SDL_RWclose(rw);
     if (failed) return std::nullopt;

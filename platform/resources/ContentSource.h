@@ -18,8 +18,16 @@ namespace ts {
 class ContentSource {
   public:
     static constexpr const char* kManifestFile = "manifest.json";
-    // The largest content file read whole into memory (pictures are streamed by the decoder).
-    static constexpr size_t kMaxTextSize = 64u << 20;
+    // The most a content file read whole into memory may take, by kind: far above any shipped
+    // file (the largest is under 100 KB), low enough that reading and parsing one cannot take
+    // a phone's memory. The level list grows with its levels (100,000 levels of 200 bytes are
+    // 20 MB); a JSON file is parsed into a tree some ten times its size; sounds are decoded
+    // whole (pictures are bounded by their pixels, see PictureLimit).
+    static constexpr size_t kMaxTextSize = 32u << 20;
+    static constexpr size_t kMaxJsonSize = 4u << 20;
+    static constexpr size_t kMaxManifestSize = 8u << 20;
+    static constexpr size_t kMaxSoundSize = 16u << 20;
+    static size_t sizeLimit(std::string_view path);
 
     struct Entry {
         uint64_t size = 0;
@@ -45,7 +53,7 @@ class ContentSource {
 
     // Whether the content holds this file (a relative path such as "resources/LvlObj.json").
     bool contains(std::string_view path) const;
-    // The whole file, or nullopt when it is absent, unreadable or too large.
+    // The whole file, or nullopt when it is absent, unreadable or above its sizeLimit (logged).
     std::optional<std::string> read(std::string_view path) const;
     // A stream over the file for a decoder (the caller closes it), or null.
     SDL_RWops* open(std::string_view path) const;

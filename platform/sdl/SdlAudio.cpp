@@ -91,11 +91,18 @@ Mix_Chunk* SdlAudio::chunk(const AudioClipData& clip) {
     std::string key = clip.file.string();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
     ChunkPtr c;
-    if (clip.source != nullptr) {
-        if (SDL_RWops* rw = clip.source->open(clip.contentPath)) c.reset(mix_.LoadWAV_RW(rw, 1));
-    } else {
-        c.reset(mix_.LoadWAV_RW(SDL_RWFromFile(key.c_str(), "rb"), 1));
+    SDL_RWops* rw = clip.source != nullptr ? clip.source->open(clip.contentPath)
+                                           : SDL_RWFromFile(key.c_str(), "rb");
+    // A clip is decoded whole, so an outsized file is refused before it is read.
+    if (rw != nullptr && SDL_RWsize(rw) > static_cast<Sint64>(ContentSource::kMaxSoundSize)) {
+        SDL_RWclose(rw);
+        log::error("audio: " + key + " is larger than the " +
+                   std::to_string(ContentSource::kMaxSoundSize >> 20) +
+                   " MB a sound may take; it is not played");
+        chunks_.emplace(key, nullptr);
+        return nullptr;
     }
+    if (rw != nullptr) c.reset(mix_.LoadWAV_RW(rw, 1));
     if (c == nullptr) log::error("audio: cannot load " + key + ": " + Mix_GetError());
     // A clip that failed stays cached as null, so it is reported once, not at every play.
     Mix_Chunk* raw = c.get();

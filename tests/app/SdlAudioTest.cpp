@@ -2,6 +2,8 @@
 
 #include "SdlTestSupport.h"
 #include "platform/log/Log.h"
+#include "platform/resources/ContentSource.h"
+#include "platform/testing/Harness.h"
 
 namespace {
 
@@ -87,6 +89,19 @@ TEST_F(SdlAudioTest, BadClipsAndVoicesAreLoggedOnceAndSilent) {
     size_t reported = 0;
     for (const auto& l : cap.lines()) reported += l.find("none.wav") != std::string::npos;
     EXPECT_EQ(reported, 1u);
+    // A sound file is decoded whole: one larger than any sound may be is never read, though
+    // its first bytes are a good clip.
+    ts::TempDir dir;
+    const fs::path big = dir.path() / "big.wav";
+    fs::copy_file(kBeep.file, big);
+    fs::resize_file(big, ts::ContentSource::kMaxSoundSize + 1);
+    ts::AudioClipData outsized{"sounds/big", big};
+    audio->play(v, outsized, false, 1);
+    audio->play(v, outsized, false, 1);
+    EXPECT_FALSE(audio->isPlaying(v));
+    EXPECT_EQ(cap.count("audio: " + big.string() +
+                        " is larger than the 16 MB a sound may take; it is not played"),
+              1u);
     audio->play(999, kBeep, false, 1);  // never opened
     audio->stop(-3);
     audio->setVolume(0, 1);

@@ -89,6 +89,34 @@ TEST(ContentSourceTest, WithoutAUsableManifestFilesAreFoundByOpeningThem) {
     }
 }
 
+// A file is refused from its size before it is read, so an outsized one costs no memory.
+TEST(ContentSourceTest, EachKindOfFileIsReadUpToItsSizeLimit) {
+    const std::pair<const char*, size_t> kinds[] = {
+        {"manifest.json", ContentSource::kMaxManifestSize},
+        {"scenes/1_home.json", ContentSource::kMaxJsonSize},
+        {"LevelInfo", ContentSource::kMaxTextSize},
+    };
+    for (const auto& [path, limit] : kinds) {
+        SCOPED_TRACE(path);
+        for (size_t size : {limit, limit + 1}) {
+            TempDir dir;
+            writeFile(dir.path() / path, "");
+            fs::resize_file(dir.path() / path, size);
+            log::LogCapture capture;
+            const auto text = ContentSource(dir.path()).read(path);
+            const bool refused = size > limit;
+            EXPECT_EQ(text.has_value(), !refused) << size;
+            if (text) {
+                EXPECT_EQ(text->size(), size);
+            }
+            EXPECT_EQ(capture.contains((dir.path() / path).string() + " is larger than the " +
+                                       std::to_string(limit >> 20) + " MB"),
+                      refused)
+                << size;
+        }
+    }
+}
+
 TEST(ContentSourceTest, DigestIsFnv1a64) {
     EXPECT_EQ(ContentSource::digest(""), 0xcbf29ce484222325ull);
     EXPECT_EQ(ContentSource::digest("a"), 0xaf63dc4c8601ec8cull);

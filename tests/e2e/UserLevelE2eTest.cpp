@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "platform/resources/ContentSource.h"
 #include "platform/resources/Sprite.h"
@@ -88,6 +91,44 @@ TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     EXPECT_TRUE(e2e::isActive(won, "Canvas/WinCan")) << run.output;
     EXPECT_EQ(won["store"]["LCoin0"], 5);
     EXPECT_EQ(won["labels"]["Canvas/Header/LevelText"], "Level : 1");
+}
+
+// A level whose first difference lies wholly under its second can be won by no tap: the
+// player refuses it with a line and stays on the level list, where it was before.
+TEST(UserLevelE2e, ALevelThatCanNeverBeWonIsRefusedWithALine) {
+    ts::TempDir dir;
+    auto file = [&](const std::string& name) { return (dir.path() / name).string(); };
+    fs::path user = dir.path() / "mine";
+    auto init =
+        e2e::runProgram(TWINSIGHT_AUTHOR_EXE,
+                        {"init", user.string(), "--from", kRealContent.string()}, file("init.txt"));
+    ASSERT_EQ(init.code, 0) << init.output;
+    std::string levels;
+    {
+        std::ifstream in(user / "LevelInfo", std::ios::binary);
+        levels.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t end = levels.find('\n');
+    auto first = nlohmann::json::parse(levels.substr(0, end));
+    first["pos"][1] = first["pos"][0];
+    std::ofstream(user / "LevelInfo", std::ios::trunc | std::ios::binary)
+        << first.dump() << levels.substr(end);
+    std::ofstream(file("script.txt")) << "6 click HomeManagerScript.PlayBtnClick\n"
+                                         "8 click LevelSelectionManager.StartBtnClick\n"
+                                         "12 dump "
+                                      << file("after.json") << "\n12.1 quit\n";
+    auto run = e2e::runProgram(
+        TWINSIGHT_EXE,
+        {"--headless", "--fast", "--fixed-dt", "0.0166667", "--offline", "--content", user.string(),
+         "--data-dir", file("data"), "--script", file("script.txt")},
+        file("output.txt"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("LevelInfo line 0 (level 1) can never be won: 4 of its 5 "
+                              "differences can be found by a tap and a win needs 5 (difference 0 "
+                              "lies wholly under difference 1)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(readJson(file("after.json"))["scene"]["index"], 2) << run.output;
 }
 
 // Two runs of the tool at once on one content folder: each level gets a number of its own

@@ -8,6 +8,7 @@
 #include "level_play/GameData.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
+#include "state/SceneTable.h"
 #include "state/StoredKeys.h"
 #include "tests/level_play/PlayFixture.h"
 
@@ -69,34 +70,6 @@ TEST_F(BoardTest, PicturesOverlayHeartsAndDotsAreSetForTheLevel) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(spritePath(heart(i)), "ui/heart_red") << i;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(spritePath(dot(i)), "ui/dot_black") << i;
     EXPECT_EQ(original().childCount(), 6u);
-}
-
-// Level 5 (a box with no height) has no findable difference and no pictures: the intro still
-// runs to the end and every tap is a miss.
-TEST_F(BoardTest, LevelsWithoutFindableDifferencesStillPlay) {
-    for (int index : {4}) {
-        SCOPED_TRACE(index);
-        startLevel(index);
-        EXPECT_EQ(spritePath(original()), "");
-        EXPECT_EQ(spritePath(heart(0)), "ui/heart_red");
-        EXPECT_EQ(spritePath(dot(4)), "ui/dot_black");
-        finishIntro();
-        EXPECT_EQ(original().localScale, (ts::Vec3{1, 1, 1}));
-        EXPECT_FALSE(h.find("Canvas/TopBlurObj")->activeSelf());
-        EXPECT_TRUE(game().Showhinbutton->interactable);
-        tapOn(original(), 0, 0);
-        EXPECT_EQ(game().losecount, 2);
-        EXPECT_EQ(game().winCount, 0);
-    }
-}
-
-TEST_F(BoardTest, BoxWithoutHeightIsNeverHit) {
-    play(4);
-    ASSERT_EQ(original().childCount(), 1u);
-    EXPECT_EQ(marker(original(), 0).get<ts::BoxCollider2D>()->size, (ts::Vec2{40, 0}));
-    tapMarker(original(), 0);
-    EXPECT_EQ(game().losecount, 2);
-    EXPECT_EQ(alpha(*marker(original(), 0).child(0)), 0.0f);
 }
 
 // "pos" empty, no "pos", invalid JSON, a JSON array, the empty line after the last line feed,
@@ -167,7 +140,8 @@ class LevelLineTest : private LevelLines, public PlayTest {
         : LevelLines({
               R"({"pos": "abc"})",
               R"({"pos": [1, "a", null, [2], {"x": "5", "y": 1}, {"x": 1, "y": true}]})",
-              R"({"pos": [{"x": "a", "y": 0}, {"x": 10, "y": 20}, {"y": 30}]})",
+              R"({"pos": [{"x": "a", "y": 0}, {"x": 10, "y": 20}, {"y": 30}, {"x": 300, "y": 200},)"
+              R"( {"x": -300, "y": 200}, {"x": 300, "y": -200}]})",
               manyCircles(10000),
           }),
           PlayTest(options(dir.path().string())) {}
@@ -190,8 +164,8 @@ TEST_F(LevelLineTest, LineWithoutAUsableEntryReturnsToLevelSelection) {
 TEST_F(LevelLineTest, UnusableEntriesAreLeftOutAndTheRestPlays) {
     ts::log::LogCapture log;
     play(2);
-    EXPECT_TRUE(log.contains("LevelInfo line 2: left out 1 of 3 entries"));
-    ASSERT_EQ(original().childCount(), 2u);
+    EXPECT_TRUE(log.contains("LevelInfo line 2: left out 1 of 6 entries"));
+    ASSERT_EQ(original().childCount(), 5u);
     EXPECT_EQ(marker(original(), 0).localPosition, (ts::Vec3{10, 20, 0}));
     EXPECT_EQ(marker(original(), 1).localPosition, (ts::Vec3{0, 30, 0}));
     tapMarker(original(), 0);
@@ -207,6 +181,101 @@ TEST_F(LevelLineTest, OnlyTheFirstEntriesOfAHugeLineAreUsed) {
     EXPECT_EQ(different().childCount(), GameData::kMaxEntries);
     EXPECT_EQ(marker(original(), 63).localPosition, (ts::Vec3{-187, -100, 0}));
     EXPECT_EQ(original().findChild("CircleImg64"), nullptr);
+}
+
+// Four good circles, for a level to be completed with one more entry.
+std::string fourCircles() {
+    return R"({"x": -300, "y": 200}, {"x": 300, "y": 200}, {"x": -300, "y": -200}, )"
+           R"({"x": 300, "y": -200})";
+}
+
+class WinnableTest : private LevelLines, public PlayTest {
+  protected:
+    WinnableTest()
+        : LevelLines({
+              R"({"pos": [)" + fourCircles() + "]}",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 0, "y": 0, "w": 40, "h": 0}]})",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 0, "y": 0, "w": 0, "h": 30}]})",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 700, "y": 0}]})",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 0, "y": -500, "w": 200, "h": 200}]})",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 1e30, "y": -1e30}]})",
+              R"({"pos": [{"x": 0, "y": 0}, {"x": 0, "y": 0}, {"x": -300, "y": 200},)"
+              R"( {"x": 300, "y": 200}, {"x": 300, "y": -200}]})",
+              R"({"pos": [{"x": 10, "y": 0}, {"x": -300, "y": 200}, {"x": 300, "y": 200},)"
+              R"( {"x": 300, "y": -200}, {"x": 0, "y": 0, "w": 200, "h": 200}]})",
+              R"({"pos": [)" + fourCircles() + R"(, {"x": 0, "y": 0, "w": 1e12, "h": 1e12}]})",
+              // Playable: a box given with negative sizes (the hit test takes their size), a
+              // circle half outside the picture, two circles that overlap but not wholly, and
+              // a box without height beside five good differences.
+              R"({"pos": [{"x": 0, "y": 0, "w": -100, "h": -60}, {"x": -521, "y": 0}, )"
+              R"({"x": 300, "y": 200}, {"x": 340, "y": 200}, {"x": 300, "y": -200}]})",
+              R"({"pos": [)" + fourCircles() +
+                  R"(, {"x": 0, "y": 250}, {"x": 0, "y": 0, "w": 40, "h": 0}]})",
+          }),
+          PlayTest(options(dir.path().string())) {}
+};
+
+// A level that cannot be won by tapping is refused at its start with the reason, whatever the
+// hints a player may hold: hints run out, the level would not.
+TEST_F(WinnableTest, ALevelThatCanNeverBeWonReturnsToLevelSelection) {
+    struct Case {
+        int index;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, "4 of its 4 differences can be found by a tap and a win needs 5"},
+        {1, "difference 4 has no area to tap"},
+        {2, "difference 4 has no area to tap"},
+        {3, "difference 4 lies outside the picture"},
+        {4, "difference 4 lies outside the picture"},
+        {5, "difference 4 lies outside the picture"},
+        {6, "difference 0 lies wholly under difference 1"},
+        {7, "difference 0 lies wholly under difference 4"},
+        {8, "difference 3 lies wholly under difference 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ts::log::LogCapture log;
+        startLevel(c.index);
+        EXPECT_TRUE(log.contains("LevelInfo line " + std::to_string(c.index) + " (level " +
+                                 std::to_string(c.index + 1) + ") can never be won"));
+        EXPECT_TRUE(log.contains(c.reason));
+        EXPECT_TRUE(log.contains("back to level selection"));
+        h.step();
+        EXPECT_EQ(ts::Scenes::currentIndex(), SceneTable::kLevelSelection);
+    }
+    // The list goes on with the next level.
+    play(9);
+    EXPECT_EQ(ts::Scenes::currentIndex(), SceneTable::kGamePlay);
+}
+
+TEST_F(WinnableTest, OddButReachableDifferencesPlay) {
+    play(9);
+    for (auto [k, x, y] : {std::tuple{0, 45.0f, 25.0f},
+                           {1, -515.0f, 0.0f},
+                           {2, 260.0f, 200.0f},
+                           {3, 390.0f, 200.0f},
+                           {4, 300.0f, -200.0f}}) {
+        tapOn(original(), x, y);
+        EXPECT_EQ(game().winCount, k + 1) << "difference " << k;
+    }
+    EXPECT_EQ(game().losecount, 3);
+}
+
+// Level 11 has no pictures: the images stay empty and the level plays on; its box without
+// height is never hit.
+TEST_F(WinnableTest, BoxWithoutHeightIsNeverHit) {
+    play(10);
+    EXPECT_EQ(spritePath(original()), "");
+    EXPECT_EQ(spritePath(heart(0)), "ui/heart_red");
+    EXPECT_EQ(spritePath(dot(4)), "ui/dot_black");
+    EXPECT_FALSE(h.find("Canvas/TopBlurObj")->activeSelf());
+    EXPECT_TRUE(game().Showhinbutton->interactable);
+    ASSERT_EQ(original().childCount(), 6u);
+    EXPECT_EQ(marker(original(), 5).get<ts::BoxCollider2D>()->size, (ts::Vec2{40, 0}));
+    tapMarker(original(), 5);
+    EXPECT_EQ(game().losecount, 2);
+    EXPECT_EQ(alpha(*marker(original(), 5).child(0)), 0.0f);
 }
 
 TEST_F(BoardTest, PlusButtonOnlyInEnglishForTheWholeLevel) {

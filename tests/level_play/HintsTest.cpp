@@ -156,7 +156,7 @@ TEST_F(HintsTest, FifthFindByHintStartsTheWinAndKeepsTheButtonOff) {
     EXPECT_EQ(ts::Prefs::getInt("TipsCount"), 1);
 }
 
-// Nothing to reveal: five found, or a level whose differences are all found (or has none).
+// Nothing to reveal once five are found, even with a sixth difference left.
 TEST_F(HintsTest, PressWithNothingLeftToRevealOnlyClicks) {
     struct Case {
         const char* what;
@@ -165,7 +165,7 @@ TEST_F(HintsTest, PressWithNothingLeftToRevealOnlyClicks) {
         bool buttonAfter;
     };
     for (const Case& c : {Case{"five found", 0, {0, 1, 2, 3, 4}, true},
-                          Case{"four differences, all found", 1, {0, 1, 2, 3}, false}}) {
+                          Case{"five found of six", 2, {0, 1, 2, 3, 4}, true}}) {
         SCOPED_TRACE(c.what);
         ts::Prefs::setInt("TipsCount", 4);
         play(c.level);

@@ -14,7 +14,7 @@ class LevelEndTest : public PlayTest {
   protected:
     void SetUp() override { Glob::TotalLevel = 8; }
 
-    // Level 2 (index 1) has four circles: finds and misses in any mix up to a loss.
+    // Level 2 (index 1) has five circles: finds and misses in any mix up to a loss.
     void findsThenLoss(int finds) {
         play(1);
         for (int k = 0; k < finds; ++k) tapMarker(original(), k);

@@ -239,17 +239,6 @@ TEST_F(TapTest, HeaderPhrasePlacesTheLevelNumber) {
     }
 }
 
-TEST_F(TapTest, FourDifferencesAreNeverWon) {
-    play(1);
-    for (int k = 0; k < 4; ++k) tapMarker(original(), k);
-    EXPECT_EQ(game().winCount, 4);
-    tapMarker(different(), 3);
-    EXPECT_EQ(game().winCount, 4);
-    h.runFor(3.0);
-    EXPECT_FALSE(GamePlayScript::isStop);
-    EXPECT_FALSE(game().WinCan->activeSelf());
-}
-
 TEST_F(TapTest, SixDifferencesAreWonAtTheFifthFind) {
     play(2);
     for (int k = 0; k < 5; ++k) tapMarker(k % 2 ? different() : original(), k);

@@ -10,7 +10,7 @@ namespace {
 class ZoomTest : public PlayTest {
   protected:
     void SetUp() override {
-        play(4);  // no findable difference: only the zoom controllers act on touches
+        play(1);  // no difference at the centre, where the fingers go
         // An open panel keeps a detected tap pending, so the tests can see it.
         h.find("Canvas/ShopCan")->setActive(true);
         centre = h.worldToScreen(zoom(0).worldPosition().xy());

@@ -18,6 +18,7 @@
 #include "tools/author/DiffRegions.h"
 #include "tools/author/LevelAuthor.h"
 #include "tools/author/PictureFile.h"
+#include "tools/levelgen/BoundedFile.h"
 #include "tools/levelgen/LevelChecker.h"
 #include "tools/levelgen/LevelLine.h"
 
@@ -178,6 +179,66 @@ TEST_F(AuthorTest, PicturesOfDifferentSizesOrUnreadableFilesAreRefusedClearly) {
     auto r = LevelAuthor::add((dir_ / "a.png").string(), (dir_ / "a.png").string(),
                               dir_ / "no-content", dir_ / "previews");
     EXPECT_NE(r.message.find("twinsight-author init"), std::string::npos) << r.message;
+}
+
+// The sizes a picture's header gives are checked before a pixel is decoded: a header of a
+// huge picture in a tiny file would otherwise have the decoder ask for gigabytes.
+TEST_F(AuthorTest, OutsizedPicturesAreRefusedBeforeDecoding) {
+    Image a = paintPhoto(1042, 763);
+    ASSERT_TRUE(a.writePng((dir_ / "a.png").string()));
+    // A valid PNG start claiming 20000 x 20000, and a JPEG frame header claiming 10000 x 6000
+    // after an application segment.
+    std::string png = readText(dir_ / "a.png").substr(0, 33);
+    png.replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8));
+    std::ofstream(dir_ / "huge.png", std::ios::binary) << png;
+    const char jpeg[] = "\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xc0\x00\x11\x08\x17\x70\x27\x10";
+    std::ofstream(dir_ / "huge.jpg", std::ios::binary) << std::string(jpeg, sizeof jpeg - 1);
+    fs::copy_file(dir_ / "a.png", dir_ / "long.png");
+    fs::resize_file(dir_ / "long.png", ts::author::PictureFile::kMaxFileBytes + 1);
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    for (Case c :
+         {Case{"huge.png", "is 20000 x 20000 pixels, more than the 50 million a picture may have"},
+          Case{"huge.jpg", "is 10000 x 6000 pixels, more than the 50 million a picture may have"},
+          Case{"long.png", "is larger than the 64 MB a picture may take"}}) {
+        SCOPED_TRACE(c.file);
+        auto r = LevelAuthor::add((dir_ / "a.png").string(), (dir_ / c.file).string(), content(),
+                                  dir_ / "previews");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "cannot read " + (dir_ / c.file).string() + ": it " + c.says)
+            << r.message;
+    }
+}
+
+// The content folder's own files are read under a size limit too.
+TEST_F(AuthorTest, OutsizedContentFilesAreRefused) {
+    Image photo = paintPhoto(1042, 763);
+    Image edited = copyOf(photo);
+    for (int i = 0; i < 5; ++i) paintChange(edited, kSpots[i]);
+    struct Case {
+        const char* file;
+        std::uintmax_t size;
+        const char* says;
+    };
+    for (Case c : {Case{"LevelInfo", ts::levelgen::kMaxListFileBytes + 1, "32 MB"},
+                   Case{"scenes/1_home.json", ts::levelgen::kMaxSceneFileBytes + 1, "4 MB"}}) {
+        SCOPED_TRACE(c.file);
+        SetUp();
+        ASSERT_TRUE(photo.writePng((dir_ / "a.png").string()) &&
+                    edited.writePng((dir_ / "b.png").string()));
+        fs::resize_file(content() / c.file, c.size);
+        auto r = LevelAuthor::add((dir_ / "a.png").string(), (dir_ / "b.png").string(), content(),
+                                  dir_ / "previews");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find((content() / c.file).string() + " is larger than the " + c.says +
+                                 " a file of its kind may take"),
+                  std::string::npos)
+            << r.message;
+        EXPECT_EQ(fs::file_size(content() / c.file), c.size);
+        EXPECT_FALSE(fs::exists(content() / "resources/OriginalImg/img_original_3.png"));
+    }
 }
 
 TEST(AreaFitter, AreasOfChangesAtTheEdgeStayInsideThePicture) {

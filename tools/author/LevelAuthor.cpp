@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/author/PictureFile.h"
+#include "tools/levelgen/BoundedFile.h"
 #include "tools/levelgen/LevelChecker.h"
 #include "tools/levelgen/LevelLine.h"
 
@@ -22,15 +23,6 @@ using levelgen::kPictureHeight;
 using levelgen::kPictureWidth;
 
 namespace {
-
-bool readText(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // Written beside the target and renamed over it, so a failure never leaves half a file.
 bool writeTextAtomically(const fs::path& file, const std::string& text) {
@@ -140,8 +132,9 @@ void LevelAuthor::drawPreview(Image& picture, const std::vector<FittedArea>& are
 bool LevelAuthor::setLevelCount(const fs::path& contentDir, int count, std::string& error) {
     fs::path scene = contentDir / "scenes" / "1_home.json";
     std::string text;
-    if (!readText(scene, text)) {
-        error = "cannot read " + scene.string();
+    if (levelgen::readBoundedFile(scene, levelgen::kMaxSceneFileBytes, text, error) !=
+        levelgen::ReadOutcome::Read) {
+        error = "cannot read the level count: " + error;
         return false;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -189,10 +182,18 @@ AddResult LevelAuthor::add(const std::string& originalPath, const std::string& c
         return r;
     }
     std::string levelText;
-    if (!readText(contentDir / "LevelInfo", levelText)) {
-        r.message = "no content folder at " + contentDir.string() +
-                    " (no LevelInfo); make one with: twinsight-author init " + contentDir.string();
-        return r;
+    switch (levelgen::readBoundedFile(contentDir / "LevelInfo", levelgen::kMaxListFileBytes,
+                                      levelText, error)) {
+        case levelgen::ReadOutcome::Read:
+            break;
+        case levelgen::ReadOutcome::Missing:
+            r.message = "no content folder at " + contentDir.string() +
+                        " (no LevelInfo); make one with: twinsight-author init " +
+                        contentDir.string();
+            return r;
+        default:
+            r.message = error + "; nothing was added";
+            return r;
     }
     // One border colour for both, so the letterbox bands never differ.
     levelgen::Pixel border = PictureFile::borderColour(*original);

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <system_error>
 
 namespace ts::author {
 
@@ -22,8 +25,84 @@ struct CairoSurfaceDeleter {
 
 }  // namespace
 
+std::optional<PictureFile::Header> PictureFile::readHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    auto byte = [&]() -> int {
+        const int c = in.get();
+        return in ? c : -1;
+    };
+    auto bigEndian = [&](int bytes) -> long long {
+        long long v = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int c = byte();
+            if (c < 0) return -1;
+            v = (v << 8) | c;
+        }
+        return v;
+    };
+    unsigned char start[8] = {};
+    if (!in.read(reinterpret_cast<char*>(start), 8)) return std::nullopt;
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(start, kPng, 8) == 0) {
+        // The first chunk is IHDR: length, type, then width and height.
+        char type[4];
+        if (bigEndian(4) != 13 || !in.read(type, 4) || std::memcmp(type, "IHDR", 4) != 0)
+            return std::nullopt;
+        const long long w = bigEndian(4), h = bigEndian(4);
+        if (w <= 0 || h <= 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+        return Header{true, static_cast<int>(w), static_cast<int>(h)};
+    }
+    if (start[0] != 0xff || start[1] != 0xd8) return std::nullopt;
+    // JPEG: segments follow one another, each a marker and a length, up to the frame header.
+    in.seekg(2);
+    for (;;) {
+        int c = byte();
+        if (c != 0xff) return std::nullopt;
+        int marker = byte();
+        while (marker == 0xff) marker = byte();  // fill bytes
+        if (marker < 0 || marker == 0xd9 || marker == 0xda) return std::nullopt;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+        const long long length = bigEndian(2);
+        if (length < 2) return std::nullopt;
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            byte();  // sample precision
+            const long long h = bigEndian(2), w = bigEndian(2);
+            if (w <= 0 || h <= 0) return std::nullopt;
+            return Header{false, static_cast<int>(w), static_cast<int>(h)};
+        }
+        in.seekg(length - 2, std::ios::cur);
+        if (!in) return std::nullopt;
+    }
+}
+
 std::optional<RgbRaster> PictureFile::load(const std::string& path, std::string& error) {
-    SurfacePtr raw(IMG_Load(path.c_str()));
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "cannot read " + path + ": it is not a regular file";
+        return std::nullopt;
+    }
+    if (const auto bytes = std::filesystem::file_size(path, ec); !ec && bytes > kMaxFileBytes) {
+        error = "cannot read " + path + ": it is larger than the " +
+                std::to_string(kMaxFileBytes >> 20) + " MB a picture may take";
+        return std::nullopt;
+    }
+    const auto header = std::filesystem::exists(status) ? readHeader(path) : std::nullopt;
+    if (std::filesystem::exists(status) && !header) {
+        error = "cannot read " + path + " as a PNG or JPEG picture (it is neither)";
+        return std::nullopt;
+    }
+    if (header && static_cast<long long>(header->width) * header->height > kMaxPixels) {
+        error = "cannot read " + path + ": it is " + std::to_string(header->width) + " x " +
+                std::to_string(header->height) + " pixels, more than the " +
+                std::to_string(kMaxPixels / 1'000'000) + " million a picture may have";
+        return std::nullopt;
+    }
+    SurfacePtr raw(header ? IMG_LoadTyped_RW(SDL_RWFromFile(path.c_str(), "rb"), 1,
+                                             header->png ? "PNG" : "JPG")
+                          : IMG_Load(path.c_str()));
     if (!raw) {
         error = "cannot read " + path + " as a PNG or JPEG picture (" + IMG_GetError() + ")";
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/levelgen/BoundedFile.h"
 #include "tools/levelgen/LevelLine.h"
 
 namespace ts::levelgen {
@@ -137,12 +138,12 @@ std::string LevelChecker::changedPath(const std::string& contentDir, int n) {
 }
 
 std::vector<std::string> LevelChecker::readLevelLines(const std::string& contentDir, bool& ok) {
-    std::ifstream in(contentDir + "/LevelInfo", std::ios::binary);
-    ok = static_cast<bool>(in);
+    std::string text;
+    std::string error;
+    ok = readBoundedFile(contentDir + "/LevelInfo", kMaxListFileBytes, text, error) ==
+         ReadOutcome::Read;
     if (!ok) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LevelLine::splitLines(ss.str());
+    return LevelLine::splitLines(text);
 }
 
 std::vector<Finding> LevelChecker::checkLevel(const std::string& contentDir, int n,

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tools/levelgen/BoundedFile.h"
+
 namespace ts::levelgen {
 
 std::string LevelNotes::path(const std::string& contentDir) {
@@ -86,11 +88,11 @@ bool LevelNotes::write(const std::vector<LevelNote>& notes, const std::string& c
 }
 
 std::optional<std::vector<LevelNote>> LevelNotes::read(const std::string& contentDir) {
-    std::ifstream in(path(contentDir), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    std::string text;
+    std::string error;
+    if (readBoundedFile(path(contentDir), kMaxListFileBytes, text, error) != ReadOutcome::Read)
+        return std::nullopt;
+    return parse(text);
 }
 
 }  // namespace ts::levelgen

@@ -44,11 +44,16 @@ Files scan(const fs::path& folder) {
         if (!e.is_regular_file()) continue;
         std::string rel = fs::relative(e.path(), folder).generic_string();
         if (rel == kFileName) continue;
+        // In pieces: a content folder may hold a file of any size (a user's own video, say).
         std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        std::string bytes = s.str();
-        files[rel] = Entry{bytes.size(), digest(bytes)};
+        Entry entry{0, digest("")};
+        char buf[65536];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+            const auto n = static_cast<size_t>(in.gcount());
+            entry.digest = digest(std::string_view(buf, n), entry.digest);
+            entry.size += n;
+        }
+        files[rel] = entry;
     }
     return files;
 }
