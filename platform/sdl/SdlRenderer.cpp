@@ -158,9 +158,7 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     if (!cropToVisible(dst, src, flip)) return;
     const Scaling scaling = scalingFor(*d.sprite, rect, dst, src);
     SDL_SetTextureScaleMode(tex, scaling == Scaling::Moving ? SDL_ScaleModeNearest : entry->scale);
-    // Big pictures that stand still (or have just appeared) come from their scaled copy, so a
-    // still screen is drawn the same, pixel for pixel, whenever it is drawn.
-    if ((scaling == Scaling::Still || scaling == Scaling::New) && flip == SDL_FLIP_NONE) {
+    if (scaling == Scaling::Still && flip == SDL_FLIP_NONE) {
         if (SDL_Texture* copy = scaledCopy(*d.sprite, *entry, src, dst)) {
             SDL_SetTextureColorMod(copy, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b));
             SDL_SetTextureAlphaMod(copy, alpha);

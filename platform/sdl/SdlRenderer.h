@@ -90,9 +90,9 @@ class SdlRenderer : public Renderer {
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
     SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
-    // How a picture is scaled: small ones as they are; a big one new on screen or where it
-    // was drawn in the last frame from a copy scaled once, filtered; one that moved since,
-    // unfiltered.
+    // How a picture is scaled: small ones always filtered; a big one where it was drawn in
+    // the last frame from a copy scaled once, filtered; one that moved since, unfiltered; one
+    // new on screen, filtered.
     enum class Scaling { Small, New, Still, Moving };
     Scaling scalingFor(const SpriteData& sprite, const SDL_FRect& rect, const SDL_FRect& shown,
                        const SDL_Rect& src);
