@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/log/WholeFile.h"
@@ -52,21 +51,14 @@ SDL_Point SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camera) {
-    // A still screen costs one comparison a frame: nothing is drawn or presented. A picture
-    // drawn unfiltered while it moved is drawn again filtered once it has stood still for a
-    // second frame (a finger's moves may come every other frame).
-    if (!dirty_ && !waitingForPixels_ && screenshots_.empty() && items == last_ &&
-        (!unfiltered_ || ++stillFrames_ < 2)) {
+    // A still screen costs one comparison a frame: nothing is drawn or presented.
+    if (!dirty_ && !waitingForPixels_ && screenshots_.empty() && items == last_) {
         ++framesSkipped_;
         return;
     }
     dirty_ = false;
     waitingForPixels_ = false;
-    stillFrames_ = 0;
     drawAll(items, camera);
-    placed_.swap(placedNow_);
-    placedNow_.clear();
-    unfiltered_ = std::exchange(drewUnfiltered_, false);
     ++framesDrawn_;
     last_ = items;
     for (const auto& file : screenshots_) {
@@ -156,84 +148,11 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     SDL_FRect dst = rect;
     SDL_Rect src{0, 0, entry->width, entry->height};
     if (!cropToVisible(dst, src, flip)) return;
-    const Scaling scaling = scalingFor(*d.sprite, rect, dst, src);
-    SDL_SetTextureScaleMode(tex, scaling == Scaling::Moving ? SDL_ScaleModeNearest : entry->scale);
-    if (scaling == Scaling::Still && flip == SDL_FLIP_NONE) {
-        if (SDL_Texture* copy = scaledCopy(*d.sprite, *entry, src, dst)) {
-            SDL_SetTextureColorMod(copy, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b));
-            SDL_SetTextureAlphaMod(copy, alpha);
-            SDL_SetTextureBlendMode(
-                copy, entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                        static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-            SDL_RenderCopy(renderer_, copy, nullptr, &at);
-            return;
-        }
-    }
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
-}
-
-SdlRenderer::Scaling SdlRenderer::scalingFor(const SpriteData& sprite, const SDL_FRect& rect,
-                                             const SDL_FRect& shown, const SDL_Rect& src) {
-    // Only pictures scaled over a fifth of the window or more: the cost of scaling grows with
-    // the pixels drawn, and small art keeps its smooth edges whatever moves.
-    SDL_Point out = outputSize();
-    const float area = static_cast<float>(out.x) * static_cast<float>(out.y);
-    const bool scaled = std::abs(shown.w - static_cast<float>(src.w)) > 0.5f ||
-                        std::abs(shown.h - static_cast<float>(src.h)) > 0.5f;
-    // Texels blown up past four pixels (a tiny picture over the screen) are drawn as they
-    // always are.
-    const bool modest = static_cast<float>(src.w) >= 0.25f * shown.w &&
-                        static_cast<float>(src.h) >= 0.25f * shown.h;
-    if (!scaled || !modest || shown.w * shown.h < 0.2f * area) return Scaling::Small;
-    auto before = placed_.find(&sprite);
-    placedNow_[&sprite] = rect;
-    if (before == placed_.end()) return Scaling::New;
-    const SDL_FRect& was = before->second;
-    if (was.x == rect.x && was.y == rect.y && was.w == rect.w && was.h == rect.h)
-        return Scaling::Still;
-    drewUnfiltered_ = true;
-    return Scaling::Moving;
-}
-
-SDL_Texture* SdlRenderer::scaledCopy(const SpriteData& sprite, const SpriteTexture& from,
-                                     const SDL_Rect& src, const SDL_FRect& dst) {
-    const int w = static_cast<int>(std::lround(dst.w));
-    const int h = static_cast<int>(std::lround(dst.h));
-    if (w <= 0 || h <= 0) return nullptr;
-    auto it = scaled_.find(&sprite);
-    if (it != scaled_.end() && it->second.from == from.texture.get() &&
-        SDL_RectEquals(&it->second.src, &src) && it->second.width == w && it->second.height == h) {
-        it->second.lastUsed = framesDrawn_;
-        return it->second.texture.get();
-    }
-    if (it != scaled_.end()) scaled_.erase(it);
-    // Opaque pictures in the window's own format, so that drawing the copy is a plain copy of
-    // rows; others keep their alpha.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    Uint32 format = from.opaque && window != nullptr ? SDL_GetWindowPixelFormat(window)
-                                                     : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    TexturePtr copy(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (copy == nullptr) return nullptr;
-    SDL_Texture* tex = from.texture.get();
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(tex, from.scale);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return nullptr;
-    const int copied = SDL_RenderCopy(renderer_, tex, &src, nullptr);
-    SDL_SetRenderTarget(renderer_, target);
-    // The window's clip is its own again; set it anew for what follows.
-    if (clipOn_) SDL_RenderSetClipRect(renderer_, &clipRect_);
-    if (copied != 0) return nullptr;
-    auto& entry = scaled_[&sprite];
-    entry = {std::move(copy), tex, src, w, h, framesDrawn_};
-    return entry.texture.get();
 }
 
 bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
@@ -246,42 +165,32 @@ bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
     if (clipOn_ && !SDL_IntersectRect(&clipRect_, &window, &visible)) return false;
     if (dst.w <= 0 || dst.h <= 0) return false;
     auto crop = [](float& pos, float& size, int& texPos, int& texSize, int lo, int hi,
-                   bool loIsWindow, bool hiIsWindow, bool mirrored) {
+                   bool mirrored) {
         float first = std::max(pos, static_cast<float>(lo));
         float last = std::min(pos + size, static_cast<float>(hi));
         if (last <= first) return false;
         if (first == pos && last == pos + size) return true;  // all of it shows
         // Whole texels, rounded outward; the clip trims what hangs over. Texels blown up to
-        // more than eight pixels are left whole: SDL would misplace a cut through one.
+        // more than two pixels are left whole: SDL would misplace a cut through one.
         float texelsPerPixel = static_cast<float>(texSize) / size;
-        if (texelsPerPixel < 0.125f) return true;
-        // At the window's own edge nothing may hang over, or SDL would scale the picture into
-        // a scratch copy first: there the texel cut through is left out and the texels left
-        // are stretched to the edge, by a hundredth at most.
-        const bool fits = 100.0f <= (last - first) * texelsPerPixel;
-        const bool pinLo = loIsWindow && first > pos && fits;
-        const bool pinHi = hiIsWindow && last < pos + size && fits;
-        const float t0f = (first - pos) * texelsPerPixel;
-        const float t1f = (last - pos) * texelsPerPixel;
-        float t0 = std::clamp(pinLo ? std::ceil(t0f - 1e-3f) : std::floor(t0f), 0.0f,
+        if (texelsPerPixel < 0.5f) return true;
+        float t0 = std::clamp(std::floor((first - pos) * texelsPerPixel), 0.0f,
                               static_cast<float>(texSize));
-        float t1 = std::clamp(pinHi ? std::floor(t1f + 1e-3f) : std::ceil(t1f), t0,
-                              static_cast<float>(texSize));
+        float t1 =
+            std::clamp(std::ceil((last - pos) * texelsPerPixel), t0, static_cast<float>(texSize));
         if (t1 <= t0) return false;
         int from = static_cast<int>(t0);
         int count = static_cast<int>(t1 - t0);
         texPos = mirrored ? texSize - from - count : from;
         texSize = count;
-        const float start = pinLo ? first : pos + t0 / texelsPerPixel;
-        const float end = pinHi ? last : pos + t1 / texelsPerPixel;
-        pos = start;
-        size = end - start;
+        pos += t0 / texelsPerPixel;
+        size = (t1 - t0) / texelsPerPixel;
         return true;
     };
-    return crop(dst.x, dst.w, src.x, src.w, visible.x, visible.x + visible.w, visible.x == 0,
-                visible.x + visible.w == out.x, (flip & SDL_FLIP_HORIZONTAL) != 0) &&
-           crop(dst.y, dst.h, src.y, src.h, visible.y, visible.y + visible.h, visible.y == 0,
-                visible.y + visible.h == out.y, (flip & SDL_FLIP_VERTICAL) != 0);
+    return crop(dst.x, dst.w, src.x, src.w, visible.x, visible.x + visible.w,
+                (flip & SDL_FLIP_HORIZONTAL) != 0) &&
+           crop(dst.y, dst.h, src.y, src.h, visible.y, visible.y + visible.h,
+                (flip & SDL_FLIP_VERTICAL) != 0);
 }
 
 void SdlRenderer::upload(const SpriteData& picture) {
@@ -341,11 +250,9 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(tex.get(), &scale);  // as the hint said when it was made
     auto& entry = sprites_[key];
     entry = {sprite.weak_from_this(), std::move(tex), framesDrawn_, width, height, opaque,
-             halved != nullptr,       scale};
+             halved != nullptr};
     return &entry;
 }
 
@@ -397,7 +304,6 @@ SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
 }
 
 void SdlRenderer::resetTextures() {
-    scaled_.clear();
     sprites_.clear();
     labels_.clear();
     dirty_ = true;
@@ -407,7 +313,6 @@ void SdlRenderer::releaseUndrawnTextures() {
     // What the last frame drew carries its frame's number, one below the count.
     auto undrawn = [&](uint64_t lastUsed) { return lastUsed + 1 < framesDrawn_; };
     std::erase_if(labels_, [&](const auto& kv) { return undrawn(kv.second.lastUsed); });
-    std::erase_if(scaled_, [&](const auto& kv) { return undrawn(kv.second.lastUsed); });
     std::erase_if(sprites_, [&](const auto& kv) {
         return kv.second.owner.expired() || undrawn(kv.second.lastUsed);
     });
@@ -422,9 +327,6 @@ void SdlRenderer::evictUnused() {
     auto stale = [&](uint64_t lastUsed) { return lastUsed + kStaleFrames < framesDrawn_; };
     if (labels_.size() > kMaxLabels)
         std::erase_if(labels_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
-    // A scaled copy is for a picture standing still where it was drawn: one not drawn in the
-    // last frame goes (its picture may be gone, and it is the size of the window).
-    std::erase_if(scaled_, [&](const auto& kv) { return kv.second.lastUsed + 1 < framesDrawn_; });
     // Textures of pictures that are gone (the last level's) go at once; the others once the
     // cache grows.
     std::erase_if(sprites_, [&](const auto& kv) {

@@ -61,8 +61,7 @@ class SdlRenderer : public Renderer {
         int width = 0;
         int height = 0;
         bool opaque = false;
-        bool half = false;                          // made at half the picture's size
-        SDL_ScaleMode scale = SDL_ScaleModeLinear;  // its own, for copies that are not moving
+        bool half = false;  // made at half the picture's size
     };
     struct LabelKey {
         std::string text;
@@ -90,14 +89,6 @@ class SdlRenderer : public Renderer {
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
     SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
-    // How a picture is scaled: small ones always filtered; a big one where it was drawn in
-    // the last frame from a copy scaled once, filtered; one that moved since, unfiltered; one
-    // new on screen, filtered.
-    enum class Scaling { Small, New, Still, Moving };
-    Scaling scalingFor(const SpriteData& sprite, const SDL_FRect& rect, const SDL_FRect& shown,
-                       const SDL_Rect& src);
-    SDL_Texture* scaledCopy(const SpriteData& sprite, const SpriteTexture& from,
-                            const SDL_Rect& src, const SDL_FRect& dst);
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);
@@ -109,23 +100,6 @@ class SdlRenderer : public Renderer {
     bool dirty_ = true;
     bool present_ = true;
     bool waitingForPixels_ = false;  // some sprite was still being prepared in the background
-    // Where each big scaled picture was drawn in the last frame drawn: one that has moved
-    // since (a pan, a pinch) is scaled without filtering, far less work on a phone's pixels,
-    // and drawn filtered again once it stands still.
-    std::map<const SpriteData*, SDL_FRect> placed_;
-    std::map<const SpriteData*, SDL_FRect> placedNow_;
-    struct ScaledCopy {
-        TexturePtr texture;
-        SDL_Texture* from = nullptr;
-        SDL_Rect src{};
-        int width = 0;
-        int height = 0;
-        uint64_t lastUsed = 0;
-    };
-    std::map<const SpriteData*, ScaledCopy> scaled_;
-    bool drewUnfiltered_ = false;  // in the frame being drawn
-    bool unfiltered_ = false;      // in the last frame drawn
-    int stillFrames_ = 0;          // unchanged frames since then
     std::vector<std::filesystem::path> screenshots_;
     std::map<std::pair<const SpriteData*, bool>, SpriteTexture> sprites_;
     std::map<LabelKey, LabelTexture> labels_;

@@ -356,54 +356,6 @@ TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
 
 // The shipped pictures are indexed PNGs: one without a transparent palette entry counts as
 // opaque (so it is copied, not blended), one with such an entry does not.
-// A big picture scaled up is drawn unfiltered while it moves (a pan: the cost of filtering
-// grows with the pixels) and filtered again once it has stood still for a second frame, then
-// from a copy scaled once, with the same pixels as a filtered draw.
-TEST_F(SdlRendererTest, AMovingBigPictureIsDrawnUnfilteredAndFilteredOnceStill) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    ts::TempDir dir;
-    // 200 x 100 texels in black and white stripes a texel wide, drawn 2.5 pixels a texel.
-    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 24, SDL_PIXELFORMAT_RGB24));
-    for (int x = 0; x < 200; ++x) {
-        SDL_Rect column{x, 0, 1, 100};
-        const Uint8 v = x % 2 == 0 ? 0 : 255;
-        SDL_FillRect(made.get(), &column, SDL_MapRGB(made->format, v, v, v));
-    }
-    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "stripes.png").c_str()), 0);
-    auto stripes =
-        std::make_shared<ts::SpriteData>("stripes", dir.path() / "stripes.png", 200, 100);
-    renderer_ = std::make_unique<ts::SdlRenderer>(sdl_.get(), fonts_);  // textures made now
-    renderer_->setPresent(false);
-    auto pic = rect({0, 0}, {1000, 500}, {1, 1, 1, 1});
-    pic.sprite = stripes.get();
-    // Grey pixels along the picture's middle row: blends of a black and a white texel.
-    auto greys = [&] {
-        int n = 0;
-        ts::Vec2 left = camera_.worldToScreen({-4.5f, 0, 0});
-        const int y = target_->h - 1 - static_cast<int>(camera_.worldToScreen({0, 0, 0}).y);
-        for (int x = static_cast<int>(left.x); x < static_cast<int>(left.x) + 400; ++x) {
-            Rgb p = pixelAt(target_.get(), x, y);
-            n += p.r > 40 && p.r < 215;
-        }
-        return n;
-    };
-    renderer_->render({pic}, camera_);
-    const int filtered = greys();
-    EXPECT_GT(filtered, 100) << "new on screen: filtered";
-    pic.center.x += 0.1f;
-    renderer_->render({pic}, camera_);
-    EXPECT_EQ(greys(), 0) << "moved: unfiltered";
-    const uint64_t drawn = renderer_->framesDrawn();
-    renderer_->render({pic}, camera_);
-    EXPECT_EQ(renderer_->framesDrawn(), drawn) << "one still frame: not drawn yet";
-    renderer_->render({pic}, camera_);
-    EXPECT_EQ(renderer_->framesDrawn(), drawn + 1);
-    EXPECT_NEAR(greys(), filtered, 8) << "still: filtered again, from its scaled copy";
-    renderer_->render({pic}, camera_);
-    EXPECT_EQ(renderer_->framesDrawn(), drawn + 1) << "and then left alone";
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
-}
-
 TEST(SpriteOpacityTest, IndexedPicturesAreOpaqueUnlessThePaletteHasTransparency) {
     ts::TempDir dir;
     struct Case {
