@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+
 #include "level_play/GamePlayScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics2d/Colliders.h"

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
 #include "platform/scene/Image.h"

@@ -28,7 +28,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JavaHttpBackend.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"

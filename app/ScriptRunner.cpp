@@ -88,25 +88,9 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
                     return fail(c.line, "no active, interactable button calls " + a.method);
                 tapAt(engine.services().camera().worldToScreen(o->worldPosition()));
             } else if constexpr (std::is_same_v<A, script::Drag>) {
-                Gesture g{c.line,
-                          c.time,
-                          a.seconds,
-                          {freeFinger()},
-                          {layoutToScreen(engine, a.from)},
-                          {layoutToScreen(engine, a.to)}};
-                fingersInUse_.insert(g.fingers[0]);
-                gestures_.push_back(std::move(g));
+                startDrag(engine, c, a);
             } else if constexpr (std::is_same_v<A, script::Pinch>) {
-                Gesture g{c.line, c.time, a.seconds, {}, {}, {}};
-                for (float side : {-1.0f, 1.0f}) {
-                    int f = freeFinger();
-                    fingersInUse_.insert(f);
-                    g.fingers.push_back(f);
-                    ts::Vec2 d{side * kPinchHalfGap, 0};
-                    g.from.push_back(layoutToScreen(engine, a.center + d));
-                    g.to.push_back(layoutToScreen(engine, a.center + d * a.factor));
-                }
-                gestures_.push_back(std::move(g));
+                startPinch(engine, c, a);
             } else if constexpr (std::is_same_v<A, script::Key>) {
                 Gesture g{c.line, c.time, a.seconds, {}, {}, {}};
                 g.keyCode = a.code;
@@ -132,6 +116,32 @@ void ScriptRunner::run(ts::Engine& engine, const script::Command& c) {
             }
         },
         c.action);
+}
+
+void ScriptRunner::startDrag(ts::Engine& engine, const script::Command& c, const script::Drag& a) {
+    Gesture g{c.line,
+              c.time,
+              a.seconds,
+              {freeFinger()},
+              {layoutToScreen(engine, a.from)},
+              {layoutToScreen(engine, a.to)}};
+    fingersInUse_.insert(g.fingers[0]);
+    gestures_.push_back(std::move(g));
+}
+
+// Two fingers either side of the centre, moving apart (or together) by the factor.
+void ScriptRunner::startPinch(ts::Engine& engine, const script::Command& c,
+                              const script::Pinch& a) {
+    Gesture g{c.line, c.time, a.seconds, {}, {}, {}};
+    for (float side : {-1.0f, 1.0f}) {
+        int f = freeFinger();
+        fingersInUse_.insert(f);
+        g.fingers.push_back(f);
+        ts::Vec2 d{side * kPinchHalfGap, 0};
+        g.from.push_back(layoutToScreen(engine, a.center + d));
+        g.to.push_back(layoutToScreen(engine, a.center + d * a.factor));
+    }
+    gestures_.push_back(std::move(g));
 }
 
 void ScriptRunner::advance(double frameTime) {

@@ -59,6 +59,8 @@ class ScriptRunner {
     };
 
     void run(ts::Engine& engine, const script::Command& c);
+    void startDrag(ts::Engine& engine, const script::Command& c, const script::Drag& a);
+    void startPinch(ts::Engine& engine, const script::Command& c, const script::Pinch& a);
     void tapAt(ts::Vec2 screen);
     void advance(double frameTime);
     int freeFinger() const;

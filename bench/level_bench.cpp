@@ -13,7 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/resources/BackgroundLoader.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/sdl/SdlFonts.h"

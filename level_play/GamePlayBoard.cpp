@@ -4,6 +4,7 @@
 #include "platform/fx/Animator.h"
 #include "platform/physics2d/Colliders.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Image.h"
 #include "state/Levels.h"
 

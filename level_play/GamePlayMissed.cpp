@@ -6,6 +6,7 @@
 
 #include "level_play/GameData.h"
 #include "level_play/GamePlayScript.h"
+#include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 #include "state/SoundManager.h"

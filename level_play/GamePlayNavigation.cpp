@@ -2,8 +2,10 @@
 // cadence that rides on them, the rate-us prompt that can interrupt them, and the plus button.
 #include "level_play/GamePlayScript.h"
 #include "platform/base/Random.h"
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "services/ADManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/DisplayLanguage.h"

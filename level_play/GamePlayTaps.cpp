@@ -1,8 +1,12 @@
 // GamePlayScript: judging a single tap on the board, and the header labels.
 #include "level_play/GamePlayScript.h"
+#include "platform/base/Camera.h"
+#include "platform/device/Device.h"
 #include "platform/fx/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/scene/Image.h"
 #include "state/Glob.h"
 #include "state/SoundManager.h"

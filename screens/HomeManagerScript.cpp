@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/ConnectivityProbe.h"

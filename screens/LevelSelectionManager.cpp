@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/GridLayout.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"

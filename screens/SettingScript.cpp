@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/device/Device.h"
 #include "screens/HomeManagerScript.h"
 #include "state/GameSettings.h"
 #include "state/Glob.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/device/Device.h"
 #include "platform/java/JavaError.h"
 #include "platform/log/Log.h"
 #include "services/VelmoraAds.h"

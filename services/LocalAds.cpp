@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/java/GameMessages.h"
+#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
 #include "state/Phrase.h"

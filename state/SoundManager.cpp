@@ -1,5 +1,6 @@
 #include "state/SoundManager.h"
 
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "state/StoredKeys.h"
 

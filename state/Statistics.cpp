@@ -1,5 +1,6 @@
 #include "state/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

@@ -1,9 +1,6 @@
 // Small value types shared by the engine: vectors in layout or world units and RGBA colours.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-
 namespace ts {
 
 struct Vec2 {
@@ -14,7 +11,9 @@ struct Vec2 {
     friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
     friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
     friend bool operator==(Vec2 a, Vec2 b) = default;
-    float length() const { return std::sqrt(x * x + y * y); }
+    // The builtin is std::sqrt for a float without <cmath>, which this header would otherwise
+    // bring to every source of the game.
+    float length() const { return __builtin_sqrtf(x * x + y * y); }
 };
 
 struct Vec3 {

@@ -1,6 +1,15 @@
 #include "platform/core/ClassInfo.h"
 
+#include <map>
+
 namespace ts {
+
+namespace {
+std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& classes() {
+    static std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> table;
+    return table;
+}
+}  // namespace
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
     for (const auto& f : fields)
@@ -21,17 +30,17 @@ ClassRegistry& ClassRegistry::instance() {
 
 void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
     std::string name = info->name;
-    classes_[name] = std::move(info);
+    classes()[name] = std::move(info);
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
-    auto it = classes_.find(name);
-    return it == classes_.end() ? nullptr : it->second.get();
+    auto it = classes().find(name);
+    return it == classes().end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> ClassRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [k, v] : classes_) out.push_back(k);
+    for (const auto& [k, v] : classes()) out.push_back(k);
     return out;
 }
 

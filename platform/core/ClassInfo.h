@@ -2,13 +2,12 @@
 // its public methods (button listeners, delayed calls and Java messages find them by name).
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Function.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
@@ -38,19 +37,19 @@ struct FieldInfo {
     bool required = false;
     // Stores a value of the field's kind; throws std::runtime_error with a reason when it does
     // not fit (a component field's object without that component).
-    std::function<void(Controller&, const FieldValue&)> bind;
+    Function<void(Controller&, const FieldValue&)> bind;
     // For reference fields: the object currently bound (for dumps and checks).
-    std::function<Object*(const Controller&)> boundObject;
+    Function<Object*(const Controller&)> boundObject;
 };
 
 struct MethodInfo {
     std::string name;
-    std::function<void(Controller&)> call;
+    Function<void(Controller&)> call;
 };
 
 struct ClassInfo {
     std::string name;
-    std::function<std::unique_ptr<Controller>()> create;
+    Function<std::unique_ptr<Controller>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -67,7 +66,8 @@ class ClassRegistry {
     std::vector<std::string> names() const;
 
   private:
-    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+    // The table itself is in the source: a controller's headers need not read <map>.
+    ClassRegistry() = default;
 };
 
 }  // namespace ts

@@ -4,8 +4,9 @@
 
 #include <coroutine>
 #include <exception>
-#include <functional>
 #include <utility>
+
+#include "platform/base/Function.h"
 
 namespace ts {
 
@@ -49,12 +50,12 @@ class Task {
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
 
 // Records what the suspended task waits for; the scheduler decides when it resumes.
-void scheduleWait(Task::Handle task, WaitKind kind, double seconds, std::function<bool()> until);
+void scheduleWait(Task::Handle task, WaitKind kind, double seconds, Function<bool()> until);
 
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
-    std::function<bool()> until;
+    Function<bool()> until;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) { scheduleWait(h, kind, seconds, std::move(until)); }
@@ -73,7 +74,7 @@ inline WaitAwaiter endOfFrame() {
     return {WaitKind::EndOfFrame, 0.0, {}};
 }
 // Resumes in the first later frame in which `ready` returns true (checked once a frame).
-inline WaitAwaiter waitUntil(std::function<bool()> ready) {
+inline WaitAwaiter waitUntil(Function<bool()> ready) {
     return {WaitKind::Until, 0.0, std::move(ready)};
 }
 

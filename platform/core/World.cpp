@@ -42,7 +42,7 @@ void throwNullRef(const char* typeName) {
     throw NullRefError(std::string("use of a destroyed or unset reference (") + typeName + ")");
 }
 
-void scheduleWait(Task::Handle task, WaitKind kind, double seconds, std::function<bool()> until) {
+void scheduleWait(Task::Handle task, WaitKind kind, double seconds, Function<bool()> until) {
     World::current().scheduleWait(task, kind, seconds, std::move(until));
 }
 

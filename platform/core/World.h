@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Function.h"
 #include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Task.h"
@@ -45,7 +46,7 @@ class World {
     virtual void startTask(Controller& owner, Task task, std::string_view name) = 0;
     virtual void invoke(Controller& owner, std::string_view method, double delay) = 0;
     virtual void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
-                              std::function<bool()> until) = 0;
+                              Function<bool()> until) = 0;
     // See Controller::holdClock.
     virtual void holdClock(Controller& owner, bool held) = 0;
     // Code that polls something in its frame step asks for the next frame, in every frame it

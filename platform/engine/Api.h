@@ -1,24 +1,25 @@
 // The engine as game code sees it: short static entry points to the running engine's clock,
 // store, scenes, input, resources, device and log, in the spirit of the game's own names.
 // Defined out of line, so that a controller's header does not pull in the whole engine (its
-// store, network, scene tables and JSON).
+// store, network, scene tables and JSON, nor the input, camera, device, random numbers, content
+// or languages: a source that uses what one of these functions returns includes its header).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/base/Camera.h"
-#include "platform/base/Random.h"
 #include "platform/core/Controller.h"
-#include "platform/device/Device.h"
-#include "platform/input/Input.h"
-#include "platform/l10n/Localization.h"
-#include "platform/physics2d/Physics2D.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 
 namespace ts {
+
+class Camera;
+class DeviceServices;
+class Input;
+class Localization;
+class Random;
+class Resources;
 
 namespace Time {
 double time();
@@ -54,7 +55,7 @@ Camera& mainCamera();
 DeviceServices& device();
 Localization& localization();
 Resources& resources();
-// See Engine::uploadWhenDecoded.
+// See Services::uploadWhenDecoded.
 void uploadWhenDecoded(const Sprite& picture);
 Random& random();
 Object* currentSelectedObject();

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEmitter.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"

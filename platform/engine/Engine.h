@@ -2,6 +2,7 @@
 // a fixed order, and holds the services (store, resources, input, audio, network...).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +36,7 @@ struct TaskState {
     WaitKind kind = WaitKind::None;
     double due = 0.0;
     uint64_t frame = 0;  // the frame in which the wait began
-    std::function<bool()> until;
+    Function<bool()> until;
     bool cancelled = false;
 };
 
@@ -148,7 +149,7 @@ class Engine : public World {
     void startTask(Controller& owner, Task task, std::string_view name) override;
     void invoke(Controller& owner, std::string_view method, double delay) override;
     void scheduleWait(Task::Handle h, WaitKind kind, double seconds,
-                      std::function<bool()> until) override;
+                      Function<bool()> until) override;
     void holdClock(Controller& owner, bool held) override;
     void requestFrame() override { frameRequested_ = true; }
     void wakeAt(double gameTime) override { wakeAt_ = std::min(wakeAt_, gameTime); }

@@ -44,8 +44,7 @@ void Engine::finishTask(TaskState& t) {
     t.cancelled = true;  // finished: swept like a cancelled one
 }
 
-void Engine::scheduleWait(Task::Handle h, WaitKind kind, double seconds,
-                          std::function<bool()> until) {
+void Engine::scheduleWait(Task::Handle h, WaitKind kind, double seconds, Function<bool()> until) {
     TaskState* t = h.promise().state;
     if (t == nullptr) return;
     t->kind = kind;

@@ -4,6 +4,7 @@
 
 #include "platform/loader/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

@@ -1,5 +1,7 @@
 #include "platform/fx/Animator.h"
 
+#include <cmath>
+
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"

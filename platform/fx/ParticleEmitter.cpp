@@ -1,5 +1,7 @@
 #include "platform/fx/ParticleEmitter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "platform/core/Object.h"

@@ -2,6 +2,7 @@
 // (SDL events, a script) feeds raw pointer events; this turns them into touch phases.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <vector>

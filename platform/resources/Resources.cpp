@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/PictureLimit.h"
 #include "platform/resources/SceneFile.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

@@ -1,86 +1,16 @@
-// A picture loaded by path below the content folder. Its size is read from the file header
-// at once; its pixels are decoded only when something needs them (drawing, a screenshot).
+// Handles to content that every layer passes around: a picture (its pixels decoded on demand)
+// and an audio clip, both shared and immutable. What they hold is in SpriteData.h; a header that
+// only stores or passes a handle includes this one.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
-#include <string>
-
-struct SDL_Surface;
 
 namespace ts {
 
-class ContentSource;
-
-class SpriteData : public std::enable_shared_from_this<SpriteData> {
-  public:
-    // Thumbnails are at most this wide: level buttons show pictures at a fraction of their size.
-    static constexpr int kThumbnailWidth = 192;
-
-    // With a content source the pixels are read through it (`contentPath` relative to its
-    // root); without one, from `file`.
-    SpriteData(std::string path, std::filesystem::path file, int width, int height,
-               std::shared_ptr<const ContentSource> source = nullptr, std::string contentPath = {});
-    ~SpriteData();
-
-    const std::string& path() const { return path_; }
-    const std::filesystem::path& file() const { return file_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
-    SDL_Surface* surface() const;
-    bool isDecoded() const;
-    // The file has no alpha channel (known once decoded): drawn as a plain copy, unblended.
-    bool opaque() const;
-    void releasePixels() const;
-    // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
-    // drawing them needs no conversion); pictures with alpha always into RGBA.
-    static void setOpaqueFormat(uint32_t sdlPixelFormat);
-    // Forgets the small copy (it is made again on the next request).
-    void releaseThumbnail() const;
-    // Decodes the full pixels on the background loader, so that a later surface() is instant.
-    // Pixels already handed to a texture are not decoded again (nobody would free them).
-    void prefetch() const;
-    // A small copy for drawing far below the sprite's size, or null while it is being made in
-    // the background (on first request). Kept on disk in the thumbnail folder when one is set.
-    SDL_Surface* thumbnail() const;
-    static void setThumbnailFolder(std::filesystem::path folder);
-
-  private:
-    std::string path_;
-    std::filesystem::path file_;
-    int width_;
-    int height_;
-    std::shared_ptr<const ContentSource> source_;
-    std::string contentPath_;
-    mutable std::mutex mutex_;
-    mutable SDL_Surface* surface_ = nullptr;
-    mutable bool failed_ = false;
-    mutable bool opaque_ = false;
-    mutable bool handedOver_ = false;  // the pixels went to a texture and were let go
-    mutable SDL_Surface* thumbnail_ = nullptr;
-    mutable bool thumbnailRequested_ = false;
-    void makeThumbnail() const;
-    // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
-    // the opaque format).
-    SDL_Surface* decode(const char* why, bool* opaque = nullptr) const;
-    std::filesystem::path cacheFile(int width) const;
-    friend class Resources;
-    mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come
-};
+class SpriteData;
+struct AudioClipData;
 
 using Sprite = std::shared_ptr<const SpriteData>;
-
-// An audio clip by path; the audio backend loads its samples when it first plays it.
-struct AudioClipData {
-    std::string path;
-    std::filesystem::path file;
-    std::shared_ptr<const ContentSource> source = {};  // when set, read through it at contentPath
-    std::string contentPath = {};
-};
 using AudioClip = std::shared_ptr<const AudioClipData>;
 
 }  // namespace ts

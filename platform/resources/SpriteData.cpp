@@ -1,12 +1,13 @@
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/log/Log.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/ContentSource.h"
 #include "platform/resources/PictureLimit.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

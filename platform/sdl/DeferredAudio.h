@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

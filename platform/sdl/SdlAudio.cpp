@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/sdl/MixerLibrary.h"
 
 namespace ts {

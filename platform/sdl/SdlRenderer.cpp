@@ -7,7 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/log/WholeFile.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

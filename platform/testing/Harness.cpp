@@ -6,6 +6,7 @@
 #include "platform/base/StaticReset.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/SpriteData.h"
 
 namespace ts {
 

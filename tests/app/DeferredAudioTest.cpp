@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "platform/resources/SpriteData.h"
 
 namespace {
 

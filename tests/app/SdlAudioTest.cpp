@@ -3,6 +3,7 @@
 #include "SdlTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentSource.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include "SdlTestSupport.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // a tap on either picture, and only a tap on a picture that meets no difference costs a heart.
 #include "ContentFixture.h"
 #include "level_play/GamePlayScript.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/scene/Button.h"
 #include "screens/LevelSelectionManager.h"
 #include "state/SceneTable.h"

@@ -6,6 +6,7 @@
 #include "ContentFixture.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Controller.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "state/SceneTable.h"
 

@@ -8,6 +8,7 @@
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/l10n/Localization.h"
 #include "platform/physics2d/Colliders.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"

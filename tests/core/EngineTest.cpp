@@ -10,6 +10,7 @@
 #include "platform/java/GameMessages.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Colliders.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ScrollView.h"

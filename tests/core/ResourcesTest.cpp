@@ -16,6 +16,7 @@
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/PictureLimit.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 
 namespace ts {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/ContentSource.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
 #include "tests/tools/PaintedPair.h"

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/resources/BackgroundLoader.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "screens/HomeManagerScript.h"
 #include "services/ADManager.h"

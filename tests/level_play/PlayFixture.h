@@ -10,6 +10,7 @@
 #include "level_play/GamePlayScript.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/fx/Animator.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"
 #include "screens/GameControllers.h"

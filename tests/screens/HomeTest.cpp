@@ -9,6 +9,7 @@
 
 #include "platform/audio/SoundChannel.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"

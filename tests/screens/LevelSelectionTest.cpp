@@ -10,6 +10,7 @@
 #include "platform/java/JavaVm.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Label.h"
 #include "platform/testing/Harness.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/SpriteData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/testing/Harness.h"

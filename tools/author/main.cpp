@@ -17,7 +17,7 @@
 #include "platform/device/AppFolders.h"
 #include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/Resources.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/SpriteData.h"
 #include "tools/author/ContentCopy.h"
 #include "tools/author/LevelAuthor.h"
 #include "tools/levelgen/LevelChecker.h"
