@@ -5,9 +5,7 @@
 #include "platform/sdl/SdlHandles.h"
 
 #ifndef __ANDROID__
-#include <dlfcn.h>
-
-#include <type_traits>
+#include "platform/base/SharedLibrary.h"
 #endif
 
 namespace ts::detail {
@@ -29,36 +27,21 @@ const MixerLibrary* open() {
 
 #else
 
-bool lookUp(void* lib, const char* name, auto& function) {
-    void* symbol = dlsym(lib, name);
-    if (symbol == nullptr) {
-        gError = std::string("SDL_mixer has no ") + name;
-        return false;
-    }
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)> >(symbol);
-    return true;
-}
-
 const MixerLibrary* open() {
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        const char* why = dlerror();
-        gError = std::string("SDL_mixer cannot be opened (") + (why ? why : "not found") + ")";
-        return nullptr;
-    }
     // Kept open for the rest of the process: chunks may outlive any one mixer.
+    SharedLibrary lib({"libSDL2_mixer-2.0.so.0"}, "SDL_mixer", gError);
     static MixerLibrary mixer;
-    bool ok = lookUp(lib, "Mix_Init", mixer.Init) && lookUp(lib, "Mix_Quit", mixer.Quit) &&
-              lookUp(lib, "Mix_OpenAudio", mixer.OpenAudio) &&
-              lookUp(lib, "Mix_CloseAudio", mixer.CloseAudio) &&
-              lookUp(lib, "Mix_QuerySpec", mixer.QuerySpec) &&
-              lookUp(lib, "Mix_AllocateChannels", mixer.AllocateChannels) &&
-              lookUp(lib, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) &&
-              lookUp(lib, "Mix_FreeChunk", mixer.FreeChunk) &&
-              lookUp(lib, "Mix_PlayChannel", mixer.PlayChannel) &&
-              lookUp(lib, "Mix_HaltChannel", mixer.HaltChannel) &&
-              lookUp(lib, "Mix_Volume", mixer.Volume) && lookUp(lib, "Mix_Pause", mixer.Pause) &&
-              lookUp(lib, "Mix_Resume", mixer.Resume) && lookUp(lib, "Mix_Playing", mixer.Playing);
+    bool ok = lib.opened() && lib.lookUp("Mix_Init", mixer.Init) &&
+              lib.lookUp("Mix_Quit", mixer.Quit) && lib.lookUp("Mix_OpenAudio", mixer.OpenAudio) &&
+              lib.lookUp("Mix_CloseAudio", mixer.CloseAudio) &&
+              lib.lookUp("Mix_QuerySpec", mixer.QuerySpec) &&
+              lib.lookUp("Mix_AllocateChannels", mixer.AllocateChannels) &&
+              lib.lookUp("Mix_LoadWAV_RW", mixer.LoadWAV_RW) &&
+              lib.lookUp("Mix_FreeChunk", mixer.FreeChunk) &&
+              lib.lookUp("Mix_PlayChannel", mixer.PlayChannel) &&
+              lib.lookUp("Mix_HaltChannel", mixer.HaltChannel) &&
+              lib.lookUp("Mix_Volume", mixer.Volume) && lib.lookUp("Mix_Pause", mixer.Pause) &&
+              lib.lookUp("Mix_Resume", mixer.Resume) && lib.lookUp("Mix_Playing", mixer.Playing);
     return ok ? &mixer : nullptr;
 }
 
