@@ -359,8 +359,9 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
 TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     struct Recorder : Renderer {
         void render(const std::vector<DrawItem>&, const Camera&) override { ++frames; }
-        void upload(const SpriteData& picture) override {
+        bool upload(const SpriteData& picture) override {
             uploads.push_back(picture.path() + "@" + std::to_string(frames));
+            return true;
         }
         int frames = 0;
         std::vector<std::string> uploads;
