@@ -7,6 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/log/WholeFile.h"
+#include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/SpriteData.h"
 
 namespace ts {
@@ -59,6 +60,11 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
     dirty_ = false;
     waitingForPixels_ = false;
     drawAll(items, camera);
+    if (!screenshots_.empty() && waitingForPixels_ && settleScreenshots_) {
+        BackgroundLoader::instance().drain();
+        waitingForPixels_ = false;
+        drawAll(items, camera);
+    }
     ++framesDrawn_;
     last_ = items;
     for (const auto& file : screenshots_) {

@@ -40,6 +40,10 @@ class SdlRenderer : public Renderer {
     void releaseUndrawnTextures();
     // Presents each drawn frame (off for tests that only read the pixels back).
     void setPresent(bool present) { present_ = present; }
+    // A screenshot waits for the pictures still being made in the background (thumbnails), so
+    // that it shows the screen as it will stand rather than whichever of them were ready: for
+    // runs whose game time races ahead of the clock (--fast).
+    void setSettleScreenshots(bool settle) { settleScreenshots_ = settle; }
 
     // The drawable size in pixels.
     SDL_Point outputSize() const;
@@ -109,6 +113,7 @@ class SdlRenderer : public Renderer {
     std::vector<DrawItem> last_;
     bool dirty_ = true;
     bool present_ = true;
+    bool settleScreenshots_ = false;
     bool waitingForPixels_ = false;  // some sprite was still being prepared in the background
     std::vector<std::filesystem::path> screenshots_;
     std::map<std::pair<const SpriteData*, bool>, SpriteTexture> sprites_;
