@@ -62,7 +62,15 @@ bool ScaledLayers::draw(uint64_t id, SDL_Texture* texture, const SDL_Rect& place
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    Layer& layer = layers_[{id, placed.w, placed.h}];
+    const Key key{id, placed.w, placed.h};
+    if (!layers_.contains(key)) {
+        // A picture changing size (a pinch, a zoom animation) keeps one layer, not two: the
+        // one of its last size goes before this one is made.
+        std::erase_if(layers_, [&](const auto& kv) {
+            return std::get<0>(kv.first) == id && kv.second.lastUsed != frame_;
+        });
+    }
+    Layer& layer = layers_[key];
     layer.lastUsed = frame_;
     const int firstColumn = (shown.x - placed.x) / kTile;
     const int lastColumn = (shown.x + shown.w - 1 - placed.x) / kTile;
