@@ -32,9 +32,13 @@ bool ScaledLayers::suits(int textureWidth, int textureHeight, int width, int hei
            2 * height >= textureHeight && width <= 4 * textureWidth && height <= 4 * textureHeight;
 }
 
+bool ScaledLayers::lockable(const SDL_Surface* surface) {
+    return surface->format->BytesPerPixel == 4 &&
+           !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
+}
+
 TexturePtr ScaledLayers::lockableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (surface->format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
-        return nullptr;
+    if (!lockable(surface)) return nullptr;
     TexturePtr texture(SDL_CreateTexture(renderer, surface->format->format,
                                          SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
     Uint32 format = 0;

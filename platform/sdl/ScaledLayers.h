@@ -26,6 +26,8 @@ class ScaledLayers {
     // Whether a texture of this size, drawn at this size, is drawn through a layer: a texture
     // made by `lockableTexture`, neither tiny nor scaled by more than four or below half.
     static bool suits(int textureWidth, int textureHeight, int width, int height);
+    // Pixels of a format a layer can read (four bytes a pixel).
+    static bool lockable(const SDL_Surface* surface);
     // A texture of the surface's pixels that a layer can read back (a streaming one, in a
     // format of four bytes a pixel), or null.
     static TexturePtr lockableTexture(SDL_Renderer* renderer, SDL_Surface* surface);
