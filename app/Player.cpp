@@ -350,7 +350,6 @@ void Player::openFoldersAndDrawing() {
     p.fonts.emplace(p.fontChain.get(), p.content.sharedContent());
     p.noCompose->end();  // SDL has started, and the fontconfig thread is done
     p.renderer.emplace(p.window->renderer(), *p.fonts);
-    p.renderer->setSettleScreenshots(s.fast);
     p.keys.emplace(p.input, s.debugKeys);
     // The log and the thumbnail cache are the process's, each where its kind belongs.
     if (p.folders.ok()) {
