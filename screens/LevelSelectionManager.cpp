@@ -119,12 +119,13 @@ bool LevelSelectionManager::listInView() {
 
 // While the player picks a level, the pictures of the level the list opens on (the one most
 // likely played next) decode, and after them the level screen's own art (background, frames,
-// panels): the first level then starts without decoding on the main thread.
+// panels): the first level then starts without decoding on the main thread. At low priority,
+// so that the list keeps its frames, yet before the thumbnails.
 ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
     // Once this screen's first frame is up, so that the decoding does not delay it.
     co_await ts::endOfFrame();
     prefetchLevel(index);
-    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
+    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay], true);
 }
 
 void LevelSelectionManager::prefetchLevel(int32_t index) {
@@ -133,7 +134,7 @@ void LevelSelectionManager::prefetchLevel(int32_t index) {
     for (const std::string& path :
          {Levels::originalPicture(number), Levels::differentPicture(number)})
         if (ts::Sprite picture = ts::resources().sprite(path)) {
-            picture->prefetch();
+            picture->prefetch(true);
             // Its texture too, one a frame once decoded: starting the level then only draws.
             ts::uploadWhenDecoded(picture);
         }

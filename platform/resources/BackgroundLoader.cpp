@@ -41,6 +41,7 @@ BackgroundLoader::~BackgroundLoader() {
         std::lock_guard lock(mutex_);
         stop_ = true;
         for (auto& jobs : jobs_) jobs.clear();
+        aheadQueued_ = 0;
     }
     for (auto& wake : wake_) wake.notify_all();
     for (auto& threads : threads_)
@@ -52,10 +53,14 @@ void BackgroundLoader::submit(std::function<void()> job, Lane lane) {
     {
         std::lock_guard lock(mutex_);
         if (stop_) return;
-        jobs_[i].push_back(std::move(job));
+        if (lane == Lane::Ahead)
+            jobs_[i].insert(jobs_[i].begin() + static_cast<std::ptrdiff_t>(aheadQueued_++),
+                            std::move(job));
+        else
+            jobs_[i].push_back(std::move(job));
         if (threads_[i].empty())
             for (int n = 0; n < kThreadsPerLane; ++n)
-                threads_[i].emplace_back([this, lane] { run(lane); });
+                threads_[i].emplace_back([this, i] { run(i == 0 ? Lane::Soon : Lane::Whenever); });
     }
     wake_[i].notify_one();
 }
@@ -71,7 +76,7 @@ void BackgroundLoader::run(Lane lane) {
     struct SdlThreadState {
         ~SdlThreadState() { SDL_TLSCleanup(); }
     } sdlThreadState;
-    if (lane == Lane::Whenever) lowerThisThreadsPriority();
+    if (lane != Lane::Soon) lowerThisThreadsPriority();
     const size_t i = laneIndex(lane);
     for (;;) {
         std::function<void()> job;
@@ -81,6 +86,7 @@ void BackgroundLoader::run(Lane lane) {
             if (stop_) return;
             job = std::move(jobs_[i].front());
             jobs_[i].pop_front();
+            if (i == 1 && aheadQueued_ > 0) --aheadQueued_;
             ++busy_;
         }
         try {

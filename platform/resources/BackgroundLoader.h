@@ -1,8 +1,9 @@
 // Worker threads for slow loading work that must not hold up a frame. Two lanes: pictures a
 // screen is about to show (the two pictures of a level decode side by side), and work nobody
-// waits for (thumbnails of a level list), done by threads of low priority so that they take
-// the CPU only when the frame loop leaves it, and never queue ahead of a level's pictures.
-// Jobs of a lane start in the order they were queued.
+// waits for yet, done by threads of low priority so that they take the CPU only when the frame
+// loop leaves it, and never queue ahead of a level's pictures: pictures for a screen that may
+// come (`Ahead`: the level a list opens on), then thumbnails of a level list (`Whenever`).
+// Jobs of a kind start in the order they were queued.
 #pragma once
 
 #include <atomic>
@@ -18,7 +19,7 @@ namespace ts {
 
 class BackgroundLoader {
   public:
-    enum class Lane { Soon, Whenever };
+    enum class Lane { Soon, Ahead, Whenever };
 
     static BackgroundLoader& instance();
     ~BackgroundLoader();
@@ -38,6 +39,7 @@ class BackgroundLoader {
     std::condition_variable wake_[2];
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_[2];
+    size_t aheadQueued_ = 0;  // the `Ahead` jobs at the front of the low lane
     int busy_ = 0;
     bool stop_ = false;
     std::vector<std::thread> threads_[2];

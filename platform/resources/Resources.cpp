@@ -212,7 +212,7 @@ void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>
 
 }  // namespace
 
-void Resources::prefetchSceneArt(std::string_view scenePath) {
+void Resources::prefetchSceneArt(std::string_view scenePath, bool ahead) {
     std::string error;
     std::shared_ptr<const SceneFile> file = sceneFile(scenePath, &error);
     if (file == nullptr) return;  // the scene's own load reports it
@@ -221,7 +221,7 @@ void Resources::prefetchSceneArt(std::string_view scenePath) {
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     for (const std::string& path : paths)
-        if (Sprite picture = sprite(path)) picture->prefetch();
+        if (Sprite picture = sprite(path)) picture->prefetch(ahead);
 }
 
 std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std::string* error) {

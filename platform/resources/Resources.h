@@ -59,8 +59,8 @@ class Resources {
 
     // Decodes in the background the pictures a scene file names (its images' sprites) that are
     // not decoded yet, so that the scene, loaded later, shows without decoding them on the main
-    // thread. Level selection calls it for the level screen.
-    void prefetchSceneArt(std::string_view scenePath);
+    // thread. Level selection calls it for the level screen (`ahead`: see SpriteData::prefetch).
+    void prefetchSceneArt(std::string_view scenePath, bool ahead = false);
 
     void clear();
     // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),

@@ -180,14 +180,16 @@ void SpriteData::releaseThumbnail() const {
     thumbnailRequested_ = false;
 }
 
-void SpriteData::prefetch() const {
+void SpriteData::prefetch(bool ahead) const {
     wanted_ = true;
     {
         std::lock_guard lock(mutex_);
         if (surface_ != nullptr || failed_ || handedOver_) return;
     }
     auto self = shared_from_this();
-    BackgroundLoader::instance().submit([self] { self->surface(); });
+    BackgroundLoader::instance().submit(
+        [self] { self->surface(); },
+        ahead ? BackgroundLoader::Lane::Ahead : BackgroundLoader::Lane::Soon);
 }
 
 SDL_Surface* SpriteData::thumbnail() const {

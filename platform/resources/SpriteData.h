@@ -45,7 +45,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
     // Pixels already handed to a texture are not decoded again (nobody would free them).
-    void prefetch() const;
+    // `ahead`: for a screen that may come later, decoded at low priority (yet before any
+    // thumbnail), so that the screen on show keeps its frames.
+    void prefetch(bool ahead = false) const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
     // the background (on first request). Kept on disk in the thumbnail folder when one is set.
     SDL_Surface* thumbnail() const;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,30 +155,51 @@ int niceOfThisThread() {
 }
 
 // Thumbnails of a long list must never queue ahead of the pictures of the level being started,
-// and their threads give way to the frame loop.
+// nor of those decoded ahead for a screen that may come, and their threads give way to the
+// frame loop.
 TEST(ResourcesTest, PicturesAreNotHeldUpBehindThumbnailWorkWhichRunsAtLowPriority) {
     BackgroundLoader& loader = BackgroundLoader::instance();
-    std::promise<void> open;
-    std::shared_future<void> gate = open.get_future().share();
+    std::promise<void> first, second;
+    std::shared_future<void> gate1 = first.get_future().share();
+    std::shared_future<void> gate2 = second.get_future().share();
     std::atomic<int> lowNice{0};
-    // More jobs than the low lane has threads, all held until the end.
-    for (int i = 0; i < 4; ++i)
-        loader.submit(
-            [gate, &lowNice] {
-                lowNice = niceOfThisThread();
-                gate.wait();
-            },
-            BackgroundLoader::Lane::Whenever);
+    // Both threads of the low lane held, then a thumbnail and a picture for later queued.
+    loader.submit(
+        [gate1, &lowNice] {
+            lowNice = niceOfThisThread();
+            gate1.wait();
+        },
+        BackgroundLoader::Lane::Whenever);
+    loader.submit([gate2] { gate2.wait(); }, BackgroundLoader::Lane::Whenever);
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](const char* what) {
+        std::lock_guard lock(mutex);
+        order.emplace_back(what);
+    };
+    std::promise<void> thumbnail;
+    loader.submit(
+        [&] {
+            note("thumbnail");
+            thumbnail.set_value();
+        },
+        BackgroundLoader::Lane::Whenever);
+    loader.submit([&] { note("ahead"); }, BackgroundLoader::Lane::Ahead);
     std::promise<int> picture;
     loader.submit([&picture] { picture.set_value(niceOfThisThread()); });
     std::future<int> done = picture.get_future();
-    // The guard only keeps a failure from hanging the suite.
+    // The guards only keep a failure from hanging the suite.
     const bool ran = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    open.set_value();
+    first.set_value();  // one low thread free: it takes the queued jobs one at a time
+    const bool thumbnailRan =
+        thumbnail.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    second.set_value();
     loader.drain();
     ASSERT_TRUE(ran) << "a picture waited behind thumbnail work";
+    EXPECT_TRUE(thumbnailRan);
     EXPECT_EQ(done.get(), niceOfThisThread());
     EXPECT_GT(lowNice.load(), niceOfThisThread());
+    EXPECT_EQ(order, (std::vector<std::string>{"ahead", "thumbnail"}));
 }
 #endif
 
