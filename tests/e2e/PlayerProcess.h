@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 inline const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
-inline const fs::path kRealContent = TS_CONTENT_DIR;
+using e2e::kRealContent;
 
 using Outcome = e2e::PlayerRun;
 

@@ -9,8 +9,6 @@ namespace ts::artgen::sprites {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Small standalone pieces: no lip, a thinner outline, a tight shadow.
 CandyStyle badgeStyle(double size) {
     CandyStyle s;
