@@ -22,7 +22,7 @@ void firework(ts::Vec3 at) {
     ts::Object* fx = ts::instantiate("CFX_Firework_Trails_Gravity");
     if (fx == nullptr) return;
     fx->setWorldPosition(at);
-    ts::destroy(*fx, 2.0);
+    ts::destroy(*fx, kEffectLifetime);
 }
 
 }  // namespace gameplay

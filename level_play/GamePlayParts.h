@@ -7,6 +7,9 @@
 
 namespace gameplay {
 
+// How long a find's, a hint's or a win's effect lives before it is destroyed.
+inline constexpr double kEffectLifetime = 2.0;
+
 inline bool shown(const ts::Ref<ts::Object>& panel) {
     return panel && panel->activeInHierarchy();
 }

@@ -14,11 +14,10 @@
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
+using gameplay::kEffectLifetime;
 using gameplay::shown;
 
 namespace {
-
-constexpr double kEffectLifetime = 2.0;
 
 void fire(ts::Object* o, std::string_view trigger) {
     if (o == nullptr) return;
