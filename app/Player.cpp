@@ -175,7 +175,7 @@ class RingRenderer : public ts::Renderer {
         all.insert(all.end(), notice_.begin(), notice_.end());
         inner_.render(all, camera);
     }
-    void upload(const ts::SpriteData& picture) override { inner_.upload(picture); }
+    bool upload(const ts::SpriteData& picture) override { return inner_.upload(picture); }
 
   private:
     ts::Renderer& inner_;

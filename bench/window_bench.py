@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Window figures of the player on its own Xvfb, alternated round by round with the references.
 
-  bench/window_bench.py EXE CONTENT [--rounds 7] [--growth 200,1000,10000]
+  bench/window_bench.py EXE CONTENT [--rounds 7] [--growth 200,1000,10000] [--only pan,pan-phone]
 
-Every figure is taken in a window on a 1080x2340x24 Xvfb that this script starts and ends (by
-its PID): 540x960, and a phone's 1080x2340 (also under --profile android). Programs are timed
+Every figure is taken in a window on a 1440x2800x24 Xvfb that this script starts and ends (by
+its PID): 540x960, and a phone's 1080x2340 (also under --profile android); the display is
+larger than the phone so that the game keeps its window at that size (it shrinks a window
+taller than 90 % of the display). --only runs just the figures named (see FIGURES), for a
+focused run of a few minutes. Programs are timed
 from fork/exec; CPU is the process's own (utime + stime of all its threads), so the load of a
 shared machine changes it less than wall time. In every round the references run beside the
 game: the floor (../shared/peers/floor: a bare SDL window and one present, compiled here), the
@@ -45,6 +48,9 @@ def peers_dir():
 
 PEERS = peers_dir()
 PHONE = "1080x2340"
+SCREEN = "1440x2800x24"
+FIGURES = ("first", "still", "pan", "pan-phone", "pan-android", "start", "scroll", "autoplay",
+           "trace")
 
 
 def cpu_seconds(pid):
@@ -413,12 +419,17 @@ def main():
     ap.add_argument("content1000", nargs="?", help="ignored: the growth contents are made here")
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--growth", default="200,1000,10000")
+    ap.add_argument("--only", default=",".join(FIGURES),
+                    help="comma-separated figures to run: " + ",".join(FIGURES))
     a = ap.parse_args()
+    only = set(a.only.split(","))
+    if only - set(FIGURES):
+        ap.error("--only knows " + ",".join(FIGURES))
     if shutil.which("Xvfb") is None:
         print("window figures: Xvfb is missing (apt-get install xvfb)")
         return 0
     work = tempfile.mkdtemp(prefix="ts-window-")
-    x = Xvfb(PHONE + "x24")
+    x = Xvfb(SCREEN)
     r = {}
 
     def add(key, value):
@@ -430,7 +441,7 @@ def main():
             env.pop(k, None)
         g = Game(os.path.abspath(a.exe), a.content, work, env)
         floor, love, godot = Floor(work, env), Love(work, env), Godot(work, env)
-        growth = [int(n) for n in a.growth.split(",") if n]
+        growth = [int(n) for n in a.growth.split(",") if n] if "scroll" in only else []
         contents = {n: make_content(a.content, work, n) for n in growth}
         # Warm-ups: the disk cache, Mesa's shader caches.
         g.first_frame()
@@ -439,7 +450,7 @@ def main():
                 p.first_frame()
         for i in range(a.rounds):
             print(f"round {i + 1} of {a.rounds}", file=sys.stderr)
-            for _ in range(2):  # first frames, one program at a time
+            for _ in range(2 if "first" in only else 0):  # first frames, one at a time
                 add("ff", g.first_frame())
                 if floor.ok:
                     add("ff floor", floor.first_frame())
@@ -450,54 +461,59 @@ def main():
                 add("ff phone", g.first_frame(size=PHONE))
                 add("ff android", g.first_frame(size=PHONE, android=True))
             # Still screens, all at once on the one X server.
-            names = list(Game.STILLS)
-            runs = [g.still_run(n) for n in names]
-            runs.append(g.still_run("play", size=PHONE))
-            runs.append(g.still_run("play", size=PHONE, android=True))
-            settle = max(s for _, s in runs)
-            started = time.monotonic()
-            peers = []
-            while time.monotonic() - started < settle - 3:
-                time.sleep(0.2)
-            if love.ok:
-                peers.append(("love", love.still_run()))
-            if godot.ok:
-                peers.append(("godot", godot.still_run()))
-            left = settle - (time.monotonic() - started)
-            res = still([run for run, _ in runs] + [p for _, p in peers], max(left, 3.0))
-            for n, (cpu, hwm) in zip(names + ["play phone", "play android"], res):
-                add("cpu " + n, cpu)
-                add("mem " + n, hwm)
-            for (n, _), (cpu, hwm) in zip(peers, res[len(runs):]):
-                add("cpu play " + n, cpu)
-                add("mem play " + n, hwm)
-            # Pans, the game's at both sizes beside the LOVE one.
-            pans = [g.pan_runs(), g.pan_runs(size=PHONE)]
-            lp = love.pan_run() if love.ok else None
-            add("pan", Game.pan_result(pans[0]))
-            add("pan phone", Game.pan_result(pans[1]))
+            if "still" in only:
+                names = list(Game.STILLS)
+                runs = [g.still_run(n) for n in names]
+                runs.append(g.still_run("play", size=PHONE))
+                runs.append(g.still_run("play", size=PHONE, android=True))
+                settle = max(s for _, s in runs)
+                started = time.monotonic()
+                peers = []
+                while time.monotonic() - started < settle - 3:
+                    time.sleep(0.2)
+                if love.ok:
+                    peers.append(("love", love.still_run()))
+                if godot.ok:
+                    peers.append(("godot", godot.still_run()))
+                left = settle - (time.monotonic() - started)
+                res = still([run for run, _ in runs] + [p for _, p in peers], max(left, 3.0))
+                for n, (cpu, hwm) in zip(names + ["play phone", "play android"], res):
+                    add("cpu " + n, cpu)
+                    add("mem " + n, hwm)
+                for (n, _), (cpu, hwm) in zip(peers, res[len(runs):]):
+                    add("cpu play " + n, cpu)
+                    add("mem play " + n, hwm)
+            # Pans, the game's at both sizes (and the phone profile) beside the LOVE one.
+            pans = {k: g.pan_runs(**kw) for k, kw in (
+                ("pan", {}), ("pan phone", {"size": PHONE}),
+                ("pan android", {"size": PHONE, "android": True}))
+                if k.replace(" ", "-") in only}
+            lp = love.pan_run() if love.ok and "pan" in only else None
+            for k, runs in pans.items():
+                add(k, Game.pan_result(runs))
             if lp:
                 add("pan love", Love.pan_result(lp))
             # Level starts, and their memory.
-            m, shown = g.level_start()
-            add("m5", m)
-            if shown:
-                add("cold", shown[0])
-                for s in shown[1:]:
-                    add("next", s)
-            m, shown = g.level_start(size=PHONE)
-            add("m5 phone", m)
-            if shown:
-                add("cold phone", shown[0])
+            if "start" in only:
+                m, shown = g.level_start()
+                add("m5", m)
+                if shown:
+                    add("cold", shown[0])
+                    for s in shown[1:]:
+                        add("next", s)
+                m, shown = g.level_start(size=PHONE)
+                add("m5 phone", m)
+                if shown:
+                    add("cold phone", shown[0])
             # Level selection, cold, scrolled: every growth step in the first rounds, the
             # shipped 200 levels in all of them.
             for n in growth if i < 2 else growth[:1]:
                 s = g.scroll(contents[n])
                 for k, v in s.items():
                     add(f"scroll {n} {k}", v)
-            if i < 2:
+            if i < 2 and "autoplay" in only:
                 add("m40", g.autoplay_peak(40))
-        trace = g.idle_trace()
+        trace = g.idle_trace() if "trace" in only else "not run"
     finally:
         x.stop()
         shutil.rmtree(work, ignore_errors=True)
@@ -507,7 +523,7 @@ def main():
         return statistics.median(v) if v else None
 
     refs = [("floor", floor.ok), ("LOVE", love.ok), ("Godot", godot.ok)]
-    print(f"window: Xvfb {PHONE}x24, {a.rounds} rounds alternated with "
+    print(f"window: Xvfb {SCREEN}, {a.rounds} rounds alternated with "
           + ", ".join(f"{n} ({'yes' if ok else 'not installed'})" for n, ok in refs)
           + f"; load average at the end {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 
@@ -555,6 +571,8 @@ def main():
     line(f"peak memory on the play screen, MiB ({PHONE}, --profile android)", "mem play android")
     line(f"peak memory, autoplay of 5 levels, MiB ({PHONE})", "m5 phone")
     line(f"panning a 2x picture, ms CPU per drawn frame ({PHONE})", "pan phone", "{:.1f}")
+    line(f"panning a 2x picture, ms CPU per drawn frame ({PHONE}, --profile android)",
+         "pan android", "{:.1f}")
     line(f"level start from level selection, nothing decoded, ms ({PHONE})", "cold phone", "{:.1f}")
     print(f"idle evidence (strace, still play screen) | {trace}")
     return 0

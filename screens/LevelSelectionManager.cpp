@@ -64,10 +64,8 @@ void LevelSelectionManager::load() {
 }
 
 void LevelSelectionManager::start() {
-    // The level screen's own art (background, frames, panels) decodes while the player picks a
-    // level, so the first level starts without decoding it on the main thread.
-    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
     openAt_ = placeToOpenAt();
+    startTask(PrefetchPlayNext(openAt_), "PrefetchPlayNext");
     if (!listInView()) {
         // A list that does not scroll has a button per level, in two batches, so the first
         // screenful is there in the first frame and the rest follows.
@@ -117,6 +115,28 @@ bool LevelSelectionManager::listInView() {
     scroll->revealItem(openAt_, scroll->rowHeight() * 0.5f);
     openAt_ = -1;
     return true;
+}
+
+// While the player picks a level, the pictures of the level the list opens on (the one most
+// likely played next) decode, and after them the level screen's own art (background, frames,
+// panels): the first level then starts without decoding on the main thread.
+ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
+    // Once this screen's first frame is up, so that the decoding does not delay it.
+    co_await ts::endOfFrame();
+    prefetchLevel(index);
+    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay]);
+}
+
+void LevelSelectionManager::prefetchLevel(int32_t index) {
+    if (index < 0 || index >= Glob::TotalLevel) return;
+    const int32_t number = Levels::numberOf(index);
+    for (const std::string& path :
+         {Levels::originalPicture(number), Levels::differentPicture(number)})
+        if (ts::Sprite picture = ts::resources().sprite(path)) {
+            picture->prefetch();
+            // Its texture too, one a frame once decoded: starting the level then only draws.
+            ts::uploadWhenDecoded(picture);
+        }
 }
 
 void LevelSelectionManager::openAtPlace() {

@@ -70,6 +70,10 @@ class LevelSelectionManager : public ts::Controller {
     // Scrolls the list to the level it opens on once that level's button exists.
     void openAtPlace();
     int32_t openAt_ = -1;
+    // Decodes a level's two pictures in the background and gives them their textures, so that
+    // starting it only draws them.
+    static void prefetchLevel(int32_t index);
+    ts::Task PrefetchPlayNext(int32_t index);
     ts::Task WaitHintAnim();
     void HintCountPlus();
     void HintCountPlus1();

@@ -50,9 +50,9 @@ void Services::uploadOneDecoded(bool sceneLoadPending) {
     auto ready = std::find_if(uploads_.begin(), uploads_.end(),
                               [](const auto& p) { return p.lock()->isDecoded(); });
     if (ready == uploads_.end()) return;
+    // A big picture takes a few frames; it keeps its place until its texture is whole.
     Sprite picture = ready->lock();
-    uploads_.erase(ready);
-    renderer_->upload(*picture);
+    if (renderer_->upload(*picture)) uploads_.erase(ready);
 }
 
 bool Services::needsNextFrame() const {

@@ -197,7 +197,8 @@ SDL_Surface* SpriteData::thumbnail() const {
         thumbnailRequested_ = true;
     }
     auto self = shared_from_this();
-    BackgroundLoader::instance().submit([self] { self->makeThumbnail(); });
+    BackgroundLoader::instance().submit([self] { self->makeThumbnail(); },
+                                        BackgroundLoader::Lane::Whenever);
     return nullptr;
 }
 

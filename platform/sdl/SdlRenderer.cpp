@@ -193,10 +193,48 @@ bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
                 (flip & SDL_FLIP_VERTICAL) != 0);
 }
 
-void SdlRenderer::upload(const SpriteData& picture) {
-    const SDL_FRect full{0, 0, static_cast<float>(picture.width()),
-                         static_cast<float>(picture.height())};
-    spriteTexture(picture, false, full);
+bool SdlRenderer::upload(const SpriteData& picture) {
+    const auto key = std::make_pair(&picture, false);
+    if (auto it = sprites_.find(key);
+        it != sprites_.end() && it->second.owner.lock().get() == &picture) {
+        partUpload_.reset();  // drawn meanwhile: it has its texture
+        return true;
+    }
+    if (partUpload_ == nullptr || partUpload_->owner.lock().get() != &picture) {
+        partUpload_.reset();
+        SDL_Surface* pixels = picture.surface();
+        if (pixels == nullptr) return true;  // cannot be decoded: said already
+        auto part = std::make_unique<PartUpload>();
+        part->owner = picture.weak_from_this();
+        ++pixels->refcount;
+        part->pixels.reset(pixels);
+        part->texture.reset(SDL_CreateTexture(renderer_, pixels->format->format,
+                                              SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+        if (part->texture == nullptr) {
+            log::error("renderer: cannot make a texture for " + picture.path() + ": " +
+                       SDL_GetError());
+            return true;
+        }
+        partUpload_ = std::move(part);
+    }
+    PartUpload& part = *partUpload_;
+    SDL_Surface* pixels = part.pixels.get();
+    const int rows = std::max(
+        1, static_cast<int>(kUploadBytesPerCall / static_cast<size_t>(std::max(1, pixels->pitch))));
+    const SDL_Rect strip{0, part.rowsDone, pixels->w, std::min(rows, pixels->h - part.rowsDone)};
+    SDL_UpdateTexture(part.texture.get(), &strip,
+                      static_cast<const uint8_t*>(pixels->pixels) +
+                          static_cast<ptrdiff_t>(part.rowsDone) * pixels->pitch,
+                      pixels->pitch);
+    part.rowsDone += strip.h;
+    if (part.rowsDone < pixels->h) return false;
+    SDL_SetTextureBlendMode(part.texture.get(), SDL_BLENDMODE_BLEND);
+    sprites_[key] = {part.owner, std::move(part.texture), framesDrawn_, pixels->w,
+                     pixels->h,  picture.opaque(),        false};
+    partUpload_.reset();
+    // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
+    picture.releasePixels();
+    return true;
 }
 
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
@@ -304,6 +342,7 @@ SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
 }
 
 void SdlRenderer::resetTextures() {
+    partUpload_.reset();
     sprites_.clear();
     labels_.clear();
     dirty_ = true;
@@ -312,6 +351,7 @@ void SdlRenderer::resetTextures() {
 void SdlRenderer::releaseUndrawnTextures() {
     // What the last frame drew carries its frame's number, one below the count.
     auto undrawn = [&](uint64_t lastUsed) { return lastUsed + 1 < framesDrawn_; };
+    partUpload_.reset();
     std::erase_if(labels_, [&](const auto& kv) { return undrawn(kv.second.lastUsed); });
     std::erase_if(sprites_, [&](const auto& kv) {
         return kv.second.owner.expired() || undrawn(kv.second.lastUsed);

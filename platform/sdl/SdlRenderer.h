@@ -25,7 +25,9 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
 
     void render(const std::vector<DrawItem>& items, const Camera& camera) override;
-    void upload(const SpriteData& picture) override;
+    bool upload(const SpriteData& picture) override;
+    // The most pixel bytes one call of upload() copies into a texture (about a millisecond).
+    static constexpr size_t kUploadBytesPerCall = size_t{1} << 20;
 
     // The next frame is drawn even if its list is unchanged (window resized, exposed, shown).
     void invalidate() { dirty_ = true; }
@@ -92,6 +94,14 @@ class SdlRenderer : public Renderer {
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);
+    // A texture being filled a share at a time by upload(); it joins the cache once whole.
+    struct PartUpload {
+        std::weak_ptr<const SpriteData> owner;
+        SurfacePtr pixels;  // a reference of their own: the sprite may let go of its pixels
+        TexturePtr texture;
+        int rowsDone = 0;
+    };
+    std::unique_ptr<PartUpload> partUpload_;
     void evictUnused();
 
     SDL_Renderer* renderer_;

@@ -210,6 +210,40 @@ TEST_F(SdlRendererTest, APictureUploadedAheadIsDrawnFromThatTexture) {
         << at({-25, 0});
 }
 
+// A big picture uploaded ahead takes a few calls, each copying a bounded share, and is drawn
+// only once whole: the rows of every share land where they belong.
+TEST_F(SdlRendererTest, ABigPictureIsUploadedAShareAtATime) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "tall.png";
+    constexpr int kSide = 640;  // two shares of rows
+    {
+        ts::SurfacePtr s(
+            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_Rect bottom{0, kSide * 3 / 4, kSide, kSide / 4};
+        SDL_FillRect(s.get(), &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    }
+    auto tall = std::make_shared<ts::SpriteData>("tall", file, kSide, kSide);
+    ASSERT_NE(tall->surface(), nullptr);
+    int calls = 1;
+    while (!renderer_->upload(*tall) && calls < 100) {
+        EXPECT_EQ(renderer_->cachedTextures(), 0u) << "a part texture is not drawn";
+        ++calls;
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
+    EXPECT_FALSE(tall->isDecoded()) << "the texture holds the pixels now";
+    fs::remove(file);
+    auto item = rect({0, 0}, {1080, 1080}, {1, 1, 1, 1});
+    item.sprite = tall.get();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(renderer_->cachedTextures(), 1u) << "drawn from the uploaded texture";
+    EXPECT_EQ(at({0, 500}), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at({0, -100}), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at({0, -400}), (Rgb{0, 0, 255}));
+}
+
 TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
     auto missing = std::make_shared<ts::SpriteData>("gone", kPics / "gone.png", 10, 10);
     auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});

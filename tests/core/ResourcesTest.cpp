@@ -3,8 +3,11 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,12 @@
 #include "platform/resources/Resources.h"
 #include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace ts {
 namespace {
@@ -138,6 +147,39 @@ TEST(ResourcesTest, DamagedPictureDecodedInTheBackgroundIsReported) {
     EXPECT_EQ(s->thumbnail(), nullptr);
     EXPECT_TRUE(capture.contains("cannot decode picture " + file.string()));
 }
+
+#if defined(__linux__)
+int niceOfThisThread() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
+// Thumbnails of a long list must never queue ahead of the pictures of the level being started,
+// and their threads give way to the frame loop.
+TEST(ResourcesTest, PicturesAreNotHeldUpBehindThumbnailWorkWhichRunsAtLowPriority) {
+    BackgroundLoader& loader = BackgroundLoader::instance();
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::atomic<int> lowNice{0};
+    // More jobs than the low lane has threads, all held until the end.
+    for (int i = 0; i < 4; ++i)
+        loader.submit(
+            [gate, &lowNice] {
+                lowNice = niceOfThisThread();
+                gate.wait();
+            },
+            BackgroundLoader::Lane::Whenever);
+    std::promise<int> picture;
+    loader.submit([&picture] { picture.set_value(niceOfThisThread()); });
+    std::future<int> done = picture.get_future();
+    // The guard only keeps a failure from hanging the suite.
+    const bool ran = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    open.set_value();
+    loader.drain();
+    ASSERT_TRUE(ran) << "a picture waited behind thumbnail work";
+    EXPECT_EQ(done.get(), niceOfThisThread());
+    EXPECT_GT(lowNice.load(), niceOfThisThread());
+}
+#endif
 
 TEST(ResourcesTest, PathsResolveBelowTheContentFolderOnly) {
     TempDir dir;
@@ -317,8 +359,9 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
 TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     struct Recorder : Renderer {
         void render(const std::vector<DrawItem>&, const Camera&) override { ++frames; }
-        void upload(const SpriteData& picture) override {
+        bool upload(const SpriteData& picture) override {
             uploads.push_back(picture.path() + "@" + std::to_string(frames));
+            return true;
         }
         int frames = 0;
         std::vector<std::string> uploads;
