@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/log/Log.h"
 #include "platform/log/WholeFile.h"
@@ -15,6 +16,16 @@ namespace {
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Where a picture drawn through a scaled layer goes: its size rounded as a whole, so that a
+// pan, which moves it by fractions of a pixel, never changes the size it is scaled to.
+SDL_Rect placedFor(Vec2 center, Vec2 half, const Camera& camera) {
+    Vec2 lo = camera.worldToScreen({center.x - std::abs(half.x), center.y - std::abs(half.y), 0});
+    Vec2 hi = camera.worldToScreen({center.x + std::abs(half.x), center.y + std::abs(half.y), 0});
+    float h = static_cast<float>(camera.screenHeight());
+    return {static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(h - hi.y)),
+            static_cast<int>(std::lround(hi.x - lo.x)), static_cast<int>(std::lround(hi.y - lo.y))};
 }
 
 // World rectangle to SDL's window pixels (origin top left, y down).
@@ -34,8 +45,11 @@ SDL_FRect toSdl(Vec2 center, Vec2 half, const Camera& camera) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts)
-    : renderer_(renderer), fonts_(fonts) {
+    : renderer_(renderer), fonts_(fonts), layers_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                std::string_view(info.name) == "software";
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -59,6 +73,15 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
     dirty_ = false;
     waitingForPixels_ = false;
     drawAll(items, camera);
+    // A screenshot shows the screen finished: pictures still being made in the background are
+    // waited for, a while (a scripted run takes its shots in game time, which may run far
+    // ahead of the clock).
+    constexpr int kScreenshotWaits = 600;  // of 5 ms
+    for (int i = 0; i < kScreenshotWaits && waitingForPixels_ && !screenshots_.empty(); ++i) {
+        SDL_Delay(5);
+        waitingForPixels_ = false;
+        drawAll(items, camera);
+    }
     ++framesDrawn_;
     last_ = items;
     for (const auto& file : screenshots_) {
@@ -72,6 +95,9 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
     screenshots_.clear();
     if (present_) SDL_RenderPresent(renderer_);
     evictUnused();
+    // Tiles out of sight stay up to half the window's pixels: a pan back shows them again.
+    SDL_Point out = outputSize();
+    layers_.endFrame(int64_t{out.x} * out.y / 2);
 }
 
 void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& camera) {
@@ -79,28 +105,163 @@ void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& came
     clipOn_ = false;
     SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
     SDL_RenderClear(renderer_);
+    findCovers(items, camera);
     // The canvas itself is black, as on a phone; the bars around it stay a shade lighter.
-    SDL_FRect canvas = toSdl({0, 0}, camera.canvasHalfSize(), camera);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRectF(renderer_, &canvas);
-    for (const DrawItem& d : items) {
-        applyClip(d, camera);
-        SDL_FRect rect = toSdl(d.center, d.halfSize, camera);
-        switch (d.kind) {
-            case DrawItem::Kind::Sprite:
-            case DrawItem::Kind::Particle:
-                if (d.sprite != nullptr)
-                    drawSprite(d, rect, camera);
-                else
-                    fillRect(d, rect);
-                break;
-            case DrawItem::Kind::Text:
-                drawText(d, rect, camera);
-                break;
-        }
+    DrawItem canvas;
+    canvas.halfSize = camera.canvasHalfSize();
+    canvas.color = {0, 0, 0, 1};
+    drawUncovered(canvas, 0, camera);
+    for (size_t i = 0; i < items.size(); ++i) {
+        applyClip(items[i], camera);
+        drawUncovered(items[i], i + 1, camera);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+}
+
+void SdlRenderer::drawItem(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) {
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite:
+        case DrawItem::Kind::Particle:
+            if (d.sprite != nullptr)
+                drawSprite(d, rect, camera);
+            else
+                fillRect(d, rect);
+            break;
+        case DrawItem::Kind::Text:
+            drawText(d, rect, camera);
+            break;
+    }
+}
+
+SDL_Rect SdlRenderer::areaOf(const DrawItem& d, const SDL_FRect& rect, const Camera& camera,
+                             const SDL_Rect& visible) const {
+    SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                  static_cast<int>(rect.h)};
+    if (d.sprite != nullptr) {  // a scaled layer may reach a pixel further
+        SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
+        SDL_UnionRect(&area, &placed, &area);
+    }
+    SDL_Rect shown{0, 0, 0, 0};
+    SDL_IntersectRect(&area, &visible, &shown);
+    return shown;
+}
+
+void SdlRenderer::findCovers(const std::vector<DrawItem>& items, const Camera& camera) {
+    covers_.clear();
+    SDL_Point out = outputSize();
+    const SDL_Rect window{0, 0, out.x, out.y};
+    const int64_t worthIt = int64_t{out.x} * out.y / 64;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& d = items[i];
+        if (d.kind != DrawItem::Kind::Sprite || d.additive || toByte(d.color.a) != 255) continue;
+        SDL_FRect rect = toSdl(d.center, d.halfSize, camera);
+        SDL_Rect cover{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                       static_cast<int>(rect.h)};
+        if (d.sprite != nullptr) {
+            // Only a copy of whole pixels is sure to reach every pixel of its rectangle.
+            const SpriteTexture* entry = knownTexture(d, rect);
+            if (entry == nullptr || !entry->opaque || !clipsExactly(d, rect, camera)) continue;
+            SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
+            if (!SDL_IntersectRect(&cover, &placed, &cover)) continue;
+        }
+        SDL_Rect visible = d.clipped ? clipFor(d, camera) : window;
+        if (!SDL_IntersectRect(&visible, &window, &visible) ||
+            !SDL_IntersectRect(&cover, &visible, &cover))
+            continue;
+        if (int64_t{cover.w} * cover.h >= worthIt) covers_.push_back({i, cover});
+    }
+}
+
+void SdlRenderer::drawUncovered(const DrawItem& d, size_t coveredFrom, const Camera& camera) {
+    SDL_FRect rect = toSdl(d.center, d.halfSize, camera);
+    // A label may reach out of its rectangle; it is always drawn whole.
+    if (d.kind == DrawItem::Kind::Text) return drawItem(d, rect, camera);
+    SDL_Rect visible;
+    if (!visibleRect(visible)) return;
+    SDL_Rect area = areaOf(d, rect, camera, visible);
+    if (area.w <= 0 || area.h <= 0) return;
+    // What an opaque item drawn later hides need not be drawn: it overwrites every pixel.
+    constexpr size_t kMostPieces = 16;
+    pieces_.assign(1, area);
+    for (const auto& [index, cover] : covers_) {
+        if (index < coveredFrom) continue;
+        next_.clear();
+        for (const SDL_Rect& piece : pieces_) subtract(piece, cover, next_);
+        pieces_.swap(next_);
+        if (pieces_.empty()) {
+            // Hidden, but in use: its texture is kept as if it were drawn.
+            if (d.sprite != nullptr)
+                if (auto it = sprites_.find({d.sprite, isSmall(d, rect)}); it != sprites_.end())
+                    it->second.lastUsed = framesDrawn_;
+            return;
+        }
+        if (pieces_.size() > kMostPieces) return drawItem(d, rect, camera);
+    }
+    if (pieces_.size() == 1 && SDL_RectEquals(&pieces_[0], &area)) return drawItem(d, rect, camera);
+    // Only what draws the same piece by piece as whole is drawn in pieces.
+    if (!clipsExactly(d, rect, camera)) return drawItem(d, rect, camera);
+    for (const SDL_Rect& piece : pieces_) {
+        SDL_RenderSetClipRect(renderer_, &piece);
+        clipRect_ = piece;
+        clipOn_ = true;
+        drawItem(d, rect, camera);
+    }
+}
+
+void SdlRenderer::subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&from, &cut, &in)) {
+        out.push_back(from);
+        return;
+    }
+    const int right = from.x + from.w;
+    const int bottom = from.y + from.h;
+    if (in.y > from.y) out.push_back({from.x, from.y, from.w, in.y - from.y});
+    if (in.y + in.h < bottom) out.push_back({from.x, in.y + in.h, from.w, bottom - in.y - in.h});
+    if (in.x > from.x) out.push_back({from.x, in.y, in.x - from.x, in.h});
+    if (in.x + in.w < right) out.push_back({in.x + in.w, in.y, right - in.x - in.w, in.h});
+}
+
+bool SdlRenderer::clipsExactly(const DrawItem& d, const SDL_FRect& rect,
+                               const Camera& camera) const {
+    if (d.sprite == nullptr) return true;  // a fill
+    if (d.halfSize.x < 0 || d.halfSize.y < 0) return false;
+    const SpriteTexture* entry = knownTexture(d, rect);
+    if (entry == nullptr) return false;
+    // Copied unscaled, or through a scaled layer: whole pixels either way.
+    if (static_cast<int>(rect.w) == entry->width && static_cast<int>(rect.h) == entry->height)
+        return true;
+    SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
+    return software_ && ScaledLayers::suits(entry->width, entry->height, placed.w, placed.h);
+}
+
+bool SdlRenderer::isSmall(const DrawItem& d, const SDL_FRect& rect) {
+    // Thumbnails stand in for big pictures drawn small (level buttons): a list of hundreds of
+    // levels would otherwise hold every full picture.
+    return d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
+           rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
+}
+
+const SdlRenderer::SpriteTexture* SdlRenderer::knownTexture(const DrawItem& d,
+                                                            const SDL_FRect& rect) const {
+    auto it = sprites_.find({d.sprite, isSmall(d, rect)});
+    if (it == sprites_.end() || it->second.owner.lock().get() != d.sprite) return nullptr;
+    // One made at half size and drawn larger is made again when drawn: not known yet.
+    if (it->second.half &&
+        std::max(rect.w / static_cast<float>(std::max(1, d.sprite->width())),
+                 rect.h / static_cast<float>(std::max(1, d.sprite->height()))) > kHalfAbove)
+        return nullptr;
+    return &it->second;
+}
+
+SDL_Rect SdlRenderer::clipFor(const DrawItem& d, const Camera& camera) {
+    Vec2 center = (d.clipMin + d.clipMax) * 0.5f;
+    Vec2 half = (d.clipMax - d.clipMin) * 0.5f;
+    SDL_FRect f = toSdl(center, half, camera);
+    return {static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+            static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
+            static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
 }
 
 void SdlRenderer::applyClip(const DrawItem& d, const Camera& camera) {
@@ -109,12 +270,7 @@ void SdlRenderer::applyClip(const DrawItem& d, const Camera& camera) {
         clipOn_ = false;
         return;
     }
-    Vec2 center = (d.clipMin + d.clipMax) * 0.5f;
-    Vec2 half = (d.clipMax - d.clipMin) * 0.5f;
-    SDL_FRect f = toSdl(center, half, camera);
-    SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
-               static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
-               static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
+    SDL_Rect r = clipFor(d, camera);
     if (clipOn_ && SDL_RectEquals(&r, &clipRect_)) return;
     SDL_RenderSetClipRect(renderer_, &r);
     clipRect_ = r;
@@ -122,17 +278,17 @@ void SdlRenderer::applyClip(const DrawItem& d, const Camera& camera) {
 }
 
 void SdlRenderer::fillRect(const DrawItem& d, const SDL_FRect& rect) {
+    uint8_t alpha = toByte(d.color.a);
+    // An opaque fill is a plain store: the software renderer would blend every pixel of it
+    // even at full alpha, to the same result.
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, toByte(d.color.r), toByte(d.color.g), toByte(d.color.b),
-                           toByte(d.color.a));
+                           alpha);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera&) {
-    // Thumbnails stand in for big pictures drawn small (level buttons): a list of hundreds of
-    // levels would otherwise hold every full picture.
-    bool small = d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
-                 rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
-    SpriteTexture* entry = spriteTexture(*d.sprite, small, rect);
+void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) {
+    SpriteTexture* entry = spriteTexture(*d.sprite, isSmall(d, rect), rect);
     if (entry == nullptr) return;
     SDL_Texture* tex = entry->texture.get();
     uint8_t alpha = toByte(d.color.a);
@@ -145,6 +301,15 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     int flip = SDL_FLIP_NONE;
     if (d.halfSize.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (d.halfSize.y < 0) flip |= SDL_FLIP_VERTICAL;
+    // On the CPU a big picture drawn scaled is filtered once at that size, not every frame.
+    if (software_ && flip == SDL_FLIP_NONE) {
+        SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
+        if (ScaledLayers::suits(entry->width, entry->height, placed.w, placed.h)) {
+            SDL_Rect visible;
+            if (!visibleRect(visible)) return;
+            if (layers_.draw(entry->id, tex, placed, visible)) return;
+        }
+    }
     SDL_FRect dst = rect;
     SDL_Rect src{0, 0, entry->width, entry->height};
     if (!cropToVisible(dst, src, flip)) return;
@@ -155,14 +320,18 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
                           static_cast<SDL_RendererFlip>(flip));
 }
 
-bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
-    // What can be seen: the window, and within it the clip of a scrolling viewport. SDL's
-    // software renderer would scale a picture that overhangs the window into a scratch copy
-    // of its full size first (a zoomed picture: every frame).
+bool SdlRenderer::visibleRect(SDL_Rect& visible) const {
     SDL_Point out = outputSize();
     SDL_Rect window{0, 0, out.x, out.y};
-    SDL_Rect visible = window;
-    if (clipOn_ && !SDL_IntersectRect(&clipRect_, &window, &visible)) return false;
+    visible = window;
+    return !clipOn_ || SDL_IntersectRect(&clipRect_, &window, &visible);
+}
+
+bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
+    // SDL's software renderer would scale a picture that overhangs the window into a scratch
+    // copy of its full size first (a zoomed picture: every frame).
+    SDL_Rect visible;
+    if (!visibleRect(visible)) return false;
     if (dst.w <= 0 || dst.h <= 0) return false;
     auto crop = [](float& pos, float& size, int& texPos, int& texSize, int lo, int hi,
                    bool mirrored) {
@@ -208,8 +377,12 @@ bool SdlRenderer::upload(const SpriteData& picture) {
         part->owner = picture.weak_from_this();
         ++pixels->refcount;
         part->pixels.reset(pixels);
-        part->texture.reset(SDL_CreateTexture(renderer_, pixels->format->format,
-                                              SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+        // Drawn by the CPU, a picture that may be drawn scaled is readable for its layers.
+        const bool lockable = software_ && ScaledLayers::lockable(pixels);
+        part->texture.reset(
+            SDL_CreateTexture(renderer_, pixels->format->format,
+                              lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              pixels->w, pixels->h));
         if (part->texture == nullptr) {
             log::error("renderer: cannot make a texture for " + picture.path() + ": " +
                        SDL_GetError());
@@ -230,7 +403,7 @@ bool SdlRenderer::upload(const SpriteData& picture) {
     if (part.rowsDone < pixels->h) return false;
     SDL_SetTextureBlendMode(part.texture.get(), SDL_BLENDMODE_BLEND);
     sprites_[key] = {part.owner, std::move(part.texture), framesDrawn_, pixels->w,
-                     pixels->h,  picture.opaque(),        false};
+                     pixels->h,  picture.opaque(),        false,        nextTextureId_++};
     partUpload_.reset();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     picture.releasePixels();
@@ -249,7 +422,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         auto owner = it->second.owner.lock();
-        bool outgrown = it->second.half && drawnScale > 0.75f;  // zoomed in: the full pixels
+        bool outgrown = it->second.half && drawnScale > kHalfAbove;  // zoomed: the full pixels
         if (owner.get() == &sprite && !outgrown) {
             it->second.lastUsed = framesDrawn_;
             return &it->second;
@@ -277,7 +450,10 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
             halved.reset();
     }
     SDL_Surface* source = halved != nullptr ? halved.get() : surface;
-    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, source));
+    // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers.
+    TexturePtr tex;
+    if (software_ && !small) tex = ScaledLayers::lockableTexture(renderer_, source);
+    if (tex == nullptr) tex.reset(SDL_CreateTextureFromSurface(renderer_, source));
     int width = source->w;
     int height = source->h;
     bool opaque = !small && sprite.opaque();
@@ -289,8 +465,8 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     auto& entry = sprites_[key];
-    entry = {sprite.weak_from_this(), std::move(tex), framesDrawn_, width, height, opaque,
-             halved != nullptr};
+    entry = {sprite.weak_from_this(), std::move(tex),  framesDrawn_, width, height, opaque,
+             halved != nullptr,       nextTextureId_++};
     return &entry;
 }
 
@@ -342,6 +518,7 @@ SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {
 }
 
 void SdlRenderer::resetTextures() {
+    layers_.clear();
     partUpload_.reset();
     sprites_.clear();
     labels_.clear();
@@ -351,6 +528,7 @@ void SdlRenderer::resetTextures() {
 void SdlRenderer::releaseUndrawnTextures() {
     // What the last frame drew carries its frame's number, one below the count.
     auto undrawn = [&](uint64_t lastUsed) { return lastUsed + 1 < framesDrawn_; };
+    layers_.releaseUndrawn();
     partUpload_.reset();
     std::erase_if(labels_, [&](const auto& kv) { return undrawn(kv.second.lastUsed); });
     std::erase_if(sprites_, [&](const auto& kv) {

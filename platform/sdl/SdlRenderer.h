@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/sdl/ScaledLayers.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -49,6 +50,8 @@ class SdlRenderer : public Renderer {
     uint64_t framesSkipped() const { return framesSkipped_; }
     size_t cachedTextures() const { return sprites_.size(); }
     size_t cachedLabels() const { return labels_.size(); }
+    // Tiles of pictures kept scaled at the size they are drawn (software renderer only).
+    size_t scaledTiles() const { return layers_.tiles(); }
 
     // Reads the current target's pixels (RGBA, top row first) and writes them as PNG.
     bool savePixels(const std::filesystem::path& file, std::string& error) const;
@@ -56,6 +59,8 @@ class SdlRenderer : public Renderer {
     static constexpr SDL_Color kBarColor{18, 18, 24, 255};
 
   private:
+    // A texture made at half size is made again at full size once drawn larger than this.
+    static constexpr float kHalfAbove = 0.75f;
     struct SpriteTexture {
         std::weak_ptr<const SpriteData> owner;  // tells a reused address from the same sprite
         TexturePtr texture;
@@ -64,6 +69,7 @@ class SdlRenderer : public Renderer {
         int height = 0;
         bool opaque = false;
         bool half = false;  // made at half the picture's size
+        uint64_t id = 0;    // these pixels, for the scaled layers made of them
     };
     struct LabelKey {
         std::string text;
@@ -86,10 +92,28 @@ class SdlRenderer : public Renderer {
     };
 
     void drawAll(const std::vector<DrawItem>& items, const Camera& camera);
+    void drawItem(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
+    // Opaque items that overwrite every pixel of a big rectangle, by their index: what is
+    // drawn before them there is not drawn at all.
+    void findCovers(const std::vector<DrawItem>& items, const Camera& camera);
+    // Draws the parts of an item that no cover of this index or later hides.
+    void drawUncovered(const DrawItem& d, size_t coveredFrom, const Camera& camera);
+    // The window pixels an item may touch.
+    SDL_Rect areaOf(const DrawItem& d, const SDL_FRect& rect, const Camera& camera,
+                    const SDL_Rect& visible) const;
+    static void subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& out);
+    // The item draws the same pixels clipped to a part as whole, in that part.
+    bool clipsExactly(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) const;
+    static bool isSmall(const DrawItem& d, const SDL_FRect& rect);
+    // The texture a sprite would be drawn from now, if it exists and will not be made again.
+    const SpriteTexture* knownTexture(const DrawItem& d, const SDL_FRect& rect) const;
+    static SDL_Rect clipFor(const DrawItem& d, const Camera& camera);
     void drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
     void drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
+    // What can be seen: the window, within it the clip of a scrolling viewport (false: none).
+    bool visibleRect(SDL_Rect& visible) const;
     SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
@@ -106,6 +130,10 @@ class SdlRenderer : public Renderer {
 
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
+    // Drawing on the CPU: big pictures drawn scaled come from layers scaled once.
+    bool software_ = false;
+    ScaledLayers layers_;
+    uint64_t nextTextureId_ = 1;
     std::vector<DrawItem> last_;
     bool dirty_ = true;
     bool present_ = true;
@@ -113,6 +141,9 @@ class SdlRenderer : public Renderer {
     std::vector<std::filesystem::path> screenshots_;
     std::map<std::pair<const SpriteData*, bool>, SpriteTexture> sprites_;
     std::map<LabelKey, LabelTexture> labels_;
+    std::vector<std::pair<size_t, SDL_Rect>> covers_;
+    std::vector<SDL_Rect> pieces_;
+    std::vector<SDL_Rect> next_;
     bool clipOn_ = false;
     SDL_Rect clipRect_{};
     uint64_t framesDrawn_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "SdlTestSupport.h"
 #include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
@@ -384,6 +386,106 @@ TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
     EXPECT_TRUE(a == (Rgb{255, 255, 255}) || a == (Rgb{0, 0, 0})) << a;
     EXPECT_TRUE(b == (Rgb{255, 255, 255}) || b == (Rgb{0, 0, 0})) << b;
     EXPECT_NE(a, b);
+}
+
+// A big picture zoomed on the CPU is filtered once at the size it is drawn, in tiles; a pan then
+// copies them. Panned to a place, it looks exactly as if it had been drawn there fresh, with no
+// seam where tiles meet, and once it stands still nothing is drawn again.
+TEST_F(SdlRendererTest, APannedZoomedPictureLooksAsIfDrawnFreshAndThenStaysStill) {
+    ts::TempDir dir;
+    // 400 x 300 texels, a smooth ramp left to right (red) and top to bottom (green).
+    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 24, SDL_PIXELFORMAT_RGB24));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            auto* p = static_cast<uint8_t*>(made->pixels) + y * made->pitch + x * 3;
+            p[0] = static_cast<uint8_t>(x * 255 / 399);
+            p[1] = static_cast<uint8_t>(y * 255 / 299);
+            p[2] = 90;
+        }
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "ramp.png").c_str()), 0);
+    auto ramp = std::make_shared<ts::SpriteData>("ramp", dir.path() / "ramp.png", 400, 300);
+    // Drawn 1.9 times its size (760 x 570 pixels) in a viewport of 400 x 300 pixels.
+    auto at = [&](float x, float scale) {
+        auto pic = rect({x, 0}, {800 * scale, 600 * scale}, {1, 1, 1, 1});
+        pic.sprite = ramp.get();
+        pic.clipped = true;
+        pic.clipMin = {-4.0f, -3.0f};
+        pic.clipMax = {4.0f, 3.0f};
+        return std::vector<ts::DrawItem>{rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}), pic};
+    };
+    for (float scale : {1.2f, 1.5f, 1.9f}) renderer_->render(at(0, scale), camera_);  // a pinch
+    for (float x : {13.3f, 47.9f, 91.1f, 160.7f}) renderer_->render(at(x, 1.9f), camera_);
+    EXPECT_GT(renderer_->scaledTiles(), 0u);
+    const uint64_t drawn = renderer_->framesDrawn();
+    for (int i = 0; i < 3; ++i) renderer_->render(at(160.7f, 1.9f), camera_);
+    EXPECT_EQ(renderer_->framesDrawn(), drawn) << "a still picture is not drawn again";
+
+    ts::SurfacePtr fresh(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    ts::RendererPtr sdl(SDL_CreateSoftwareRenderer(fresh.get()));
+    ts::SdlRenderer other(sdl.get(), fonts_);
+    other.setPresent(false);
+    other.render(at(160.7f, 1.9f), camera_);
+    for (int y = 0; y < 960; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch,
+                              static_cast<uint8_t*>(fresh->pixels) + y * fresh->pitch, 540 * 4),
+                  0)
+            << "row " << y;
+    // The ramps go on smoothly across the tiles' edges: no step larger than one texel's.
+    const int top = 480 - 150, left = 270 - 200;
+    for (int x = left + 1; x < left + 400; ++x) {
+        int step = pixelAt(target_.get(), x, 480).r - pixelAt(target_.get(), x - 1, 480).r;
+        ASSERT_TRUE(step >= 0 && step <= 1) << "x " << x << ": " << step;
+    }
+    for (int y = top + 1; y < top + 300; ++y) {
+        int step = pixelAt(target_.get(), 300, y).g - pixelAt(target_.get(), 300, y - 1).g;
+        ASSERT_TRUE(step >= 0 && step <= 1) << "y " << y << ": " << step;
+    }
+}
+
+// What an opaque picture drawn on top hides is not drawn; what shows around it is as it would
+// be whole: a translucent frame around it, in pieces, and the picture under the frame.
+TEST_F(SdlRendererTest, WhatAnOpaquePictureHidesIsLeftOutAndTheRestShowsAsDrawn) {
+    ts::TempDir dir;
+    auto made = [&](const char* name, int w, int h, uint32_t format, SDL_Color c) {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        const fs::path file = dir.path() / (std::string(name) + ".png");
+        EXPECT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+        return std::make_shared<ts::SpriteData>(name, file, w, h);
+    };
+    auto glass = made("glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
+    auto orange = made("orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
+    auto halves = sprite("halves", 40, 20);  // opaque: green left, yellow right
+    auto sprited = [](ts::DrawItem d, const std::shared_ptr<ts::SpriteData>& s) {
+        d.sprite = s.get();
+        return d;
+    };
+    const std::vector<ts::DrawItem> items{
+        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),                 // blue, opaque, over the canvas
+        rect({0, 0}, {200, 100}, {1, 0, 1, 1}),                   // magenta, under everything below
+        sprited(rect({0, 0}, {800, 400}, {1, 1, 1, 1}), halves),  // scaled ten times
+        sprited(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, unscaled
+        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, unscaled
+    };
+    renderer_->render(items, camera_);  // the textures are made as they are drawn
+    ASSERT_TRUE(orange->opaque());
+    renderer_->invalidate();
+    renderer_->render(items, camera_);  // now the opaque ones are known to hide what is under
+    const Rgb redOverGreen{128, 127, 0}, redOverYellow{255, 127, 0}, redOverBlue{128, 0, 127};
+    struct Case {
+        ts::Vec2 at;
+        Rgb is;
+    };
+    for (const Case& c :
+         {Case{{-100, 0}, {255, 128, 0}},  // the orange picture on top
+          Case{{190, -90}, {255, 128, 0}}, Case{{-250, 0}, redOverGreen},  // the frame left of it
+          Case{{250, 30}, redOverYellow},                                  // right
+          Case{{-150, 150}, redOverGreen},   // above, on the big picture
+          Case{{150, -150}, redOverYellow},  // below
+          Case{{0, 250}, redOverBlue},       // above the big picture
+          Case{{-350, 0}, {0, 255, 0}},      // the big picture, outside the frame
+          Case{{0, 500}, {0, 0, 255}}})
+        EXPECT_TRUE(near(at(c.at), c.is, 2)) << c.at.x << ", " << c.at.y << ": " << at(c.at);
 }
 
 }  // namespace

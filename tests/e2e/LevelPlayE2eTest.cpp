@@ -2,6 +2,8 @@
 // "Show me".
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/testing/Harness.h"
 #include "tests/e2e/PlayerRun.h"
 
@@ -23,14 +25,16 @@ constexpr const char* kDifferentPicture =
 class LevelPlayE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
-    e2e::PlayerRun play(const std::string& script, const fs::path& content = kRealContent) {
+    e2e::PlayerRun play(const std::string& script, const fs::path& content = kRealContent,
+                        std::vector<std::string> more = {}) {
         fs::path p = file("script.txt");
         std::ofstream(p) << script;
-        return e2e::runProgram(
-            TWINSIGHT_EXE,
-            {"--headless", "--fast", "--fixed-dt", "0.0166667", "--offline", "--content",
-             content.string(), "--data-dir", file("data").string(), "--script", p.string()},
-            file("output.txt"));
+        std::vector<std::string> args{"--headless",     "--fast",     "--fixed-dt",
+                                      "0.0166667",      "--offline",  "--content",
+                                      content.string(), "--data-dir", file("data").string(),
+                                      "--script",       p.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return e2e::runProgram(TWINSIGHT_EXE, args, file("output.txt"));
     }
     std::string dump(double t, const std::string& name) {
         return std::to_string(t) + " dump " + file(name).string() + "\n";
@@ -86,6 +90,38 @@ TEST_F(LevelPlayE2e, ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNoth
     EXPECT_TRUE(e2e::isActive(back, "Canvas/LoseCan/Card/RetryButton"));
     EXPECT_TRUE(e2e::activeChildren(back, kOriginalPicture, "Missed").empty());
     EXPECT_EQ(back["store"], lost["store"]);
+}
+
+// A zoomed board at a phone's size, panned and then left alone, draws no more frames, and is the
+// same pixel for pixel however it is drawn again: after standing still, and after every texture
+// was lost and made anew.
+TEST_F(LevelPlayE2e, AZoomedBoardLeftStillAfterAPanDrawsNothingAndLooksTheSameRedrawn) {
+    auto shot = [&](double t, const char* name) {
+        return std::to_string(t) + " screenshot " + file(name).string() + "\n";
+    };
+    std::string script = kToLevelOne;
+    script += "17 pinch 0 420 2 0.4\n";
+    script += "18.5 drag -200 420 150 440 0.45\n";
+    script += "19.2 drag 150 440 -60 400 0.3\n";
+    script += shot(20.5, "panned.png");
+    auto drawn = [&](const std::string& ending) -> long {
+        fs::remove_all(file("data"));
+        auto run = play(script + ending, kRealContent, {"--size", "1080x2340"});
+        EXPECT_EQ(run.code, 0) << run.output;
+        std::smatch m;
+        if (!std::regex_search(run.output, m, std::regex(R"(frames, (\d+) drawn)"))) return -1;
+        return std::stol(m[1]);
+    };
+    const long atPan = drawn("20.6 quit\n");
+    fs::rename(file("panned.png"), file("first.png"));
+    const long later = drawn(shot(23.5, "still.png") + "23.6 event RENDER_TARGETS_RESET\n" +
+                             shot(24, "remade.png") + "24.1 quit\n");
+    ASSERT_GT(atPan, 0);
+    // Three seconds still: only the two screenshots and the redraw after the lost textures.
+    EXPECT_LE(later - atPan, 3) << "a still board kept drawing";
+    EXPECT_TRUE(e2e::samePicture(file("first.png"), file("panned.png")));
+    EXPECT_TRUE(e2e::samePicture(file("panned.png"), file("still.png")));
+    EXPECT_TRUE(e2e::samePicture(file("panned.png"), file("remade.png")));
 }
 
 // The window of a desktop player resized in the middle of a level, from wide to tall and back:

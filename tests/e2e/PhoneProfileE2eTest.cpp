@@ -112,21 +112,6 @@ class Process {
     pid_t pid_ = 0;
 };
 
-// Same size, same pixels.
-bool samePicture(const fs::path& a, const fs::path& b) {
-    SDL_Surface* x = IMG_Load(a.c_str());
-    SDL_Surface* y = IMG_Load(b.c_str());
-    bool same = x != nullptr && y != nullptr && x->w == y->w && x->h == y->h &&
-                x->format->format == y->format->format;
-    for (int row = 0; same && row < x->h; ++row)
-        same = std::memcmp(static_cast<uint8_t*>(x->pixels) + row * x->pitch,
-                           static_cast<uint8_t*>(y->pixels) + row * y->pitch,
-                           static_cast<size_t>(x->w * x->format->BytesPerPixel)) == 0;
-    SDL_FreeSurface(x);
-    SDL_FreeSurface(y);
-    return same;
-}
-
 class PhoneProfileE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
@@ -376,7 +361,7 @@ TEST_F(PhoneProfileE2e, LostTexturesAndLowMemoryLeaveTheScreenAsItWas) {
     EXPECT_NE(out.find("lifecycle: back in the foreground"), std::string::npos) << out;
     for (const char* after :
          {"levels-reset.png", "levels-device.png", "levels-low.png", "levels-back.png"})
-        EXPECT_TRUE(samePicture(file("levels.png"), file(after))) << after;
+        EXPECT_TRUE(e2e::samePicture(file("levels.png"), file(after))) << after;
     EXPECT_EQ(readJson(file("back.json"))["scene"]["index"], 2);
 }
 

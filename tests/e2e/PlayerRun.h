@@ -2,6 +2,8 @@
 // reads the JSON dumps its scripts write.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +98,21 @@ inline PlayerRun runProgram(const std::string& exe, const std::vector<std::strin
                             const std::filesystem::path& outFile,
                             std::chrono::seconds limit = std::chrono::seconds(120)) {
     return finishProgram(startProgram(exe, args, outFile), outFile, limit);
+}
+
+// Two PNG files of the same size and the same pixels, byte for byte.
+inline bool samePicture(const std::filesystem::path& a, const std::filesystem::path& b) {
+    SDL_Surface* x = IMG_Load(a.c_str());
+    SDL_Surface* y = IMG_Load(b.c_str());
+    bool same = x != nullptr && y != nullptr && x->w == y->w && x->h == y->h &&
+                x->format->format == y->format->format;
+    for (int row = 0; same && row < x->h; ++row)
+        same = std::memcmp(static_cast<uint8_t*>(x->pixels) + row * x->pitch,
+                           static_cast<uint8_t*>(y->pixels) + row * y->pitch,
+                           static_cast<size_t>(x->w * x->format->BytesPerPixel)) == 0;
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    return same;
 }
 
 inline nlohmann::json readJson(const std::filesystem::path& file) {

@@ -1,0 +1,209 @@
+#include "platform/sdl/ScaledLayers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace ts {
+
+namespace {
+
+// Where pixel `i` of `n` samples a row of `size` texels: the texel at or left of its centre
+// and the next one's weight in 256ths. Integer arithmetic, so that every build and every
+// tile agrees on every pixel.
+struct Sample {
+    int index;
+    int weight;
+};
+
+Sample sampleAt(int i, int n, int size) {
+    int64_t u = (int64_t{2} * i + 1) * size * 256 / (int64_t{2} * n) - 128;
+    u = std::clamp<int64_t>(u, 0, int64_t{size - 1} * 256);
+    return {static_cast<int>(u >> 8), static_cast<int>(u & 255)};
+}
+
+}  // namespace
+
+bool ScaledLayers::suits(int textureWidth, int textureHeight, int width, int height) {
+    constexpr int kSmallest = 64;
+    return textureWidth >= kSmallest && textureHeight >= kSmallest &&
+           (width != textureWidth || height != textureHeight) && 2 * width >= textureWidth &&
+           2 * height >= textureHeight && width <= 4 * textureWidth && height <= 4 * textureHeight;
+}
+
+bool ScaledLayers::lockable(const SDL_Surface* surface) {
+    return surface->format->BytesPerPixel == 4 &&
+           !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
+}
+
+TexturePtr ScaledLayers::lockableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!lockable(surface)) return nullptr;
+    TexturePtr texture(SDL_CreateTexture(renderer, surface->format->format,
+                                         SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+    Uint32 format = 0;
+    if (texture == nullptr ||
+        SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) != 0 ||
+        format != surface->format->format)
+        return nullptr;
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    int updated = SDL_UpdateTexture(texture.get(), nullptr, surface->pixels, surface->pitch);
+    if (locked) SDL_UnlockSurface(surface);
+    return updated == 0 ? std::move(texture) : nullptr;
+}
+
+bool ScaledLayers::draw(uint64_t id, SDL_Texture* texture, const SDL_Rect& placed,
+                        const SDL_Rect& visible) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4)
+        return false;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&placed, &visible, &shown)) return true;  // none of it shows
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    const Key key{id, placed.w, placed.h};
+    if (!layers_.contains(key)) {
+        // A picture changing size (a pinch, a zoom animation) keeps one layer, not two: the
+        // one of its last size goes before this one is made.
+        std::erase_if(layers_, [&](const auto& kv) {
+            return std::get<0>(kv.first) == id && kv.second.lastUsed != frame_;
+        });
+    }
+    Layer& layer = layers_[key];
+    layer.lastUsed = frame_;
+    const int firstColumn = (shown.x - placed.x) / kTile;
+    const int lastColumn = (shown.x + shown.w - 1 - placed.x) / kTile;
+    const int firstRow = (shown.y - placed.y) / kTile;
+    const int lastRow = (shown.y + shown.h - 1 - placed.y) / kTile;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            Tile* t = tile(layer, texture, placed.w, placed.h, column, row);
+            if (t == nullptr) continue;
+            SDL_Rect cell{placed.x + column * kTile, placed.y + row * kTile,
+                          std::min(kTile, placed.w - column * kTile),
+                          std::min(kTile, placed.h - row * kTile)};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&cell, &shown, &part)) continue;
+            SDL_Rect src{part.x - cell.x, part.y - cell.y, part.w, part.h};
+            SDL_Texture* tex = t->texture.get();
+            SDL_SetTextureColorMod(tex, r, g, b);
+            SDL_SetTextureAlphaMod(tex, a);
+            SDL_SetTextureBlendMode(tex, blend);
+            SDL_RenderCopy(renderer_, tex, &src, &part);
+        }
+    }
+    return true;
+}
+
+ScaledLayers::Tile* ScaledLayers::tile(Layer& layer, SDL_Texture* texture, int width, int height,
+                                       int column, int row) {
+    auto it = layer.tiles.find({column, row});
+    if (it != layer.tiles.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Rect part{column * kTile, row * kTile, std::min(kTile, width - column * kTile),
+                  std::min(kTile, height - row * kTile)};
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    TexturePtr made(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (made == nullptr || SDL_LockTexture(made.get(), nullptr, &pixels, &pitch) != 0) {
+        log::error(std::string("renderer: cannot make a tile of a scaled picture: ") +
+                   SDL_GetError());
+        return nullptr;
+    }
+    bool filled = fill(texture, width, height, part, pixels, pitch);
+    SDL_UnlockTexture(made.get());
+    if (!filled) return nullptr;
+    Tile& t = layer.tiles[{column, row}];
+    t = {std::move(made), frame_};
+    return &t;
+}
+
+bool ScaledLayers::fill(SDL_Texture* texture, int width, int height, const SDL_Rect& part,
+                        void* pixels, int pitch) {
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    void* source = nullptr;
+    int sourcePitch = 0;
+    // The software renderer hands out its own pixels of a streaming texture.
+    if (SDL_LockTexture(texture, nullptr, &source, &sourcePitch) != 0) return false;
+    const auto* in = static_cast<const uint8_t*>(source);
+    const int n = part.w * 4;
+    // Bilinear: each row of the tile between two source rows, each filtered across first.
+    std::vector<int> left(part.w), right(part.w), weight(part.w);
+    for (int x = 0; x < part.w; ++x) {
+        Sample s = sampleAt(part.x + x, width, textureWidth);
+        left[x] = s.index * 4;
+        right[x] = std::min(s.index + 1, textureWidth - 1) * 4;
+        weight[x] = s.weight;
+    }
+    std::vector<uint16_t> across[2] = {std::vector<uint16_t>(n), std::vector<uint16_t>(n)};
+    int acrossRow[2] = {-1, -1};
+    auto filterAcross = [&](int sourceRow, int keep) -> const uint16_t* {
+        for (int k = 0; k < 2; ++k)
+            if (acrossRow[k] == sourceRow) return across[k].data();
+        int k = acrossRow[0] == keep ? 1 : 0;
+        acrossRow[k] = sourceRow;
+        const uint8_t* from = in + static_cast<ptrdiff_t>(sourceRow) * sourcePitch;
+        uint16_t* to = across[k].data();
+        for (int x = 0; x < part.w; ++x) {
+            const uint8_t* p = from + left[x];
+            const uint8_t* q = from + right[x];
+            const int w = weight[x];
+            for (int c = 0; c < 4; ++c)
+                to[x * 4 + c] = static_cast<uint16_t>(p[c] * (256 - w) + q[c] * w);
+        }
+        return to;
+    };
+    for (int y = 0; y < part.h; ++y) {
+        Sample s = sampleAt(part.y + y, height, textureHeight);
+        const int below = std::min(s.index + 1, textureHeight - 1);
+        const uint16_t* top = filterAcross(s.index, below);
+        const uint16_t* bottom = filterAcross(below, s.index);
+        const uint32_t wb = static_cast<uint32_t>(s.weight);
+        const uint32_t wt = 256 - wb;
+        uint8_t* out = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch;
+        for (int i = 0; i < n; ++i)
+            out[i] = static_cast<uint8_t>((top[i] * wt + bottom[i] * wb + 32768) >> 16);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void ScaledLayers::endFrame(int64_t sparePixels) {
+    evict(frame_, sparePixels);
+    ++frame_;
+}
+
+void ScaledLayers::evict(uint64_t drawnFrame, int64_t sparePixels) {
+    std::erase_if(layers_, [&](const auto& kv) { return kv.second.lastUsed != drawnFrame; });
+    // Of the tiles out of sight, the most recently drawn stay while they fit.
+    std::vector<std::pair<uint64_t, std::pair<Layer*, std::pair<int, int>>>> away;
+    for (auto& [key, layer] : layers_)
+        for (auto& [at, t] : layer.tiles)
+            if (t.lastUsed != drawnFrame) away.push_back({t.lastUsed, {&layer, at}});
+    std::sort(away.begin(), away.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    int64_t kept = 0;
+    for (const auto& [used, where] : away) {
+        kept += int64_t{kTile} * kTile;
+        if (kept > sparePixels) where.first->tiles.erase(where.second);
+    }
+}
+
+size_t ScaledLayers::tiles() const {
+    size_t n = 0;
+    for (const auto& [key, layer] : layers_) n += layer.tiles.size();
+    return n;
+}
+
+}  // namespace ts

@@ -1,0 +1,72 @@
+// Big pictures drawn scaled by the software renderer, kept scaled at the size they are drawn in
+// tiles made as they come into sight. Filtering a zoomed picture costs most of a frame at a
+// phone's pixels; a pan then only copies pixels that were filtered once. Each pixel of a tile
+// depends only on the picture, the size it is drawn at and where in it the pixel lies, so a
+// still screen is the same however it was reached (a pan, a pinch, textures made again).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace ts {
+
+class ScaledLayers {
+  public:
+    // Tiles are squares of this many pixels (the last row and column smaller).
+    static constexpr int kTile = 128;
+
+    // The renderer is not owned; it must outlive this object.
+    explicit ScaledLayers(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // Whether a texture of this size, drawn at this size, is drawn through a layer: a texture
+    // made by `lockableTexture`, neither tiny nor scaled by more than four or below half.
+    static bool suits(int textureWidth, int textureHeight, int width, int height);
+    // Pixels of a format a layer can read (four bytes a pixel).
+    static bool lockable(const SDL_Surface* surface);
+    // A texture of the surface's pixels that a layer can read back (a streaming one, in a
+    // format of four bytes a pixel), or null.
+    static TexturePtr lockableTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
+    // Draws `texture` scaled to `placed` (window pixels), only the part inside `visible`, with
+    // the texture's colour and alpha modulation and blend mode. `id` names the texture's
+    // pixels (a texture made again, or another at the same address, gets another). False when
+    // the texture cannot be read (the caller draws it itself).
+    bool draw(uint64_t id, SDL_Texture* texture, const SDL_Rect& placed, const SDL_Rect& visible);
+
+    // After a frame is drawn: layers and tiles not drawn in it go, but for the most recently
+    // drawn tiles of drawn layers up to `sparePixels` (a pan back shows them again).
+    void endFrame(int64_t sparePixels);
+    // Forgets every tile (textures were lost, or the pictures are gone).
+    void clear() { layers_.clear(); }
+    // Forgets the tiles the last frame did not draw.
+    void releaseUndrawn() { evict(frame_ - 1, 0); }
+    size_t tiles() const;
+
+  private:
+    struct Tile {
+        TexturePtr texture;
+        uint64_t lastUsed = 0;
+    };
+    struct Layer {
+        std::map<std::pair<int, int>, Tile> tiles;  // by column and row
+        uint64_t lastUsed = 0;
+    };
+    using Key = std::tuple<uint64_t, int, int>;  // the picture and the size it is drawn at
+
+    // Drops the layers not drawn in `drawnFrame`, and their tiles beyond the spare pixels.
+    void evict(uint64_t drawnFrame, int64_t sparePixels);
+    Tile* tile(Layer& layer, SDL_Texture* texture, int width, int height, int column, int row);
+    bool fill(SDL_Texture* texture, int width, int height, const SDL_Rect& part, void* pixels,
+              int pitch);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Layer> layers_;
+    uint64_t frame_ = 1;
+};
+
+}  // namespace ts
