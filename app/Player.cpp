@@ -193,9 +193,9 @@ void showFirstFrame(SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
 }
 
-// The content, opened before SDL starts, with the first scene's pictures already decoding on
-// the loader's threads: they are ready by the time the window is, instead of holding up the
-// first frame after it.
+// The content, opened while SDL starts, with the first scene's pictures decoding on the
+// loader's threads: they are ready by the time the window is, instead of holding up the first
+// frame after it.
 ts::Resources openContentEarly(const std::filesystem::path& folder, bool listedOnly) {
     ts::Resources content;
     content.setContentRoot(folder, listedOnly);
@@ -219,6 +219,7 @@ struct Player::Parts {
     bool javaHttp = false;
     std::optional<ts::SdlSystem::NoComposeTable> noCompose;
     ts::Resources content;
+    std::future<ts::Resources> contentOpening;
     std::future<std::vector<fs::path>> fontChain;
     std::optional<ts::SdlSystem> sdl;
     std::optional<ts::SdlWindow> window;
@@ -302,7 +303,10 @@ int Player::startSdl() {
     p.noCompose.emplace();                      // before the first thread starts: see there
     // Scene files name controllers, so these come before the first one is read.
     registerGameControllers();
-    p.content = openContentEarly(s.contentDir, p.phone);
+    // On a thread of its own beside SDL's start: the window does not wait for it.
+    p.contentOpening = std::async(std::launch::async, [&s, phone = p.phone] {
+        return openContentEarly(s.contentDir, phone);
+    });
     // fontconfig reads its whole configuration: beside SDL's start, not after it.
     p.fontChain = std::async(std::launch::async, [&p] { return p.profile.fonts(); });
     // The system's back key reaches the game as a key instead of closing it.
@@ -342,6 +346,7 @@ void Player::openFoldersAndDrawing() {
     GameSettings::firstRunLanguage = p.profile.firstRunLanguage(p.folders.storeFolder());
     DisplayLanguage::runOverride = p.profile.runLanguage();
 
+    p.content = p.contentOpening.get();
     p.fonts.emplace(p.fontChain.get(), p.content.sharedContent());
     p.noCompose->end();  // SDL has started, and the fontconfig thread is done
     p.renderer.emplace(p.window->renderer(), *p.fonts);

@@ -273,6 +273,14 @@ class Game:
         shown = [float(x) for x in re.findall(r"scene 3 \(GamePlayScene\) shown ([\d.]+) ms", text)]
         return (int(rss.group(1)) / 1024 if rss else None), shown
 
+    def level_start_tapped(self, **kw):
+        """Level start from level selection, cold (a fresh data folder), in real time: the
+        list opens at 6 s and a player taps its first level 1.5 s later."""
+        script = self.script(self.to_level() + ["8.5 quit"])
+        text = Run(self.cmd("--script", script, **kw), self.env).finish(120)
+        shown = re.search(r"scene 3 \(GamePlayScene\) shown ([\d.]+) ms", text)
+        return float(shown.group(1)) if shown else None
+
     def autoplay_peak(self, levels):
         run = Run(["/usr/bin/time", "-f", "TS_RSS %M"] + self.cmd(
             "--fast", "--fixed-dt", "0.05", "--autoplay", str(levels)), self.env)
@@ -505,6 +513,9 @@ def main():
                 add("m5 phone", m)
                 if shown:
                     add("cold phone", shown[0])
+                add("tap", g.level_start_tapped())
+                add("tap phone", g.level_start_tapped(size=PHONE))
+                add("tap android", g.level_start_tapped(size=PHONE, android=True))
             # Level selection, cold, scrolled: every growth step in the first rounds, the
             # shipped 200 levels in all of them.
             for n in growth if i < 2 else growth[:1]:
@@ -547,7 +558,9 @@ def main():
          best="mem play love")
     line("panning a 2x picture, ms CPU per drawn frame", "pan", "{:.1f}", peers=("love",),
          best="pan love")
-    line("level start from level selection, nothing decoded, ms", "cold", "{:.1f}")
+    line("level start from level selection, cold, tapped 1.5 s after it shows, ms", "tap", "{:.1f}")
+    line("level start from level selection, cold, tapped at once (--fast autoplay), ms", "cold",
+         "{:.1f}")
     line("level start, next pressed to the board shown, decoded early, ms", "next", "{:.1f}")
     line("peak memory, autoplay of 5 levels, MiB", "m5")
     line("peak memory, autoplay of 40 levels, MiB", "m40")
@@ -573,7 +586,12 @@ def main():
     line(f"panning a 2x picture, ms CPU per drawn frame ({PHONE})", "pan phone", "{:.1f}")
     line(f"panning a 2x picture, ms CPU per drawn frame ({PHONE}, --profile android)",
          "pan android", "{:.1f}")
-    line(f"level start from level selection, nothing decoded, ms ({PHONE})", "cold phone", "{:.1f}")
+    line(f"level start from level selection, cold, tapped 1.5 s after it shows, ms ({PHONE})",
+         "tap phone", "{:.1f}")
+    line(f"level start from level selection, cold, tapped 1.5 s after it shows, ms ({PHONE}, "
+         "--profile android)", "tap android", "{:.1f}")
+    line(f"level start from level selection, cold, tapped at once (--fast autoplay), ms ({PHONE})",
+         "cold phone", "{:.1f}")
     print(f"idle evidence (strace, still play screen) | {trace}")
     return 0
 

@@ -276,6 +276,23 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
 }
 
+// A screenshot shows the thumbnails being made, not the placeholders that happened to be up:
+// the thumbnail is asked for by that very frame, so only waiting shows it.
+TEST_F(SdlRendererTest, AScreenshotWaitsForThumbnailsBeingMade) {
+    ts::TempDir dir;
+    ts::SpriteData::setThumbnailFolder({});
+    ts::SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_ABGR8888));
+    SDL_FillRect(big.get(), nullptr, SDL_MapRGBA(big->format, 30, 160, 220, 255));
+    ASSERT_EQ(IMG_SavePNG(big.get(), (dir.path() / "big.png").c_str()), 0);
+    auto sprite = std::make_shared<ts::SpriteData>("big", dir.path() / "big.png", 800, 400);
+    auto item = rect({0, 0}, {200, 100}, {1, 1, 1, 1});
+    item.sprite = sprite.get();
+    renderer_->requestScreenshot(dir.path() / "shot.png");
+    renderer_->render({item}, camera_);
+    EXPECT_TRUE(fs::exists(dir.path() / "shot.png"));
+    EXPECT_TRUE(near(at({0, 0}), {30, 160, 220})) << at({0, 0});
+}
+
 // A zoomed picture hangs over the window and its viewport: only the part that shows is copied,
 // and it is the right part, mirrored or not.
 TEST_F(SdlRendererTest, AZoomedPictureShowsItsRightPart) {
