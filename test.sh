@@ -10,11 +10,12 @@ ts_install_deps
 jobs=$(nproc)
 strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
+# run_suite DIR [cmake options...]; tests matching $skip (when set) are left out of its run.
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$strict" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 ${skip:+-E "$skip"}
 }
 
 echo "== formatting (clang-format) =="
@@ -32,10 +33,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # The Release run kills the game 200 times to show that the store survives; under the
 # sanitizers 50 kills look for memory faults on the way (200 take 8 minutes on 2 cores).
-TS_CRASH_KILLS=${TS_CRASH_KILLS:-50} run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF
+# This build and the clang one below are unity builds (a few sources compiled as one): their
+# job is to build and run the code, and the GCC build above, a source at a time, is the one
+# that shows a missing include.
+# Left out of this run, as they run no code of ours under the sanitizers, or none that the
+# end-to-end runs do not already: the layer check (the compiler on scratch sources), the
+# Android project's file check (a script), and the installation and package (cmake --install,
+# cpack, and the installed player started once). The GCC run above runs them all.
+skip='^(layers\.|android\.|InstallTest\.)' TS_CRASH_KILLS=${TS_CRASH_KILLS:-50} run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON
 echo "== clang, Release: every target; fuzzing (libFuzzer, ${TS_FUZZ_SECONDS:-30} s a target) =="
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja "$strict" -DCMAKE_BUILD_TYPE=Release \
-  -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" >/dev/null
+  -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 ctest --test-dir build/clang -R '^fuzz_' -j "$jobs" --output-on-failure
 echo "== clang-built level generator: every shipped level drawn again, byte for byte =="

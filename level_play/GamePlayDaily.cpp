@@ -2,11 +2,14 @@
 // every way out of the daily leads home, where it was started.
 #include <cmath>
 
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "state/DailyPuzzle.h"
 #include "state/Levels.h"
 #include "state/SceneTable.h"
 #include "state/StoredKeys.h"
+
+using gameplay::firework;
 
 namespace {
 
@@ -18,13 +21,6 @@ float popScale(double t) {
     const double x = t / kPopSeconds;
     const double overshoot = 1.0 + 0.25 * std::sin(x * 3.14159265358979);
     return static_cast<float>(x * overshoot);
-}
-
-void firework(ts::Vec3 at) {
-    ts::Object* fx = ts::instantiate("CFX_Firework_Trails_Gravity");
-    if (fx == nullptr) return;
-    fx->setWorldPosition(at);
-    ts::destroy(*fx, 2.0);
 }
 
 }  // namespace

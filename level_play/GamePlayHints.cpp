@@ -1,5 +1,6 @@
 // GamePlayScript: the hint button, which reveals the first unfound difference for one stored
 // hint, and its way to more hints (shop or video offer, after the probe) when none is left.
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/fx/Animator.h"
 #include "platform/log/Log.h"
@@ -13,9 +14,10 @@
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
+using gameplay::kEffectLifetime;
+
 namespace {
 
-constexpr double kEffectLifetime = 2.0;
 // Long enough for the zoom controllers to see the flag and snap the pictures back.
 constexpr double kHintZoomSeconds = 0.1;
 // At most one reveal a second.

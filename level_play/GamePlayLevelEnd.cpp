@@ -1,4 +1,5 @@
 // GamePlayScript: the win and lose sequences, and the best-of rule for a level's stars.
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "state/Counter.h"
 #include "state/DailyPuzzle.h"
@@ -13,14 +14,20 @@ namespace {
 // The last find's (or the last heart's) effects play out before the win or lose panel opens.
 constexpr double kLevelEndSeconds = 2.0;
 
+}  // namespace
+
+namespace gameplay {
+
 void firework(ts::Vec3 at) {
     ts::Object* fx = ts::instantiate("CFX_Firework_Trails_Gravity");
     if (fx == nullptr) return;
     fx->setWorldPosition(at);
-    ts::destroy(*fx, 2.0);
+    ts::destroy(*fx, kEffectLifetime);
 }
 
-}  // namespace
+}  // namespace gameplay
+
+using gameplay::firework;
 
 void GamePlayScript::applyStarRule() {
     std::string key = StoredKeys::levelStars(Levels::selected);

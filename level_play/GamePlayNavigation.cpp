@@ -1,5 +1,6 @@
 // GamePlayScript: every way out of a level (menu, next, retry, skip, back), the interstitial
 // cadence that rides on them, the rate-us prompt that can interrupt them, and the plus button.
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/base/Random.h"
 #include "platform/device/Device.h"
@@ -17,14 +18,12 @@
 #include "state/StoredKeys.h"
 #include "state/ToastScript.h"
 
+using gameplay::shown;
+
 namespace {
 
 // Each offer of the prompt moves the next one this many levels on.
 constexpr int32_t kRateUsStep = 40;
-
-bool shown(const ts::Ref<ts::Object>& panel) {
-    return panel && panel->activeInHierarchy();
-}
 
 // Adverts never hold up the scene load that follows them, not even without a manager.
 ADManager* adverts() {

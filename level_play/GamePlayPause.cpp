@@ -1,18 +1,13 @@
 // GamePlayScript: the pause panel that the back key opens in play. Its retry and menu leave
 // the attempt as the on-screen back button does: the finds so far count for the stars, and no
 // advert is shown.
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/log/Log.h"
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
 
-namespace {
-
-bool shown(const ts::Ref<ts::Object>& panel) {
-    return panel && panel->activeInHierarchy();
-}
-
-}  // namespace
+using gameplay::shown;
 
 void GamePlayScript::describePause(ts::Describe<GamePlayScript>& d) {
     using G = GamePlayScript;

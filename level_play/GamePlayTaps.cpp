@@ -1,4 +1,5 @@
 // GamePlayScript: judging a single tap on the board, and the header labels.
+#include "level_play/GamePlayParts.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/base/Camera.h"
 #include "platform/device/Device.h"
@@ -13,13 +14,10 @@
 #include "state/Statistics.h"
 #include "state/StoredKeys.h"
 
+using gameplay::kEffectLifetime;
+using gameplay::shown;
+
 namespace {
-
-constexpr double kEffectLifetime = 2.0;
-
-bool shown(const ts::Ref<ts::Object>& panel) {
-    return panel && panel->activeInHierarchy();
-}
 
 void fire(ts::Object* o, std::string_view trigger) {
     if (o == nullptr) return;

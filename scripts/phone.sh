@@ -17,7 +17,7 @@ ts_phone_configure() {
   local dir=$ts_phone_dir/build/android
   cmake -S "$ts_phone_dir" -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCMAKE_BUILD_TYPE=Release -DANDROID=ON \
-    -DTS_ANDROID_DEPS_FILE="$ts_phone_dir/tests/android/StandInDeps.cmake" >/dev/null
+    -DTS_ANDROID_DEPS_FILE="$ts_phone_dir/tests/android/StandInDeps.cmake" -DCMAKE_UNITY_BUILD=ON >/dev/null
   cmake --build "$dir" -j "$(nproc)" --target main
   "$ts_phone_dir/tests/android/check_libmain.sh" "$dir/app/libmain.so"
 }
@@ -141,7 +141,7 @@ ts_phone_arm64() {
   cmake -S "$ts_phone_dir" -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ts_phone_dir/cmake/aarch64-linux-gnu.cmake" \
     -DTS_ARM64_SYSROOT="$root" -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_BENCH=OFF \
-    -DTS_BUILD_TOOLS=OFF >/dev/null
+    -DTS_BUILD_TOOLS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
   cmake --build "$dir" -j "$(nproc)"
   ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 900 \
     -E "E2e\.|PlayLevelOneTest|$ts_phone_arm64_left_out"

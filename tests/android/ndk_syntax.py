@@ -12,6 +12,7 @@ usage: ndk_syntax.py BUILD_DIR SDL_INCLUDE COMPANION_INCLUDE [CLANG]
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -48,11 +49,24 @@ def rewrite(flag, folder, sdl_include, companion_include):
     return [flag, folder]
 
 
+def sources_of(entry):
+    """The C++ sources of one compile command: a unity build's combined source stands for the
+    files it includes, each checked on its own with the same flags."""
+    path = entry["file"]
+    if path.endswith(".cpp"):
+        return [entry]
+    if not re.search(r"/Unity/unity_[0-9]+_cxx\.cxx$", path):
+        return []
+    with open(os.path.join(entry["directory"], path), encoding="utf-8") as f:
+        files = re.findall(r'^#include "([^"]+\.cpp)"', f.read(), re.M)
+    return [dict(entry, file=file) for file in files]
+
+
 def main():
     build, sdl_include, companion_include = sys.argv[1:4]
     clang = sys.argv[4] if len(sys.argv) > 4 else "clang++-14"
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = [e for e in json.load(f) if e["file"].endswith(".cpp")]
+        entries = [e for s in json.load(f) for e in sources_of(s)]
     base = [clang, "-fsyntax-only", "-std=c++20", "-stdlib=libc++", "-D__ANDROID__",
             "-D__ANDROID_API__=24", "-Wall", "-Wextra", "-Werror", "-Wno-unused-command-line-argument"]
 

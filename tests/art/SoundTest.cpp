@@ -34,7 +34,7 @@ using ts::sfxgen::SoundEntry;
 
 const fs::path kSoundDir = fs::path(TS_ART_CONTENT_DIR) / "sounds";
 
-std::vector<unsigned char> readFile(const fs::path& path) {
+std::vector<unsigned char> readSoundFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -145,7 +145,7 @@ std::optional<Wav> decodeVorbis(const std::vector<unsigned char>& b, std::string
 }
 
 std::optional<Wav> readSound(const SoundEntry& entry, std::string& error) {
-    const auto bytes = readFile(kSoundDir / entry.fileName());
+    const auto bytes = readSoundFile(kSoundDir / entry.fileName());
     return entry.vorbis ? decodeVorbis(bytes, error) : parseWav(bytes, error);
 }
 
@@ -241,7 +241,8 @@ TEST_P(LoopFiles, EndJoinsItsStartWithoutAJump) {
 }
 
 TEST_P(SoundFiles, CommittedFileMatchesTheGenerator) {
-    EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) == readFile(kSoundDir / GetParam().fileName()))
+    EXPECT_TRUE(ts::sfxgen::renderSound(GetParam()) ==
+                readSoundFile(kSoundDir / GetParam().fileName()))
         << GetParam().fileName() << " is stale: rebuild the game_sounds target";
 }
 
@@ -310,7 +311,7 @@ TEST(SoundCatalog, FolderHoldsExactlyTheCatalogAndReadme) {
         found.insert(entry.path().filename().string());
     }
     EXPECT_EQ(found, expected);
-    const auto readme = readFile(kSoundDir / "README.md");
+    const auto readme = readSoundFile(kSoundDir / "README.md");
     EXPECT_EQ(std::string(readme.begin(), readme.end()), ts::sfxgen::soundReadme());
 }
 

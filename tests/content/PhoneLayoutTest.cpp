@@ -36,19 +36,19 @@ LayoutRect layoutRect(const ts::Object& o) {
 }
 
 // Each scene as the game reaches it, with the objects its code clones (the level buttons).
-struct SceneCase {
+struct LayoutCase {
     const char* name;
     std::vector<int> path;
 };
 
-const SceneCase kSceneCases[] = {
+const LayoutCase kSceneCases[] = {
     {"Home", {1}}, {"LevelSelection", {1, 2}}, {"LevelPlay", {1, 2, 3}}};
 
-void PrintTo(const SceneCase& c, std::ostream* os) {
+void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PhoneLayoutTest : public ContentTest, public ::testing::WithParamInterface<SceneCase> {
+class PhoneLayoutTest : public ContentTest, public ::testing::WithParamInterface<LayoutCase> {
   protected:
     std::unique_ptr<ts::Harness> reach() {
         auto h = makeHarness();

@@ -13,10 +13,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
 using e2e::readJson;
 
-const fs::path kRealContent = TS_CONTENT_DIR;
-constexpr int kOriginalY = 372;
 constexpr const char* kStreakLabel = "Canvas/DailyBtn/DailyStreakText";
 constexpr const char* kDoneMark = "Canvas/DailyBtn/DailyDoneMark";
 

@@ -10,9 +10,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kRealContent;
 using e2e::readJson;
-
-const fs::path kRealContent = TS_CONTENT_DIR;
 
 struct VideoCase {
     const char* what;

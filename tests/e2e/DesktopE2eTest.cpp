@@ -134,6 +134,7 @@ TEST_F(DesktopE2e, AScriptedRunDoesNotPauseWhenAnotherWindowTakesTheFocus) {
         env.push_back(v);
     }
     env.push_back("DISPLAY=" + x.display());
+    withoutStartingASessionBus(env);
     env.push_back("SDL_AUDIODRIVER=dummy");
     // As for the other windowed run: the system's GL driver keeps allocations past exit.
     const char* asan = std::getenv("ASAN_OPTIONS");

@@ -8,7 +8,7 @@
 namespace {
 
 using e2e::readJson;
-constexpr const char* kPanel = "Canvas/HelpCan";
+constexpr const char* kHelpPanel = "Canvas/HelpCan";
 
 TEST(HelpE2e, TheHelpButtonOpensTheCardsAndCloseOrEscapeShutsThem) {
     ts::TempDir dir;
@@ -35,14 +35,14 @@ TEST(HelpE2e, TheHelpButtonOpensTheCardsAndCloseOrEscapeShutsThem) {
         SCOPED_TRACE(name);
         auto d = readJson(file(name));
         EXPECT_EQ(d["scene"]["index"], 1);
-        EXPECT_EQ(e2e::isActive(d, kPanel), open);
+        EXPECT_EQ(e2e::isActive(d, kHelpPanel), open);
         // Escape closed the cards, not the game: no exit question either.
         EXPECT_FALSE(e2e::isActive(d, "Canvas/ExitCan"));
     }
     auto shown = readJson(file("open.json"));
     for (const char* card : {"TapCard", "HeartCard", "ZoomCard", "HintCard"})
-        EXPECT_TRUE(e2e::isActive(shown, std::string(kPanel) + "/Card/" + card)) << card;
-    EXPECT_EQ(shown["labels"][std::string(kPanel) + "/Card/Ribbon/Title"], "How to play");
+        EXPECT_TRUE(e2e::isActive(shown, std::string(kHelpPanel) + "/Card/" + card)) << card;
+    EXPECT_EQ(shown["labels"][std::string(kHelpPanel) + "/Card/Ribbon/Title"], "How to play");
 }
 
 }  // namespace

@@ -12,16 +12,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
+using e2e::kToLevelOne;
 using e2e::readJson;
 using nlohmann::json;
-
-const fs::path kRealContent = TS_CONTENT_DIR;
-constexpr int kOriginalY = 372;
-
-// From the home screen into level 1; play is open from about 16 s on.
-constexpr const char* kToLevelOne =
-    "6 click HomeManagerScript.PlayBtnClick\n"
-    "8 click LevelSelectionManager.StartBtnClick\n";
 
 class JourneyE2e : public ::testing::Test {
   protected:

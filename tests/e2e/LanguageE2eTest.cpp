@@ -11,9 +11,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kRealContent;
 using e2e::readJson;
 
-const fs::path kRealContent = TS_CONTENT_DIR;
 constexpr const char* kChinaPanel = "Canvas/ChinaSettingCan";
 constexpr const char* kSettingsTitle = "Canvas/SettingCan/Card/Ribbon/Title";
 constexpr const char* kChinaPanelTitle = "Canvas/ChinaSettingCan/Card/Ribbon/Title";

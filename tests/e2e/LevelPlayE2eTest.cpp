@@ -10,12 +10,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
+using e2e::kToLevelOne;
 using e2e::readJson;
 
-const fs::path kRealContent = TS_CONTENT_DIR;
-
 // Where the two pictures of the level play scene stand on the canvas (layout units).
-constexpr int kOriginalY = 372;
 constexpr int kDifferentY = -412;
 constexpr const char* kOriginalPicture =
     "Canvas/Board/OriginalView/MainOriginalImg1/MainOriginalImg";
@@ -41,11 +41,6 @@ class LevelPlayE2e : public ::testing::Test {
     }
     ts::TempDir dir_;
 };
-
-// From the home screen into level 1; play is open from about 16 s on.
-constexpr const char* kToLevelOne =
-    "6 click HomeManagerScript.PlayBtnClick\n"
-    "8 click LevelSelectionManager.StartBtnClick\n";
 
 TEST_F(LevelPlayE2e, ShowMeAfterALossRingsTheThreeMissedDifferencesAndCountsNothing) {
     auto areas = e2e::levelAreas(kRealContent, 1);

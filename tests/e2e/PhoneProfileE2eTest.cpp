@@ -20,11 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
 using e2e::readJson;
+using e2e::readStore;
 using Json = nlohmann::json;
-
-const fs::path kContent = TS_CONTENT_DIR;
-constexpr int kOriginalY = 372;
 
 // The environment of a phone-like run: this process's, without home, XDG or display.
 std::vector<std::string> phoneEnv(const std::vector<std::string>& extra = {}) {
@@ -112,21 +112,6 @@ class Process {
     pid_t pid_ = 0;
 };
 
-std::map<std::string, long long> readStore(const fs::path& file) {
-    std::map<std::string, long long> values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                values[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    sqlite3_column_int64(st, 1);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return values;
-}
-
 class PhoneProfileE2e : public ::testing::Test {
   protected:
     fs::path file(const std::string& name) const { return dir_.path() / name; }
@@ -141,9 +126,10 @@ class PhoneProfileE2e : public ::testing::Test {
         return file(name);
     }
     std::vector<std::string> args(const fs::path& script, bool withStorage = true) const {
-        std::vector<std::string> a{TWINSIGHT_EXE, "--profile",       "android",   "--headless",
-                                   "--fast",      "--fixed-dt",      "0.0166667", "--offline",
-                                   "--content",   kContent.string(), "--script",  script.string()};
+        std::vector<std::string> a{TWINSIGHT_EXE,         "--profile", "android",
+                                   "--headless",          "--fast",    "--fixed-dt",
+                                   "0.0166667",           "--offline", "--content",
+                                   kRealContent.string(), "--script",  script.string()};
         if (withStorage) a.insert(a.end(), {"--app-storage", storage().string()});
         return a;
     }
@@ -153,7 +139,7 @@ class PhoneProfileE2e : public ::testing::Test {
             "6 click HomeManagerScript.PlayBtnClick\n"
             "8 click LevelSelectionManager.StartBtnClick\n";
         double t = 17;
-        for (const auto& a : e2e::levelAreas(kContent, 1)) {
+        for (const auto& a : e2e::levelAreas(kRealContent, 1)) {
             s += std::to_string(t) + " tap " + std::to_string(a.x) + " " +
                  std::to_string(kOriginalY + a.y) + "\n";
             t += 0.6;
@@ -256,7 +242,7 @@ TEST_F(PhoneProfileE2e, WinsLevelOneKeepsItAcrossARestartAndTouchesOnlyContentAn
         if (t.path.empty()) continue;
         fs::path p = fs::path(t.path).is_absolute() ? fs::path(t.path) : cwd() / t.path;
         std::string n = p.lexically_normal().string();
-        if (below(n, kContent)) {
+        if (below(n, kRealContent)) {
             if (t.folder || t.call == "getdents64") listed.push_back(t.call + " " + n);
             continue;
         }
@@ -385,7 +371,7 @@ TEST_F(PhoneProfileE2e, TheDesktopPutsProgressThumbnailsAndLogInTheirXdgFolders)
     auto script = writeScript("x.txt", "6 click HomeManagerScript.PlayBtnClick\n" +
                                            dump(9, "levels.json") + "9.1 quit\n");
     std::vector<std::string> argv{TWINSIGHT_EXE, "--headless",   "--fast",    "--fixed-dt",
-                                  "0.0166667",   "--offline",    "--content", kContent.string(),
+                                  "0.0166667",   "--offline",    "--content", kRealContent.string(),
                                   "--script",    script.string()};
     Process run(argv,
                 phoneEnv({"HOME=" + home.string(), "XDG_CACHE_HOME=" + file("cache").string(),
@@ -408,10 +394,10 @@ TEST_F(PhoneProfileE2e, TheFirstRunsLanguageComesFromTheLocaleOrTheOption) {
     auto script = writeScript("l.txt", dump(6, "home.json") + "6.1 quit\n");
     auto selectlang = [&](const std::string& data, std::vector<std::string> extra,
                           const std::string& lang) {
-        std::vector<std::string> argv{TWINSIGHT_EXE,   "--headless",      "--fast",
-                                      "--fixed-dt",    "0.0166667",       "--offline",
-                                      "--content",     kContent.string(), "--script",
-                                      script.string(), "--data-dir",      file(data).string()};
+        std::vector<std::string> argv{TWINSIGHT_EXE,   "--headless",          "--fast",
+                                      "--fixed-dt",    "0.0166667",           "--offline",
+                                      "--content",     kRealContent.string(), "--script",
+                                      script.string(), "--data-dir",          file(data).string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         Process run(argv, phoneEnv({"LANG=" + lang}), cwd(), file("out.txt"));
         EXPECT_EQ(run.wait(), 0) << run.output();

@@ -260,6 +260,7 @@ std::vector<std::string> windowedEnv(const VirtualDisplay& x, std::vector<std::s
         env.push_back(v);
     }
     env.push_back("DISPLAY=" + x.display());
+    withoutStartingASessionBus(env);
     env.push_back("SDL_AUDIODRIVER=dummy");
     // The system's GL driver and D-Bus keep allocations past exit, in modules already unloaded
     // (no name to suppress). Leaks of our own code are checked by the headless runs.

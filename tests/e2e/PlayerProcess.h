@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 inline const fs::path kContent = fs::path(TS_FIXTURES_DIR) / "player";
-inline const fs::path kRealContent = TS_CONTENT_DIR;
+using e2e::kRealContent;
 
 using Outcome = e2e::PlayerRun;
 
@@ -166,5 +167,14 @@ class VirtualDisplay {
     pid_t pid_ = 0;
     std::string display_;
 };
+
+// A windowed player's session bus. A test machine has none, and D-Bus then starts one by
+// forking the player inside SDL_Init; under AddressSanitizer that child can hang for good on an
+// allocator lock another thread held at the fork. An address that leads nowhere makes SDL go on
+// without the bus, as on a desktop whose bus is down. A bus the machine has is kept.
+inline void withoutStartingASessionBus(std::vector<std::string>& env) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/session-bus");
+}
 
 }  // namespace player_e2e

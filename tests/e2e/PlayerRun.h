@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -26,6 +28,15 @@
 extern char** environ;
 
 namespace e2e {
+
+// The shipped content; its levels' original picture is centred this far above the canvas's
+// middle.
+inline const std::filesystem::path kRealContent = TS_CONTENT_DIR;
+inline constexpr int kOriginalY = 372;
+// Script lines from the home screen to level one's play screen.
+inline constexpr const char* kToLevelOne =
+    "6 click HomeManagerScript.PlayBtnClick\n"
+    "8 click LevelSelectionManager.StartBtnClick\n";
 
 struct PlayerRun {
     int code = -1;
@@ -164,6 +175,23 @@ inline std::vector<std::pair<int, int>> missPoints(const std::vector<Area>& area
         for (int x = -480; x <= 480 && out.size() < count; x += 40)
             if (clearOf(areas, x, y)) out.push_back({x, y});
     return out;
+}
+
+// Every key of a store file; empty when it cannot be read.
+inline std::map<std::string, long long> readStore(const std::filesystem::path& file) {
+    std::map<std::string, long long> values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                values[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                    sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return values;
 }
 
 }  // namespace e2e

@@ -17,22 +17,7 @@ namespace {
 using namespace player_e2e;
 using Values = std::map<std::string, long long>;
 
-// Every key of a store file; empty when it cannot be read.
-Values readStore(const fs::path& file) {
-    Values values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                values[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    sqlite3_column_int64(st, 1);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return values;
-}
+using e2e::readStore;
 
 long long levelStarSum(const Values& values) {
     long long sum = 0;

@@ -50,6 +50,7 @@ TEST_F(SoundMixE2e, AFindOverTheMusicRingsOutWithoutClipping) {
         env.push_back(v);
     }
     env.push_back("DISPLAY=" + x.display());
+    withoutStartingASessionBus(env);
     env.push_back("SDL_AUDIODRIVER=disk");
     env.push_back("SDL_DISKAUDIOFILE=" + raw.string());
     // The system's GL driver keeps allocations past exit in modules already unloaded; leaks of

@@ -8,14 +8,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
 using e2e::readJson;
 
-const fs::path kRealContent = TS_CONTENT_DIR;
-constexpr int kOriginalY = 372;
-constexpr const char* kPanel = "Canvas/StatisticsCan";
+constexpr const char* kStatisticsPanel = "Canvas/StatisticsCan";
 
 std::string value(const nlohmann::json& dump, const std::string& row) {
-    return dump["labels"].value(std::string(kPanel) + "/Card/" + row + "/Value", "?");
+    return dump["labels"].value(std::string(kStatisticsPanel) + "/Card/" + row + "/Value", "?");
 }
 
 TEST(StatisticsE2e, ALevelWithOneMissAndOneHintIsCountedAndShown) {
@@ -69,7 +69,7 @@ TEST(StatisticsE2e, ALevelWithOneMissAndOneHintIsCountedAndShown) {
     run = e2e::runProgram(TWINSIGHT_EXE, args, file("out.txt"));
     ASSERT_EQ(run.code, 0) << run.output;
     auto shown = readJson(file("shown.json"));
-    ASSERT_TRUE(e2e::isActive(shown, kPanel)) << run.output;
+    ASSERT_TRUE(e2e::isActive(shown, kStatisticsPanel)) << run.output;
     const std::pair<const char*, std::string> rows[] = {
         {"WinsRow", "1"},
         {"StarsRow", "5"},
@@ -80,7 +80,7 @@ TEST(StatisticsE2e, ALevelWithOneMissAndOneHintIsCountedAndShown) {
     };
     for (const auto& [row, text] : rows) EXPECT_EQ(value(shown, row), text) << row;
     auto closed = readJson(file("closed.json"));
-    EXPECT_FALSE(e2e::isActive(closed, kPanel));
+    EXPECT_FALSE(e2e::isActive(closed, kStatisticsPanel));
     EXPECT_TRUE(e2e::isActive(closed, "Canvas/SettingCan"));
 }
 

@@ -17,10 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kOriginalY;
+using e2e::kRealContent;
 using e2e::readJson;
-
-const fs::path kRealContent = TS_CONTENT_DIR;
-constexpr int kOriginalY = 372;  // the original picture's centre on the canvas
 
 TEST(UserLevelE2e, ALevelMadeByTheAuthorToolIsWonByTappingItsChanges) {
     ts::TempDir dir;

@@ -20,12 +20,6 @@
 namespace play {
 namespace {
 
-ts::HarnessOptions withAdverts() {
-    ts::HarnessOptions o = options();
-    o.scenes[0] = "scenes/0_adverts.json";
-    return o;
-}
-
 class HintsTest : public PlayTest {
   protected:
     HintsTest() : PlayTest(withAdverts()) {}

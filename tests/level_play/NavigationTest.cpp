@@ -26,12 +26,6 @@ namespace {
 constexpr int kRedrawn = 100;  // the counter was drawn anew: 4 or 5
 constexpr int kNoLoad = -1;    // the prompt shows instead
 
-ts::HarnessOptions withAdverts() {
-    ts::HarnessOptions o = options();
-    o.scenes[0] = "scenes/0_adverts.json";
-    return o;
-}
-
 enum class End { Win, Lose };
 
 class NavigationTest : public PlayTest {
@@ -276,7 +270,7 @@ TEST_F(NavigationTest, FourthWinOfACounterAtFourShowsTheInterstitial) {
     EXPECT_TRUE(GamePlayScript::showAdCount == 4 || GamePlayScript::showAdCount == 5);
 }
 
-struct BackCase {
+struct BestAfterBackCase {
     int bestBefore;  // -1: no key yet
     int starsBefore;
     int bestAfter;
@@ -285,7 +279,8 @@ struct BackCase {
 
 TEST_F(NavigationTest, BackKeepsTheBestOfThisAttemptAndAsksForNoAdvert) {
     Glob::TotalLevel = 8;
-    for (BackCase c : {BackCase{-1, 0, 3, 3}, BackCase{1, 7, 3, 9}, BackCase{4, 9, 4, 9}}) {
+    for (BestAfterBackCase c : {BestAfterBackCase{-1, 0, 3, 3}, BestAfterBackCase{1, 7, 3, 9},
+                                BestAfterBackCase{4, 9, 4, 9}}) {
         SCOPED_TRACE(c.bestBefore);
         ts::Prefs::deleteAll();
         if (c.bestBefore >= 0) ts::Prefs::setInt("LCoin0", c.bestBefore);

@@ -37,6 +37,13 @@ inline ts::HarnessOptions options(std::string contentRoot = TS_FIXTURES_DIR, dou
     return o;
 }
 
+// The fixture's splash scene that sets up the advert manager.
+inline ts::HarnessOptions withAdverts() {
+    ts::HarnessOptions o = options();
+    o.scenes[0] = "scenes/0_adverts.json";
+    return o;
+}
+
 inline std::string spritePath(const ts::Object& o) {
     auto* img = o.get<ts::Image>();
     return img != nullptr && img->sprite != nullptr ? img->sprite->path() : std::string();

@@ -24,9 +24,9 @@
 
 namespace {
 
-const std::vector<std::string> kScenes = {"scenes/0_Splash.json", "scenes/1_HomeScreen.json",
-                                          "scenes/2_LevelSelection.json",
-                                          "scenes/3_GamePlayScene.json"};
+const std::vector<std::string> kHomeScenes = {"scenes/0_Splash.json", "scenes/1_HomeScreen.json",
+                                              "scenes/2_LevelSelection.json",
+                                              "scenes/3_GamePlayScene.json"};
 
 // A fixture home scene: totalLevel 3, Language 1, toggles that show "ui/panel" until set.
 class HomeTest : public ::testing::Test {
@@ -46,7 +46,7 @@ class HomeTest : public ::testing::Test {
     ts::SoundChannel& as1() { return *SoundManager::instance->As1; }
     void click(const std::string& path) { ASSERT_TRUE(h.clickPath(path)) << path; }
 
-    ts::Harness h{ts::HarnessOptions{TS_FIXTURES_DIR "/screens", {}, kScenes}};
+    ts::Harness h{ts::HarnessOptions{TS_FIXTURES_DIR "/screens", {}, kHomeScenes}};
 
   private:
     std::string savedProbeUrl_ = GameSettings::probeUrl;

@@ -23,12 +23,9 @@
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
 #include "tests/screens/AnsweringServer.h"
+#include "tests/screens/FixtureScenes.h"
 
 namespace {
-
-const std::vector<std::string> kScenes = {"scenes/0_Splash.json", "scenes/1_Home.json",
-                                          "scenes/2_LevelSelection.json",
-                                          "scenes/3_GamePlayScene.json"};
 
 class LevelSelectionTest : public ::testing::Test {
   protected:

@@ -18,12 +18,10 @@
 #include "state/Glob.h"
 #include "state/SceneTable.h"
 #include "state/SoundManager.h"
+#include "tests/screens/FixtureScenes.h"
 
 namespace {
 
-const std::vector<std::string> kScenes = {"scenes/0_Splash.json", "scenes/1_Home.json",
-                                          "scenes/2_LevelSelection.json",
-                                          "scenes/3_GamePlayScene.json"};
 const std::string kPanel = "Canvas/SettingCan";
 
 struct Row {

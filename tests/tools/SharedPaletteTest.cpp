@@ -16,14 +16,14 @@
 namespace ts::levelgen {
 namespace {
 
-constexpr int kW = 320, kH = 240;
+constexpr int kPaletteW = 320, kPaletteH = 240;
 
 // Far more than 256 colours: a smooth ramp, antialiased circles, and a flat square.
 Image busyPicture(bool changed) {
-    Image img(kW, kH);
+    Image img(kPaletteW, kPaletteH);
     DrawContext ctx(img);
     cairo_t* cr = ctx.get();
-    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, kW, kH);
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, kPaletteW, kPaletteH);
     cairo_pattern_add_color_stop_rgb(ramp, 0, 0.9, 0.3, 0.2);
     cairo_pattern_add_color_stop_rgb(ramp, 1, 0.1, 0.5, 0.9);
     cairo_set_source(cr, ramp);
@@ -59,7 +59,7 @@ TEST(SharedPaletteTest, KeepsEqualPixelsEqualAndTheChangeVisible) {
     for (std::uint32_t c : coloursOf(b)) all.insert(c);
     EXPECT_LE(all.size(), SharedPalette::kMaxColours);
     // Only the square differs, and it differs as much as before.
-    PictureFrame f{kW, kH};
+    PictureFrame f{kPaletteW, kPaletteH};
     HitArea square{static_cast<int>(f.toLayoutX(180)), static_cast<int>(f.toLayoutY(170)), 104,
                    104};
     auto findings = LevelChecker::checkPair(a, b, {square});
@@ -88,8 +88,9 @@ TEST(SharedPaletteTest, IndexedFileReadsBackExactlyAndIsSmaller) {
     fs::remove_all(dir);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(header[25], 3) << "colour type of the IHDR chunk: 3 is indexed";
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) ASSERT_EQ(back->rgb(x, y), a.rgb(x, y)) << x << "," << y;
+    for (int y = 0; y < kPaletteH; ++y)
+        for (int x = 0; x < kPaletteW; ++x)
+            ASSERT_EQ(back->rgb(x, y), a.rgb(x, y)) << x << "," << y;
     EXPECT_LT(indexedSize, fullSize);
 }
 

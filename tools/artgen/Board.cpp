@@ -9,8 +9,6 @@ namespace ts::artgen::sprites {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Small standalone pieces: no lip, a thinner outline, a tight shadow.
 CandyStyle badgeStyle(double size) {
     CandyStyle s;
@@ -45,7 +43,7 @@ void glint(cairo_t* cr, double x, double y, double rx, double ry, double alpha) 
     cairo_fill(cr);
 }
 
-void magnifier(cairo_t* cr, double cx, double cy, double s) {
+void badgeMagnifier(cairo_t* cr, double cx, double cy, double s) {
     cairo_set_line_width(cr, 0.12 * s);
     circlePath(cr, cx - 0.08 * s, cy - 0.08 * s, 0.25 * s);
     cairo_stroke(cr);
@@ -298,7 +296,7 @@ void introCard(Canvas& c) {
     drawCandy(
         c, [&](cairo_t* k) { circlePath(k, bx, by, r); }, by - r, by + r, candy::kBlue, badge);
     drawGlyph(
-        c, [&](cairo_t* k) { magnifier(k, bx, by, 2 * r * 0.62); }, candy::kBlue.dark, 4);
+        c, [&](cairo_t* k) { badgeMagnifier(k, bx, by, 2 * r * 0.62); }, candy::kBlue.dark, 4);
 }
 
 void pictureFrame(Canvas& c) {

@@ -5,10 +5,13 @@
 #include <cairo.h>
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace ts::artgen {
+
+inline constexpr double kPi = std::numbers::pi;
 
 class Canvas {
   public:

@@ -8,7 +8,6 @@ namespace ts::artgen::sprites {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr Candy kCreamCard{palette::kCream, palette::kCreamDeep, hex(0xe9c79a)};
 
 // Four-pointed twinkle used around the logo.
