@@ -305,6 +305,11 @@ int Player::startSdl() {
     registerGameControllers();
     // On a thread of its own beside SDL's start: the window does not wait for it.
     p.contentOpening = std::async(std::launch::async, [&s, phone = p.phone] {
+        // SDL keeps per-thread state (the text of its last error) that only its own threads
+        // free at their end; this is not one of them.
+        struct SdlThreadState {
+            ~SdlThreadState() { SDL_TLSCleanup(); }
+        } sdlThreadState;
         return openContentEarly(s.contentDir, phone);
     });
     // fontconfig reads its whole configuration: beside SDL's start, not after it.
