@@ -305,11 +305,12 @@ int Player::startSdl() {
     registerGameControllers();
     // On a thread of its own beside SDL's start: the window does not wait for it.
     p.contentOpening = std::async(std::launch::async, [&s, phone = p.phone] {
-        ts::Resources content = openContentEarly(s.contentDir, phone);
-        // SDL keeps per-thread data (its error text) for any thread that calls it; one it did
-        // not start must let go of it itself.
-        SDL_TLSCleanup();
-        return content;
+        // SDL keeps per-thread state (the text of its last error) that only its own threads
+        // free at their end; this is not one of them.
+        struct SdlThreadState {
+            ~SdlThreadState() { SDL_TLSCleanup(); }
+        } sdlThreadState;
+        return openContentEarly(s.contentDir, phone);
     });
     // fontconfig reads its whole configuration: beside SDL's start, not after it.
     p.fontChain = std::async(std::launch::async, [&p] { return p.profile.fonts(); });
