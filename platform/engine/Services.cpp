@@ -45,7 +45,12 @@ void Services::uploadWhenDecoded(const Sprite& picture) {
 }
 
 void Services::uploadOneDecoded(bool sceneLoadPending) {
-    std::erase_if(uploads_, [](const auto& p) { return p.expired(); });
+    // A picture drawn before its turn came has its texture, and one that cannot be decoded
+    // never will: neither waits, nor keeps the loop awake.
+    std::erase_if(uploads_, [](const auto& p) {
+        auto picture = p.lock();
+        return picture == nullptr || (!picture->isDecoded() && !picture->mayDecode());
+    });
     if (renderer_ == nullptr || sceneLoadPending) return;
     auto ready = std::find_if(uploads_.begin(), uploads_.end(),
                               [](const auto& p) { return p.lock()->isDecoded(); });

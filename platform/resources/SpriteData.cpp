@@ -153,6 +153,11 @@ bool SpriteData::isDecoded() const {
     return surface_ != nullptr;
 }
 
+bool SpriteData::mayDecode() const {
+    std::lock_guard lock(mutex_);
+    return !handedOver_ && !failed_;
+}
+
 bool SpriteData::opaque() const {
     std::lock_guard lock(mutex_);
     return opaque_;

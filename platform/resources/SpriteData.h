@@ -35,6 +35,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
     SDL_Surface* surface() const;
     bool isDecoded() const;
+    // Decoded pixels may still come: they were neither handed to a texture and let go nor
+    // found undecodable.
+    bool mayDecode() const;
     // The file has no alpha channel (known once decoded): drawn as a plain copy, unblended.
     bool opaque() const;
     void releasePixels() const;

@@ -410,5 +410,33 @@ TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     EXPECT_EQ(recorder.uploads, (std::vector<std::string>{"P1@2", "P2@3"}));
 }
 
+// A picture drawn (its pixels handed to a texture) or found broken before its upload came is
+// dropped from the queue: the loop does not stay awake for it.
+TEST(ResourcesTest, APictureThatCanNoLongerBeDecodedLeavesTheUploadQueue) {
+    struct Idle : Renderer {
+        void render(const std::vector<DrawItem>&, const Camera&) override {}
+    } renderer;
+    TempDir dir;
+    const auto file = [&](const char* name) { return dir.path() / "resources" / name; };
+    writeTwoColourPng(file("drawn.png"), 64, 64);
+    writeTwoColourPng(file("broken.png"), 64, 64);
+    std::filesystem::resize_file(file("broken.png"), 40);  // its size is read; its pixels not
+    Engine engine(EngineConfig{dir.path(), {}, {}});
+    engine.services().setRenderer(&renderer);
+    Sprite drawn = engine.services().resources().sprite("drawn");
+    Sprite broken = engine.services().resources().sprite("broken");
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(broken, nullptr);
+    engine.services().uploadWhenDecoded(drawn);
+    engine.services().uploadWhenDecoded(broken);
+    engine.step(0.016);
+    EXPECT_TRUE(engine.services().needsNextFrame()) << "waiting for the decodes";
+    ASSERT_NE(drawn->surface(), nullptr);
+    drawn->releasePixels();  // as the texture made to draw it does
+    EXPECT_EQ(broken->surface(), nullptr);
+    engine.step(0.016);
+    EXPECT_FALSE(engine.services().needsNextFrame());
+}
+
 }  // namespace
 }  // namespace ts
