@@ -10,6 +10,7 @@
 #include "app/WindowEvents.h"
 #include "level_play/GamePlayScript.h"
 #include "platform/net/Reachability.h"
+#include "platform/resources/BackgroundLoader.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ButtonHitTest.h"
 #include "platform/scene/ScrollView.h"
@@ -529,10 +530,12 @@ TEST_F(MenuKeysTest, EveryButtonLooksHeldWhilePressedAndLitUnderTheMouse) {
         return out;
     };
     // Small copies of big pictures are made in the background: the frame is read once they are
-    // all drawn.
+    // all made and drawn. Their workers run at low priority, so under load two frames a few
+    // milliseconds apart can match while a copy is still being made: wait for the workers too.
     auto settled = [&] {
         std::vector<Uint32> last;
         for (int i = 0; i < 100; ++i) {
+            ts::BackgroundLoader::instance().drain();
             renderer_->invalidate();
             h().step();
             std::vector<Uint32> now = pixels();
