@@ -209,6 +209,11 @@ SDL_Surface* SpriteData::thumbnail() const {
     return nullptr;
 }
 
+bool SpriteData::thumbnailPending() const {
+    std::lock_guard lock(mutex_);
+    return thumbnailRequested_ && thumbnail_ == nullptr && !thumbnailFailed_;
+}
+
 void SpriteData::makeThumbnail() const {
     int width = std::min(kThumbnailWidth, width_);
     // The size boxDownscale() makes; a cached file of any other size is not this thumbnail
@@ -233,7 +238,11 @@ void SpriteData::makeThumbnail() const {
     if (thumb == nullptr) {
         // Decode without keeping the full picture: a list of levels must not hold them all.
         SDL_Surface* full = decode(" for its thumbnail");
-        if (full == nullptr) return;
+        if (full == nullptr) {
+            std::lock_guard lock(mutex_);
+            thumbnailFailed_ = true;
+            return;
+        }
         thumb = boxDownscale(full, width);
         SDL_FreeSurface(full);
         if (thumb != nullptr && !cached.empty()) {

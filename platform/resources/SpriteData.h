@@ -54,6 +54,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // A small copy for drawing far below the sprite's size, or null while it is being made in
     // the background (on first request). Kept on disk in the thumbnail folder when one is set.
     SDL_Surface* thumbnail() const;
+    // A small copy was asked for and is still being made (false once made, or once its picture
+    // failed to decode: nothing will come to wait for).
+    bool thumbnailPending() const;
     static void setThumbnailFolder(std::filesystem::path folder);
 
   private:
@@ -70,6 +73,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable bool handedOver_ = false;  // the pixels went to a texture and were let go
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
+    mutable bool thumbnailFailed_ = false;
     void makeThumbnail() const;
     // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
     // the opaque format).

@@ -433,7 +433,9 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     if (small) {
         surface = sprite.thumbnail();
         if (surface == nullptr) {
-            waitingForPixels_ = true;  // made in the background; draw again when it is there
+            // Made in the background: draw again when it is there. A picture that cannot be
+            // decoded has no small copy coming, and a still screen must not draw for it.
+            if (sprite.thumbnailPending()) waitingForPixels_ = true;
             return nullptr;
         }
     } else {

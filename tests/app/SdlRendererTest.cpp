@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "SdlTestSupport.h"
+#include "platform/resources/BackgroundLoader.h"
 #include "platform/resources/SpriteData.h"
 #include "platform/testing/Harness.h"
 
@@ -274,6 +276,28 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     uint64_t drawn = renderer_->framesDrawn();
     renderer_->render({item}, camera_);
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
+}
+
+// A picture that cannot be decoded has no small copy coming: once its decode failed, a still
+// screen showing it is skipped like any other instead of drawn every frame.
+TEST_F(SdlRendererTest, APictureWhoseThumbnailCannotBeMadeLeavesAStillScreenStill) {
+    ts::TempDir dir;
+    ts::SpriteData::setThumbnailFolder({});
+    {
+        std::ofstream bad(dir.path() / "bad.png", std::ios::binary);
+        bad << "\x89PNG\r\n\x1a\n not a picture";
+    }
+    auto sprite = std::make_shared<ts::SpriteData>("bad", dir.path() / "bad.png", 800, 400);
+    auto item = rect({0, 0}, {200, 100}, {1, 1, 1, 1});
+    item.sprite = sprite.get();
+    renderer_->render({item}, camera_);  // asks for the small copy
+    EXPECT_TRUE(sprite->thumbnailPending());
+    ts::BackgroundLoader::instance().drain();
+    EXPECT_FALSE(sprite->thumbnailPending());
+    renderer_->render({item}, camera_);
+    const uint64_t skipped = renderer_->framesSkipped();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(renderer_->framesSkipped(), skipped + 1) << "the still screen was drawn again";
 }
 
 // A screenshot shows the thumbnails being made, not the placeholders that happened to be up:
