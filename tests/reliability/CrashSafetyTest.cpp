@@ -71,9 +71,11 @@ TEST(CrashSafetyTest, TheStoreStaysWholeAcrossManyKills) {
     std::uniform_int_distribution<int> delayMs(30, static_cast<int>(oneLevel.count() * 3 / 2) + 30);
     int sawProgress = 0;
     for (int i = 0; i < kills; ++i) {
-        pid_t pid =
-            startPlayer({"--headless", "--fast", "--fixed-dt", "0.05", "--offline", "--content",
-                         TS_CONTENT_DIR, "--data-dir", dir.path().string(), "--autoplay", "1000"});
+        // The runs the kills fall on are the calibrated one's, at the same step: a win takes
+        // them as long as it took it.
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {"--autoplay", "1000"});
+        pid_t pid = startPlayer(run);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(pid, SIGKILL);
         int status = 0;
