@@ -18,6 +18,12 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// How large a picture is drawn against its own size (the larger of its two axes).
+float drawnScaleOf(const SpriteData& sprite, const SDL_FRect& rect) {
+    return std::max(rect.w / static_cast<float>(std::max(1, sprite.width())),
+                    rect.h / static_cast<float>(std::max(1, sprite.height())));
+}
+
 // Where a picture drawn through a scaled layer goes: its size rounded as a whole, so that a
 // pan, which moves it by fractions of a pixel, never changes the size it is scaled to.
 SDL_Rect placedFor(Vec2 center, Vec2 half, const Camera& camera) {
@@ -248,10 +254,7 @@ const SdlRenderer::SpriteTexture* SdlRenderer::knownTexture(const DrawItem& d,
     auto it = sprites_.find({d.sprite, isSmall(d, rect)});
     if (it == sprites_.end() || it->second.owner.lock().get() != d.sprite) return nullptr;
     // One made at half size and drawn larger is made again when drawn: not known yet.
-    if (it->second.half &&
-        std::max(rect.w / static_cast<float>(std::max(1, d.sprite->width())),
-                 rect.h / static_cast<float>(std::max(1, d.sprite->height()))) > kHalfAbove)
-        return nullptr;
+    if (it->second.half && drawnScaleOf(*d.sprite, rect) > kHalfAbove) return nullptr;
     return &it->second;
 }
 
@@ -417,8 +420,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     // small window every piece of art is drawn at half size, and copying it at its own size is
     // far cheaper than scaling it down every frame (and takes a quarter of the memory).
     constexpr float kHalfBelow = 0.6f;
-    float drawnScale = std::max(rect.w / static_cast<float>(std::max(1, sprite.width())),
-                                rect.h / static_cast<float>(std::max(1, sprite.height())));
+    const float drawnScale = drawnScaleOf(sprite, rect);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         auto owner = it->second.owner.lock();
