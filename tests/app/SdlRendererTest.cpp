@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "SdlTestSupport.h"
 #include "platform/resources/BackgroundLoader.h"
@@ -290,8 +292,32 @@ TEST_F(SdlRendererTest, APictureWhoseThumbnailCannotBeMadeLeavesAStillScreenStil
     auto sprite = std::make_shared<ts::SpriteData>("bad", dir.path() / "bad.png", 800, 400);
     auto item = rect({0, 0}, {200, 100}, {1, 1, 1, 1});
     item.sprite = sprite.get();
+    // The low-priority workers are held until the request has been seen pending: the broken
+    // file fails at once, and a worker could otherwise end the request before the check.
+    std::mutex gate;
+    std::condition_variable changed;
+    int held = 0;
+    bool release = false;
+    for (int i = 0; i < 2; ++i)
+        ts::BackgroundLoader::instance().submit(
+            [&] {
+                std::unique_lock lock(gate);
+                ++held;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+            },
+            ts::BackgroundLoader::Lane::Whenever);
+    {
+        std::unique_lock lock(gate);
+        changed.wait(lock, [&] { return held == 2; });
+    }
     renderer_->render({item}, camera_);  // asks for the small copy
     EXPECT_TRUE(sprite->thumbnailPending());
+    {
+        std::lock_guard lock(gate);
+        release = true;
+    }
+    changed.notify_all();
     ts::BackgroundLoader::instance().drain();
     EXPECT_FALSE(sprite->thumbnailPending());
     renderer_->render({item}, camera_);
