@@ -9,13 +9,23 @@ source scripts/deps.sh
 ts_install_deps
 jobs=$(nproc)
 strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+source scripts/phone.sh
+# The phone's stages download SDL's sources and the arm64 libraries: that comes in while the
+# builds below run.
+mkdir -p build
+ts_phone_fetch >build/phone-fetch.log 2>&1 &
+phone_fetch=$!
+trap 'kill "$phone_fetch" 2>/dev/null || true' EXIT
 
 # run_suite DIR [cmake options...]; tests matching $skip (when set) are left out of its run.
+# ctest runs two tests more than there are cores: a dozen end-to-end tests pace the player to
+# the real clock (a probe's answer over HTTP, the sound as it plays, a signal at a screen) and
+# use a tenth of a core for half a minute, which would otherwise hold a core's slot idle.
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$strict" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 ${skip:+-E "$skip"}
+  ctest --test-dir "$dir" -j "$((jobs + 2))" --output-on-failure --timeout 900 ${skip:+-E "$skip"}
 }
 
 echo "== formatting (clang-format) =="
@@ -49,8 +59,12 @@ cmake --build build/clang -j "$jobs"
 ctest --test-dir build/clang -R '^fuzz_' -j "$jobs" --output-on-failure
 echo "== clang-built level generator: every shipped level drawn again, byte for byte =="
 ctest --test-dir build/clang -R '^levelgen_redraws_shipped_content$' --output-on-failure
+if ! wait "$phone_fetch"; then
+  cat build/phone-fetch.log >&2
+  echo "The phone's downloads failed (above)." >&2
+  exit 1
+fi
 echo "== the phone's build: the Android branch configured, libmain.so built and its symbols checked =="
-source scripts/phone.sh
 ts_phone_configure
 echo "== the phone's build: every Android source checked as the NDK compiles it (clang, libc++) =="
 ts_phone_syntax

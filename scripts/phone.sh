@@ -74,6 +74,13 @@ ts_phone_sdl_headers() {
   touch "$out/stamp"
 }
 
+# Everything the stages download, fetched ahead: test.sh runs this beside its first builds, so
+# that the downloads do not hold up the stages.
+ts_phone_fetch() {
+  ts_phone_sdl_headers
+  ts_phone_sysroot
+}
+
 ts_phone_syntax() {
   ts_install_packages clang libc++-14-dev libc++abi-14-dev android-libnativehelper-dev
   [ -f "$ts_phone_dir/build/android/compile_commands.json" ] || ts_phone_configure
@@ -145,15 +152,19 @@ ts_phone_arm64() {
   cmake --build "$dir" -j "$(nproc)"
   ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 900 \
     -E "E2e\.|PlayLevelOneTest|$ts_phone_arm64_left_out"
-  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 1800 -R "$ts_phone_arm64_e2e"
   # The x86-64 player of the GCC stage, else one built here.
   local native=$ts_phone_dir/build/test/app/twinsight
   if [ ! -x "$native" ]; then
     cmake -S "$ts_phone_dir" -B "$ts_phone_dir/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$ts_phone_dir/build/test" -j "$(nproc)" --target twinsight
   fi
+  # The chosen end-to-end tests and the autoplay run side by side: the tests alone end on their
+  # longest one, with the other cores idle.
+  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 1800 -R "$ts_phone_arm64_e2e" &
+  local e2e=$! same=0
   python3 "$ts_phone_dir/tests/android/same_store.py" 20 "$native" "$dir/app/twinsight" \
-    "$(command -v qemu-aarch64-static)" -L "$root"
+    "$(command -v qemu-aarch64-static)" -L "$root" || same=$?
+  wait "$e2e" && return "$same"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
