@@ -215,9 +215,17 @@ void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>
 void Resources::prefetchSceneArt(std::string_view scenePath, bool ahead) {
     std::string error;
     std::shared_ptr<const SceneFile> file = sceneFile(scenePath, &error);
-    if (file == nullptr) return;  // the scene's own load reports it
+    if (file != nullptr) prefetchArtOf(*file, ahead);  // else the scene's own load reports it
+}
+
+void Resources::prefetchTemplateArt(std::string_view templatePath, bool ahead) {
+    if (std::shared_ptr<const SceneFile> file = templateFile(templatePath))
+        prefetchArtOf(*file, ahead);
+}
+
+void Resources::prefetchArtOf(const SceneFile& file, bool ahead) {
     std::vector<std::string> paths;
-    collectSprites(file->doc, paths);
+    collectSprites(file.doc, paths);
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     for (const std::string& path : paths)

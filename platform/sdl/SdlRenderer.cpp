@@ -158,25 +158,41 @@ void SdlRenderer::findCovers(const std::vector<DrawItem>& items, const Camera& c
     SDL_Point out = outputSize();
     const SDL_Rect window{0, 0, out.x, out.y};
     const int64_t worthIt = int64_t{out.x} * out.y / 64;
-    for (size_t i = 0; i < items.size(); ++i) {
+    auto hidden = [&](const SDL_Rect& area) {
+        for (const auto& [index, cover] : covers_) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&area, &cover, &in) && SDL_RectEquals(&in, &area)) return true;
+        }
+        return false;
+    };
+    // From the top down: an item wholly under a cover drawn after it needs neither its texture
+    // nor a place among the covers (whatever it would hide, that cover hides too).
+    for (size_t i = items.size(); i-- > 0;) {
         const DrawItem& d = items[i];
         if (d.kind != DrawItem::Kind::Sprite || d.additive || toByte(d.color.a) != 255) continue;
         SDL_FRect rect = toSdl(d.center, d.halfSize, camera);
         SDL_Rect cover{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                        static_cast<int>(rect.h)};
+        SDL_Rect visible = d.clipped ? clipFor(d, camera) : window;
+        if (!SDL_IntersectRect(&visible, &window, &visible)) continue;
         if (d.sprite != nullptr) {
+            SDL_Rect area = areaOf(d, rect, camera, visible);
+            if (int64_t{area.w} * area.h < worthIt || hidden(area)) continue;
+            // A screen's first frame makes the textures of its big pictures here, not as they
+            // are drawn (they show, so they would be made anyway): what the opaque ones hide
+            // is then left out from that frame on.
+            if (knownTexture(d, rect) == nullptr && !isSmall(d, rect))
+                spriteTexture(*d.sprite, false, rect);
             // Only a copy of whole pixels is sure to reach every pixel of its rectangle.
             const SpriteTexture* entry = knownTexture(d, rect);
             if (entry == nullptr || !entry->opaque || !clipsExactly(d, rect, camera)) continue;
             SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
             if (!SDL_IntersectRect(&cover, &placed, &cover)) continue;
         }
-        SDL_Rect visible = d.clipped ? clipFor(d, camera) : window;
-        if (!SDL_IntersectRect(&visible, &window, &visible) ||
-            !SDL_IntersectRect(&cover, &visible, &cover))
-            continue;
-        if (int64_t{cover.w} * cover.h >= worthIt) covers_.push_back({i, cover});
+        if (!SDL_IntersectRect(&cover, &visible, &cover)) continue;
+        if (int64_t{cover.w} * cover.h >= worthIt && !hidden(cover)) covers_.push_back({i, cover});
     }
+    std::reverse(covers_.begin(), covers_.end());
 }
 
 void SdlRenderer::drawUncovered(const DrawItem& d, size_t coveredFrom, const Camera& camera) {

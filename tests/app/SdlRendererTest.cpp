@@ -555,6 +555,41 @@ TEST_F(SdlRendererTest, WhatAnOpaquePictureHidesIsLeftOutAndTheRestShowsAsDrawn)
         EXPECT_TRUE(near(at(c.at), c.is, 2)) << c.at.x << ", " << c.at.y << ": " << at(c.at);
 }
 
+// A screen's first frame already leaves out what an opaque picture hides: a picture wholly
+// under it is not even given a texture, and one partly under it shows around it as drawn.
+TEST_F(SdlRendererTest, TheFirstFrameOfAScreenLeavesOutWhatAnOpaquePictureHides) {
+    ts::TempDir dir;
+    auto made = [&](const char* name, int w, int h, uint32_t format, SDL_Color c) {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        const fs::path file = dir.path() / (std::string(name) + ".png");
+        EXPECT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+        return std::make_shared<ts::SpriteData>(name, file, w, h);
+    };
+    auto under = made("under", 200, 100, SDL_PIXELFORMAT_RGB888, {0, 255, 0, 255});
+    auto glass = made("glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
+    auto orange = made("orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
+    auto sprited = [](ts::DrawItem d, const std::shared_ptr<ts::SpriteData>& s) {
+        d.sprite = s.get();
+        return d;
+    };
+    const std::vector<ts::DrawItem> items{
+        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),                 // blue, opaque
+        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), under),   // wholly under the orange
+        sprited(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, around it
+        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, on top
+    };
+    renderer_->render(items, camera_);
+    EXPECT_EQ(renderer_->cachedTextures(), 2u);  // the glass and the orange
+    const Rgb redOverBlue{128, 0, 127};
+    for (const auto& [where, is] :
+         {std::pair{ts::Vec2{-100, 0}, Rgb{255, 128, 0}},
+          std::pair{ts::Vec2{190, -90}, Rgb{255, 128, 0}},
+          std::pair{ts::Vec2{-250, 0}, redOverBlue}, std::pair{ts::Vec2{0, 250}, redOverBlue},
+          std::pair{ts::Vec2{0, 500}, Rgb{0, 0, 255}}})
+        EXPECT_TRUE(near(at(where), is, 2)) << where.x << ", " << where.y << ": " << at(where);
+}
+
 }  // namespace
 
 // The shipped pictures are indexed PNGs: one without a transparent palette entry counts as
