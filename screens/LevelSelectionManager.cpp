@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/SpriteData.h"
@@ -125,7 +126,14 @@ ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
     // Once this screen's first frame is up, so that the decoding does not delay it.
     co_await ts::endOfFrame();
     prefetchLevel(index);
-    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay], true);
+    const std::string level = SceneTable::files()[SceneTable::kGamePlay];
+    ts::resources().prefetchSceneArt(level, true);
+    // What the level shows as it opens gets its texture too, at the size it is drawn (a pixel
+    // of the art is a layout unit, a hundredth of a world unit): its first frame then only
+    // draws.
+    const float drawn = ts::mainCamera().pixelsPerUnit() / 100.0f;
+    for (const ts::Sprite& art : ts::resources().sceneArtShownFirst(level))
+        ts::uploadWhenDecoded(art, drawn);
 }
 
 void LevelSelectionManager::prefetchLevel(int32_t index) {

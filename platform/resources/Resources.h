@@ -61,6 +61,9 @@ class Resources {
     // not decoded yet, so that the scene, loaded later, shows without decoding them on the main
     // thread. Level selection calls it for the level screen (`ahead`: see SpriteData::prefetch).
     void prefetchSceneArt(std::string_view scenePath, bool ahead = false);
+    // The pictures a scene file names for the objects it shows as it opens (not those under
+    // an object that starts hidden: panels), each once.
+    std::vector<Sprite> sceneArtShownFirst(std::string_view scenePath);
 
     void clear();
     // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),
