@@ -142,7 +142,9 @@ void LevelSelectionManager::prefetchLevel(int32_t index) {
     for (const std::string& path :
          {Levels::originalPicture(number), Levels::differentPicture(number)})
         if (ts::Sprite picture = ts::resources().sprite(path)) {
-            picture->prefetch(true);
+            // Decoded again if its button drew it (a phone's buttons are drawn larger than a
+            // thumbnail) into a texture of half its size, too small for the level.
+            picture->prefetch(true, true);
             // Its texture too, one a frame once decoded: starting the level then only draws.
             ts::uploadWhenDecoded(picture);
         }

@@ -397,8 +397,13 @@ bool SdlRenderer::upload(const SpriteData& picture, float drawnScale) {
     const auto key = std::make_pair(&picture, false);
     if (auto it = sprites_.find(key);
         it != sprites_.end() && it->second.owner.lock().get() == &picture) {
-        partUpload_.reset();  // drawn meanwhile: it has its texture
-        return true;
+        // Drawn meanwhile (or before): it has its texture, and needs no pixels. One of half
+        // size for a picture to be drawn larger is drawn until the full one is whole.
+        if (!it->second.half || drawnScale <= kHalfAbove) {
+            partUpload_.reset();
+            picture.releasePixels();
+            return true;
+        }
     }
     if (partUpload_ == nullptr || partUpload_->owner.lock().get() != &picture) {
         partUpload_.reset();

@@ -272,6 +272,34 @@ TEST_F(SdlRendererTest, ArtUploadedAheadToBeDrawnSmallGetsAHalfSizeTexture) {
     EXPECT_EQ(at({0, 0}), (Rgb{0, 0, 0}));
 }
 
+// A picture drawn small first (a level button on a phone: larger than a thumbnail) has a
+// half-size texture; uploaded ahead for the level, it is decoded again and given its full one.
+TEST_F(SdlRendererTest, APictureDrawnSmallFirstIsUploadedAgainAtItsFullSize) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "scene.png";
+    {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGB888));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, 0, 200, 0));
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    }
+    auto scene = std::make_shared<ts::SpriteData>("scene", file, 400, 200);
+    auto item = rect({0, 0}, {400, 200}, {1, 1, 1, 1});  // half its size
+    item.sprite = scene.get();
+    renderer_->render({item}, camera_);
+    ASSERT_FALSE(scene->isDecoded()) << "its pixels went to the half-size texture";
+    scene->prefetch(true, true);
+    ts::BackgroundLoader::instance().drain();
+    ASSERT_TRUE(scene->isDecoded()) << "decoded again for a texture to come";
+    int calls = 1;
+    while (!renderer_->upload(*scene, 1.0f) && calls < 100) ++calls;
+    EXPECT_FALSE(scene->isDecoded());
+    fs::remove(file);
+    item.halfSize = item.halfSize * 2.0f;  // its own size
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 200, 0})) << "drawn from the full texture uploaded";
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
+}
+
 TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
     auto missing = std::make_shared<ts::SpriteData>("gone", kPics / "gone.png", 10, 10);
     auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});
