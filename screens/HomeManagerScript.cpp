@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "screens/LevelSelectionManager.h"
 #include "services/ConnectivityProbe.h"
 #include "state/DailyPuzzle.h"
 #include "state/DisplayLanguage.h"
@@ -117,6 +118,19 @@ void HomeManagerScript::load() {
     // Back home, whatever level follows is no longer the day's own.
     DailyPuzzle::playingDate = 0;
     ShowDaily();
+}
+
+void HomeManagerScript::start() {
+    startTask(PrefetchLevelSelection(), "PrefetchLevelSelection");
+}
+
+// Level selection is where the home screen leads most: its art decodes while the player looks
+// at this screen (at low priority, after this screen's first frames), so that the list's first
+// frame only draws.
+ts::Task HomeManagerScript::PrefetchLevelSelection() {
+    co_await ts::nextFrame();
+    co_await ts::endOfFrame();
+    LevelSelectionManager::prefetchArt();
 }
 
 void HomeManagerScript::layOut() {

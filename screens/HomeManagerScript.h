@@ -53,6 +53,7 @@ class HomeManagerScript : public ts::Controller {
     ts::Ref<ts::Object> ChinaSettingCan;
 
     void load() override;
+    void start() override;
     void frame() override;
 
     // Creates every absent stored key with its default, then has the localization service
@@ -90,6 +91,7 @@ class HomeManagerScript : public ts::Controller {
 
   private:
     ts::Task GetRequestPlus(std::string uri);
+    ts::Task PrefetchLevelSelection();
 
     bool laidOutChinese_ = false;
 };

@@ -25,6 +25,8 @@ namespace {
 
 // "{0} stars collected", with the stars "873 / 1000".
 constexpr const char* kAllFoundStarsTerm = "AllFoundStars";
+// The template every level button is made from.
+constexpr const char* kLevelButton = "LvlObj";
 
 }  // namespace
 
@@ -123,7 +125,9 @@ bool LevelSelectionManager::listInView() {
 // panels): the first level then starts without decoding on the main thread. At low priority,
 // so that the list keeps its frames, yet before the thumbnails.
 ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
-    // Once this screen's first frame is up, so that the decoding does not delay it.
+    // After this screen's first frame, and not in it: its work here (the level screen's file is
+    // read to find its art) would make that frame late.
+    co_await ts::nextFrame();
     co_await ts::endOfFrame();
     prefetchLevel(index);
     const std::string level = SceneTable::files()[SceneTable::kGamePlay];
@@ -148,6 +152,11 @@ void LevelSelectionManager::prefetchLevel(int32_t index) {
             // Its texture too, one a frame once decoded: starting the level then only draws.
             ts::uploadWhenDecoded(picture);
         }
+}
+
+void LevelSelectionManager::prefetchArt() {
+    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kLevelSelection], true);
+    ts::resources().prefetchTemplateArt(kLevelButton, true);
 }
 
 void LevelSelectionManager::openAtPlace() {
@@ -184,7 +193,7 @@ void LevelSelectionManager::createLevelButton(int32_t index) {
 }
 
 ts::Object* LevelSelectionManager::makeLevelButton() {
-    ts::Object* clone = ts::instantiate("LvlObj", Content.get());
+    ts::Object* clone = ts::instantiate(kLevelButton, Content.get());
     if (clone == nullptr) return nullptr;  // the engine has said why
     clone->localScale = {1.0f, 1.0f, 1.0f};
     clone->localPosition = {0.0f, 0.0f, 0.0f};

@@ -54,6 +54,9 @@ class LevelSelectionManager : public ts::Controller {
     // The level the list opens on: the first without stars after the one last played (from
     // the top when none was), else the first without stars, else the one last played.
     static int32_t placeToOpenAt();
+    // Decodes this screen's art and its level buttons' in the background, at low priority: the
+    // home screen, which leads here, asks for it, so that the list's first frame only draws.
+    static void prefetchArt();
     // Counts the two hints of a video watched from this screen, with their animation.
     void GetRewardHintAnim();
 

@@ -225,9 +225,17 @@ std::vector<std::string> eachOnce(std::vector<std::string> paths) {
 void Resources::prefetchSceneArt(std::string_view scenePath, bool ahead) {
     std::string error;
     std::shared_ptr<const SceneFile> file = sceneFile(scenePath, &error);
-    if (file == nullptr) return;  // the scene's own load reports it
+    if (file != nullptr) prefetchArtOf(*file, ahead);  // else the scene's own load reports it
+}
+
+void Resources::prefetchTemplateArt(std::string_view templatePath, bool ahead) {
+    if (std::shared_ptr<const SceneFile> file = templateFile(templatePath))
+        prefetchArtOf(*file, ahead);
+}
+
+void Resources::prefetchArtOf(const SceneFile& file, bool ahead) {
     std::vector<std::string> paths;
-    collectSprites(file->doc, paths);
+    collectSprites(file.doc, paths);
     for (const std::string& path : eachOnce(std::move(paths)))
         if (Sprite picture = sprite(path)) picture->prefetch(ahead);
 }

@@ -61,6 +61,8 @@ class Resources {
     // not decoded yet, so that the scene, loaded later, shows without decoding them on the main
     // thread. Level selection calls it for the level screen (`ahead`: see SpriteData::prefetch).
     void prefetchSceneArt(std::string_view scenePath, bool ahead = false);
+    // The same for a template's pictures (what a screen makes as it goes: level buttons).
+    void prefetchTemplateArt(std::string_view templatePath, bool ahead = false);
     // The pictures a scene file names for the objects it shows as it opens (not those under
     // an object that starts hidden: panels), each once.
     std::vector<Sprite> sceneArtShownFirst(std::string_view scenePath);
@@ -78,6 +80,8 @@ class Resources {
     static bool isSafePath(std::string_view path);
 
   private:
+    void prefetchArtOf(const SceneFile& file, bool ahead);
+
     std::filesystem::path root_;
     std::shared_ptr<const ContentSource> content_ = ContentSource::none();
     SceneParser parser_ = nullptr;

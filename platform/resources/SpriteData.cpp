@@ -133,11 +133,29 @@ void SpriteData::setThumbnailFolder(fs::path folder) {
 }
 
 SDL_Surface* SpriteData::surface() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (surface_ != nullptr || failed_) return inDrawingFormat();
+    }
+    // The decoding runs outside the lock of the picture's state: a frame that asks whether a
+    // picture is decoded, or for its thumbnail, must not wait while a background thread of low
+    // priority decodes the full picture. Only another call for the pixels waits, for these.
+    std::lock_guard decoding(decoding_);
+    {
+        std::lock_guard lock(mutex_);
+        if (surface_ != nullptr || failed_) return inDrawingFormat();
+    }
+    bool opaque = false;
+    SDL_Surface* decoded = decode("", &opaque);
     std::lock_guard lock(mutex_);
-    if (surface_ == nullptr && !failed_) {
-        surface_ = decode("", &opaque_);
-        failed_ = surface_ == nullptr;
-    } else if (surface_ != nullptr && opaque_ && surface_->format->format != gOpaqueFormat) {
+    surface_ = decoded;
+    opaque_ = opaque;
+    failed_ = decoded == nullptr;
+    return surface_;
+}
+
+SDL_Surface* SpriteData::inDrawingFormat() const {
+    if (surface_ != nullptr && opaque_ && surface_->format->format != gOpaqueFormat) {
         // Decoded before the window said which format it draws from (the first scene's art
         // decodes while SDL starts): converted once, here, not at every draw.
         if (SDL_Surface* s = SDL_ConvertSurfaceFormat(surface_, gOpaqueFormat, 0)) {

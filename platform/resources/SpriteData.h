@@ -68,7 +68,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     int height_;
     std::shared_ptr<const ContentSource> source_;
     std::string contentPath_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;     // the state below; never held while decoding
+    mutable std::mutex decoding_;  // one decode of the full pixels at a time
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool failed_ = false;
     mutable bool opaque_ = false;
@@ -80,6 +81,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
     // the opaque format).
     SDL_Surface* decode(const char* why, bool* opaque = nullptr) const;
+    // The decoded pixels, converted to the window's format if they were decoded before it was
+    // known; called with `mutex_` held.
+    SDL_Surface* inDrawingFormat() const;
     std::filesystem::path cacheFile(int width) const;
     friend class Resources;
     mutable std::atomic<bool> wanted_{false};  // prefetched for a scene still to come

@@ -185,17 +185,27 @@ TEST_F(ContentTest, ReturningHomeKeepsOneOfEachManager) {
 namespace content_test {
 namespace {
 
-// While level selection shows, the level screen's own large art decodes in the background, so
-// the first level does not decode it on the main thread.
-TEST_F(ContentTest, LevelSelectionDecodesTheLevelScreensArtAhead) {
-    auto h = makeHarness();
-    h->loadScene(SceneTable::kLevelSelection);
-    h->step(2);
-    ts::BackgroundLoader::instance().drain();
-    for (const char* art : {"ui/intro_card", "ui/panel_large", "ui/picture_frame"}) {
-        ts::Sprite picture = h->engine().services().resources().sprite(art);
-        ASSERT_NE(picture, nullptr) << art;
-        EXPECT_TRUE(picture->isDecoded()) << art;
+// While a screen shows, the art of the screen it leads to decodes in the background, so that
+// the next screen's first frame does not decode it on the main thread: home decodes level
+// selection's (and its level buttons'), level selection the level screen's large art.
+TEST_F(ContentTest, ScreensDecodeTheArtOfTheScreenTheyLeadToAhead) {
+    struct Case {
+        int scene;
+        std::vector<const char*> art;
+    };
+    for (const Case& c :
+         {Case{SceneTable::kHome, {"ui/header_bar", "ui/scroll_track", "ui/icon_lock"}},
+          Case{SceneTable::kLevelSelection,
+               {"ui/intro_card", "ui/panel_large", "ui/picture_frame"}}}) {
+        auto h = makeHarness();
+        h->loadScene(c.scene);
+        h->step(2);
+        ts::BackgroundLoader::instance().drain();
+        for (const char* art : c.art) {
+            ts::Sprite picture = h->engine().services().resources().sprite(art);
+            ASSERT_NE(picture, nullptr) << art;
+            EXPECT_TRUE(picture->isDecoded()) << art << " from scene " << c.scene;
+        }
     }
 }
 

@@ -24,9 +24,13 @@
 #include "platform/testing/Harness.h"
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace ts {
@@ -200,6 +204,55 @@ TEST(ResourcesTest, PicturesAreNotHeldUpBehindThumbnailWorkWhichRunsAtLowPriorit
     EXPECT_EQ(done.get(), niceOfThisThread());
     EXPECT_GT(lowNice.load(), niceOfThisThread());
     EXPECT_EQ(order, (std::vector<std::string>{"ahead", "thumbnail"}));
+}
+
+// A frame asks about the pictures it shows (decoded yet? may it still be? its thumbnail?) while
+// a background thread of low priority decodes one of them; the frame must not wait for that
+// decode. The picture is a pipe, so its decode stays under way until the test writes it.
+TEST(ResourcesTest, AFrameAsksAboutAPictureBeingDecodedWithoutWaitingForTheDecode) {
+    TempDir dir;
+    const auto png = dir.path() / "picture.png";
+    writeTwoColourPng(png, 64, 64);
+    const auto pipe = dir.path() / "arriving.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto picture = std::make_shared<SpriteData>("arriving", pipe, 64, 64);
+    std::thread decoder([picture] { picture->surface(); });
+    // A writer can open the pipe once the decoder has it open, waiting for its bytes. The
+    // guards only keep a failure from hanging the suite.
+    int writer = -1;
+    for (int i = 0; i < 3000 && writer < 0; ++i) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (writer < 0) writer = open(pipe.c_str(), O_WRONLY);  // frees a decoder that never began
+    std::atomic<bool> answered{false};
+    std::atomic<bool> gaveUp{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 3000 && !answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!answered) {
+            gaveUp = true;
+            close(writer);  // the decode ends, and with it the wait
+        }
+    });
+    const bool decoded = picture->isDecoded();
+    const bool mayDecode = picture->mayDecode();
+    const bool thumbnailPending = picture->thumbnailPending();
+    const bool opaque = picture->opaque();
+    answered = true;
+    guard.join();
+    if (!gaveUp) {
+        const std::string bytes = readBytes(png);
+        EXPECT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(writer);
+    }
+    decoder.join();
+    ASSERT_FALSE(gaveUp) << "the frame's questions waited for the decode";
+    EXPECT_FALSE(decoded);
+    EXPECT_TRUE(mayDecode);
+    EXPECT_FALSE(thumbnailPending);
+    EXPECT_FALSE(opaque);
+    EXPECT_FALSE(picture->mayDecode() && !picture->isDecoded()) << "the decode has ended";
 }
 #endif
 
