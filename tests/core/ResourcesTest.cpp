@@ -1,6 +1,7 @@
 // Content lookup by path, its safety, and the background-made thumbnails.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <atomic>
@@ -216,7 +217,11 @@ TEST(ResourcesTest, AFrameAsksAboutAPictureBeingDecodedWithoutWaitingForTheDecod
     const auto pipe = dir.path() / "arriving.png";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     auto picture = std::make_shared<SpriteData>("arriving", pipe, 64, 64);
-    std::thread decoder([picture] { picture->surface(); });
+    // SDL keeps a thread's error text until the thread lets it go, as the loader's threads do.
+    std::thread decoder([picture] {
+        picture->surface();
+        SDL_TLSCleanup();
+    });
     // A writer can open the pipe once the decoder has it open, waiting for its bytes. The
     // guards only keep a failure from hanging the suite.
     int writer = -1;
