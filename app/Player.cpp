@@ -175,7 +175,9 @@ class RingRenderer : public ts::Renderer {
         all.insert(all.end(), notice_.begin(), notice_.end());
         inner_.render(all, camera);
     }
-    bool upload(const ts::SpriteData& picture) override { return inner_.upload(picture); }
+    bool upload(const ts::SpriteData& picture, float drawnScale) override {
+        return inner_.upload(picture, drawnScale);
+    }
 
   private:
     ts::Renderer& inner_;

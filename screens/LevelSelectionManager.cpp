@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/SpriteData.h"
@@ -129,7 +130,14 @@ ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
     co_await ts::nextFrame();
     co_await ts::endOfFrame();
     prefetchLevel(index);
-    ts::resources().prefetchSceneArt(SceneTable::files()[SceneTable::kGamePlay], true);
+    const std::string level = SceneTable::files()[SceneTable::kGamePlay];
+    ts::resources().prefetchSceneArt(level, true);
+    // What the level shows as it opens gets its texture too, at the size it is drawn (a pixel
+    // of the art is a layout unit, a hundredth of a world unit): its first frame then only
+    // draws.
+    const float drawn = ts::mainCamera().pixelsPerUnit() / 100.0f;
+    for (const ts::Sprite& art : ts::resources().sceneArtShownFirst(level))
+        ts::uploadWhenDecoded(art, drawn);
 }
 
 void LevelSelectionManager::prefetchLevel(int32_t index) {
@@ -138,7 +146,9 @@ void LevelSelectionManager::prefetchLevel(int32_t index) {
     for (const std::string& path :
          {Levels::originalPicture(number), Levels::differentPicture(number)})
         if (ts::Sprite picture = ts::resources().sprite(path)) {
-            picture->prefetch(true);
+            // Decoded again if its button drew it (a phone's buttons are drawn larger than a
+            // thumbnail) into a texture of half its size, too small for the level.
+            picture->prefetch(true, true);
             // Its texture too, one a frame once decoded: starting the level then only draws.
             ts::uploadWhenDecoded(picture);
         }

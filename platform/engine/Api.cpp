@@ -85,8 +85,8 @@ Resources& resources() {
 Random& random() {
     return Engine::current().services().random();
 }
-void uploadWhenDecoded(const Sprite& picture) {
-    Engine::current().services().uploadWhenDecoded(picture);
+void uploadWhenDecoded(const Sprite& picture, float drawnScale) {
+    Engine::current().services().uploadWhenDecoded(picture, drawnScale);
 }
 Object* currentSelectedObject() {
     return Engine::current().ui().currentSelected(Engine::current());

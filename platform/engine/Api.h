@@ -56,7 +56,7 @@ DeviceServices& device();
 Localization& localization();
 Resources& resources();
 // See Services::uploadWhenDecoded.
-void uploadWhenDecoded(const Sprite& picture);
+void uploadWhenDecoded(const Sprite& picture, float drawnScale = 1.0f);
 Random& random();
 Object* currentSelectedObject();
 

@@ -40,24 +40,24 @@ void Services::setHttp(std::unique_ptr<HttpClient> http) {
     http_ = std::move(http);
 }
 
-void Services::uploadWhenDecoded(const Sprite& picture) {
-    if (picture != nullptr && renderer_ != nullptr) uploads_.push_back(picture);
+void Services::uploadWhenDecoded(const Sprite& picture, float drawnScale) {
+    if (picture != nullptr && renderer_ != nullptr) uploads_.push_back({picture, drawnScale});
 }
 
 void Services::uploadOneDecoded(bool sceneLoadPending) {
     // A picture drawn before its turn came has its texture, and one that cannot be decoded
     // never will: neither waits, nor keeps the loop awake.
-    std::erase_if(uploads_, [](const auto& p) {
-        auto picture = p.lock();
+    std::erase_if(uploads_, [](const Upload& u) {
+        auto picture = u.picture.lock();
         return picture == nullptr || (!picture->isDecoded() && !picture->mayDecode());
     });
     if (renderer_ == nullptr || sceneLoadPending) return;
     auto ready = std::find_if(uploads_.begin(), uploads_.end(),
-                              [](const auto& p) { return p.lock()->isDecoded(); });
+                              [](const Upload& u) { return u.picture.lock()->isDecoded(); });
     if (ready == uploads_.end()) return;
     // A big picture takes a few frames; it keeps its place until its texture is whole.
-    Sprite picture = ready->lock();
-    if (renderer_->upload(*picture)) uploads_.erase(ready);
+    Sprite picture = ready->picture.lock();
+    if (renderer_->upload(*picture, ready->drawnScale)) uploads_.erase(ready);
 }
 
 bool Services::needsNextFrame() const {

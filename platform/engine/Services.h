@@ -63,9 +63,9 @@ class Services {
     void setHttp(std::unique_ptr<HttpClient> http);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     // The renderer gets this picture's texture made once its background decode is done, one
-    // picture a frame, before anything draws it (Renderer::upload). Forgotten if the picture
-    // goes first.
-    void uploadWhenDecoded(const Sprite& picture);
+    // picture a frame, before anything draws it (Renderer::upload; `drawnScale`: how large it
+    // will first be drawn against its own size). Forgotten if the picture goes first.
+    void uploadWhenDecoded(const Sprite& picture, float drawnScale = 1.0f);
     // Hands the renderer the first waiting picture whose decode is done; nothing while a scene
     // load is pending (the engine calls it once a frame, after drawing).
     void uploadOneDecoded(bool sceneLoadPending);
@@ -85,7 +85,11 @@ class Services {
     std::unique_ptr<DeviceServices> device_;
     Random random_;
     Renderer* renderer_ = nullptr;
-    std::vector<std::weak_ptr<const SpriteData>> uploads_;
+    struct Upload {
+        std::weak_ptr<const SpriteData> picture;
+        float drawnScale;
+    };
+    std::vector<Upload> uploads_;
 };
 
 }  // namespace ts

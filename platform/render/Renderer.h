@@ -38,11 +38,12 @@ class Renderer {
     virtual ~Renderer() = default;
     // Draws one frame; a backend may skip drawing when the list equals the last one.
     virtual void render(const std::vector<DrawItem>& items, const Camera& camera) = 0;
-    // Makes the full-size texture of a decoded picture ahead of its first drawing (the next
-    // level's pictures, while the win panel or the level list shows), a bounded share of it a
-    // call so that no frame pays for a whole picture: true once the texture is whole. A
-    // backend without textures has nothing to do.
-    virtual bool upload(const SpriteData& /*picture*/) { return true; }
+    // Makes the texture of a decoded picture ahead of its first drawing (the next level's
+    // pictures, while the win panel or the level list shows), a bounded share of it a call so
+    // that no frame pays for a whole picture: true once the texture is whole. `drawnScale`:
+    // how large it will be drawn against its own size, for a backend that keeps textures of
+    // art drawn small at a smaller size. A backend without textures has nothing to do.
+    virtual bool upload(const SpriteData& /*picture*/, float /*drawnScale*/) { return true; }
 };
 
 }  // namespace ts

@@ -196,18 +196,28 @@ namespace ts {
 
 namespace {
 
-void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>& out) {
+// `shownOnly`: leaves out what is under an object that starts hidden.
+void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>& out,
+                    bool shownOnly = false) {
     if (node.is_array()) {
-        for (const auto& element : node) collectSprites(element, out);
+        for (const auto& element : node) collectSprites(element, out, shownOnly);
         return;
     }
     if (!node.is_object()) return;
+    if (shownOnly)
+        if (auto active = node.find("active"); active != node.end() && *active == false) return;
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (it.key() == "sprite" && it.value().is_string())
             out.push_back(it.value().get<std::string>());
         else
-            collectSprites(it.value(), out);
+            collectSprites(it.value(), out, shownOnly);
     }
+}
+
+std::vector<std::string> eachOnce(std::vector<std::string> paths) {
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
 }
 
 }  // namespace
@@ -226,10 +236,19 @@ void Resources::prefetchTemplateArt(std::string_view templatePath, bool ahead) {
 void Resources::prefetchArtOf(const SceneFile& file, bool ahead) {
     std::vector<std::string> paths;
     collectSprites(file.doc, paths);
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    for (const std::string& path : paths)
+    for (const std::string& path : eachOnce(std::move(paths)))
         if (Sprite picture = sprite(path)) picture->prefetch(ahead);
+}
+
+std::vector<Sprite> Resources::sceneArtShownFirst(std::string_view scenePath) {
+    std::vector<Sprite> art;
+    std::shared_ptr<const SceneFile> file = sceneFile(scenePath, nullptr);
+    if (file == nullptr) return art;
+    std::vector<std::string> paths;
+    collectSprites(file->doc, paths, true);
+    for (const std::string& path : eachOnce(std::move(paths)))
+        if (Sprite picture = sprite(path)) art.push_back(std::move(picture));
+    return art;
 }
 
 std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std::string* error) {

@@ -63,6 +63,9 @@ class Resources {
     void prefetchSceneArt(std::string_view scenePath, bool ahead = false);
     // The same for a template's pictures (what a screen makes as it goes: level buttons).
     void prefetchTemplateArt(std::string_view templatePath, bool ahead = false);
+    // The pictures a scene file names for the objects it shows as it opens (not those under
+    // an object that starts hidden: panels), each once.
+    std::vector<Sprite> sceneArtShownFirst(std::string_view scenePath);
 
     void clear();
     // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),

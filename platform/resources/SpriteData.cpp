@@ -214,11 +214,12 @@ void SpriteData::releaseThumbnail() const {
     thumbnailRequested_ = false;
 }
 
-void SpriteData::prefetch(bool ahead) const {
+void SpriteData::prefetch(bool ahead, bool again) const {
     wanted_ = true;
     {
         std::lock_guard lock(mutex_);
-        if (surface_ != nullptr || failed_ || handedOver_) return;
+        if (surface_ != nullptr || failed_ || (handedOver_ && !again)) return;
+        handedOver_ = false;
     }
     auto self = shared_from_this();
     BackgroundLoader::instance().submit(

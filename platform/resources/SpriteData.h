@@ -47,10 +47,12 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // Forgets the small copy (it is made again on the next request).
     void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.
-    // Pixels already handed to a texture are not decoded again (nobody would free them).
+    // Pixels already handed to a texture are not decoded again (nobody would free them), but
+    // with `again`, for a caller that has a texture made of them (Renderer::upload) which
+    // frees them: the one they went to may be too small.
     // `ahead`: for a screen that may come later, decoded at low priority (yet before any
     // thumbnail), so that the screen on show keeps its frames.
-    void prefetch(bool ahead = false) const;
+    void prefetch(bool ahead = false, bool again = false) const;
     // A small copy for drawing far below the sprite's size, or null while it is being made in
     // the background (on first request). Kept on disk in the thumbnail folder when one is set.
     SDL_Surface* thumbnail() const;

@@ -48,6 +48,18 @@ SDL_FRect toSdl(Vec2 center, Vec2 half, const Camera& camera) {
     return {left, top, right - left, bottom - top};
 }
 
+// A copy at half the size, for art drawn at most about that size (none for small or
+// paletted pictures).
+SurfacePtr halfSize(SDL_Surface* surface) {
+    SurfacePtr halved;
+    if (surface->w < 64 || surface->h < 64 || surface->format->BytesPerPixel != 4) return halved;
+    halved.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w / 2, surface->h / 2, 32,
+                                                surface->format->format));
+    if (halved != nullptr && SDL_SoftStretchLinear(surface, nullptr, halved.get(), nullptr) != 0)
+        halved.reset();
+    return halved;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts)
@@ -386,12 +398,17 @@ bool SdlRenderer::cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const {
                 (flip & SDL_FLIP_VERTICAL) != 0);
 }
 
-bool SdlRenderer::upload(const SpriteData& picture) {
+bool SdlRenderer::upload(const SpriteData& picture, float drawnScale) {
     const auto key = std::make_pair(&picture, false);
     if (auto it = sprites_.find(key);
         it != sprites_.end() && it->second.owner.lock().get() == &picture) {
-        partUpload_.reset();  // drawn meanwhile: it has its texture
-        return true;
+        // Drawn meanwhile (or before): it has its texture, and needs no pixels. One of half
+        // size for a picture to be drawn larger is drawn until the full one is whole.
+        if (!it->second.half || drawnScale <= kHalfAbove) {
+            partUpload_.reset();
+            picture.releasePixels();
+            return true;
+        }
     }
     if (partUpload_ == nullptr || partUpload_->owner.lock().get() != &picture) {
         partUpload_.reset();
@@ -399,8 +416,14 @@ bool SdlRenderer::upload(const SpriteData& picture) {
         if (pixels == nullptr) return true;  // cannot be decoded: said already
         auto part = std::make_unique<PartUpload>();
         part->owner = picture.weak_from_this();
-        ++pixels->refcount;
-        part->pixels.reset(pixels);
+        // Art to be drawn small gets the texture that drawing it would make.
+        if (drawnScale <= kHalfBelow) part->pixels = halfSize(pixels);
+        part->half = part->pixels != nullptr;
+        if (!part->half) {
+            ++pixels->refcount;
+            part->pixels.reset(pixels);
+        }
+        pixels = part->pixels.get();
         // Drawn by the CPU, a picture that may be drawn scaled is readable for its layers.
         const bool lockable = software_ && ScaledLayers::lockable(pixels);
         part->texture.reset(
@@ -427,7 +450,7 @@ bool SdlRenderer::upload(const SpriteData& picture) {
     if (part.rowsDone < pixels->h) return false;
     SDL_SetTextureBlendMode(part.texture.get(), SDL_BLENDMODE_BLEND);
     sprites_[key] = {part.owner, std::move(part.texture), framesDrawn_, pixels->w,
-                     pixels->h,  picture.opaque(),        false,        nextTextureId_++};
+                     pixels->h,  picture.opaque(),        part.half,    nextTextureId_++};
     partUpload_.reset();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     picture.releasePixels();
@@ -437,10 +460,6 @@ bool SdlRenderer::upload(const SpriteData& picture) {
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
                                                        const SDL_FRect& rect) {
     auto key = std::make_pair(&sprite, small);
-    // Drawn at most this share of its size, a picture gets a texture of half its size: in a
-    // small window every piece of art is drawn at half size, and copying it at its own size is
-    // far cheaper than scaling it down every frame (and takes a quarter of the memory).
-    constexpr float kHalfBelow = 0.6f;
     const float drawnScale = drawnScaleOf(sprite, rect);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
@@ -466,14 +485,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     }
     if (surface == nullptr) return nullptr;
     SurfacePtr halved;
-    if (!small && drawnScale <= kHalfBelow && surface->w >= 64 && surface->h >= 64 &&
-        surface->format->BytesPerPixel == 4) {
-        halved.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w / 2, surface->h / 2, 32,
-                                                    surface->format->format));
-        if (halved != nullptr &&
-            SDL_SoftStretchLinear(surface, nullptr, halved.get(), nullptr) != 0)
-            halved.reset();
-    }
+    if (!small && drawnScale <= kHalfBelow) halved = halfSize(surface);
     SDL_Surface* source = halved != nullptr ? halved.get() : surface;
     // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers.
     TexturePtr tex;

@@ -26,7 +26,7 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
 
     void render(const std::vector<DrawItem>& items, const Camera& camera) override;
-    bool upload(const SpriteData& picture) override;
+    bool upload(const SpriteData& picture, float drawnScale) override;
     // The most pixel bytes one call of upload() copies into a texture (about a millisecond).
     static constexpr size_t kUploadBytesPerCall = size_t{1} << 20;
 
@@ -59,6 +59,10 @@ class SdlRenderer : public Renderer {
     static constexpr SDL_Color kBarColor{18, 18, 24, 255};
 
   private:
+    // Drawn at most this share of its size, a picture gets a texture of half its size: in a
+    // small window every piece of art is drawn at half size, and copying it at its own size is
+    // far cheaper than scaling it down every frame (and takes a quarter of the memory).
+    static constexpr float kHalfBelow = 0.6f;
     // A texture made at half size is made again at full size once drawn larger than this.
     static constexpr float kHalfAbove = 0.75f;
     struct SpriteTexture {
@@ -124,6 +128,7 @@ class SdlRenderer : public Renderer {
         SurfacePtr pixels;  // a reference of their own: the sprite may let go of its pixels
         TexturePtr texture;
         int rowsDone = 0;
+        bool half = false;  // of a copy at half size
     };
     std::unique_ptr<PartUpload> partUpload_;
     void evictUnused();

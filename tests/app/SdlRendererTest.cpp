@@ -202,7 +202,7 @@ TEST_F(SdlRendererTest, APictureUploadedAheadIsDrawnFromThatTexture) {
     fs::copy_file(kPics / "halves.png", file);
     auto halves = std::make_shared<ts::SpriteData>("halves", file, 40, 20);
     ASSERT_NE(halves->surface(), nullptr);
-    renderer_->upload(*halves);
+    renderer_->upload(*halves, 1.0f);
     EXPECT_EQ(renderer_->cachedTextures(), 1u);
     EXPECT_FALSE(halves->isDecoded()) << "the texture holds the pixels now";
     fs::remove(file);
@@ -231,7 +231,7 @@ TEST_F(SdlRendererTest, ABigPictureIsUploadedAShareAtATime) {
     auto tall = std::make_shared<ts::SpriteData>("tall", file, kSide, kSide);
     ASSERT_NE(tall->surface(), nullptr);
     int calls = 1;
-    while (!renderer_->upload(*tall) && calls < 100) {
+    while (!renderer_->upload(*tall, 1.0f) && calls < 100) {
         EXPECT_EQ(renderer_->cachedTextures(), 0u) << "a part texture is not drawn";
         ++calls;
     }
@@ -246,6 +246,58 @@ TEST_F(SdlRendererTest, ABigPictureIsUploadedAShareAtATime) {
     EXPECT_EQ(at({0, 500}), (Rgb{255, 0, 0}));
     EXPECT_EQ(at({0, -100}), (Rgb{255, 0, 0}));
     EXPECT_EQ(at({0, -400}), (Rgb{0, 0, 255}));
+}
+
+// Art uploaded ahead for a small window gets the half-size texture that drawing it there would
+// make: drawn at half size it needs nothing more (its file is gone), drawn larger it would.
+TEST_F(SdlRendererTest, ArtUploadedAheadToBeDrawnSmallGetsAHalfSizeTexture) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "card.png";
+    {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ABGR8888));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    }
+    auto card = std::make_shared<ts::SpriteData>("card", file, 400, 200);
+    ASSERT_NE(card->surface(), nullptr);
+    EXPECT_TRUE(renderer_->upload(*card, 0.5f));
+    EXPECT_FALSE(card->isDecoded()) << "the texture holds the pixels now";
+    fs::remove(file);
+    auto item = rect({0, 0}, {400, 200}, {1, 1, 1, 1});  // 200 x 100 pixels: half its size
+    item.sprite = card.get();
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{255, 0, 0})) << "drawn from the uploaded texture";
+    item.halfSize = item.halfSize * 2.0f;  // its own size: the half-size texture will not do
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 0, 0}));
+}
+
+// A picture drawn small first (a level button on a phone: larger than a thumbnail) has a
+// half-size texture; uploaded ahead for the level, it is decoded again and given its full one.
+TEST_F(SdlRendererTest, APictureDrawnSmallFirstIsUploadedAgainAtItsFullSize) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "scene.png";
+    {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGB888));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, 0, 200, 0));
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    }
+    auto scene = std::make_shared<ts::SpriteData>("scene", file, 400, 200);
+    auto item = rect({0, 0}, {400, 200}, {1, 1, 1, 1});  // half its size
+    item.sprite = scene.get();
+    renderer_->render({item}, camera_);
+    ASSERT_FALSE(scene->isDecoded()) << "its pixels went to the half-size texture";
+    scene->prefetch(true, true);
+    ts::BackgroundLoader::instance().drain();
+    ASSERT_TRUE(scene->isDecoded()) << "decoded again for a texture to come";
+    int calls = 1;
+    while (!renderer_->upload(*scene, 1.0f) && calls < 100) ++calls;
+    EXPECT_FALSE(scene->isDecoded());
+    fs::remove(file);
+    item.halfSize = item.halfSize * 2.0f;  // its own size
+    renderer_->render({item}, camera_);
+    EXPECT_EQ(at({0, 0}), (Rgb{0, 200, 0})) << "drawn from the full texture uploaded";
+    EXPECT_EQ(renderer_->cachedTextures(), 1u);
 }
 
 TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {

@@ -465,12 +465,43 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
     SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_ABGR8888);
 }
 
+// The art a scene shows as it opens, for its textures to be made ahead: a panel that starts
+// hidden, and all under it, is left out; art used twice comes once.
+TEST(ResourcesTest, TheArtASceneShowsAsItOpensLeavesOutWhatStartsHidden) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "resources");
+    for (const char* name : {"frame", "card", "panel", "button"}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+        const auto file = dir.path() / "resources" / (std::string(name) + ".png");
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "scenes/level.json")
+        << R"({"format":1,"name":"Level","objects":[)"
+        << R"({"name":"Board","components":[{"type":"Image","sprite":"frame"}],"children":[)"
+        << R"({"name":"Card","components":[{"type":"Image","sprite":"card"}]},)"
+        << R"({"name":"Again","components":[{"type":"Image","sprite":"frame"}]}]},)"
+        << R"({"name":"Panel","active":false,"components":[{"type":"Image","sprite":"panel"}],)"
+        << R"("children":[{"name":"Button","active":true,)"
+        << R"("components":[{"type":"Image","sprite":"button"}]}]}]})";
+    Resources resources;
+    resources.setContentRoot(dir.path());
+    resources.setSceneParser(&SceneLoader::parse);
+    std::vector<std::string> names;
+    for (const Sprite& art : resources.sceneArtShownFirst("scenes/level.json"))
+        names.push_back(art->path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"card", "frame"}));
+    EXPECT_TRUE(resources.sceneArtShownFirst("scenes/missing.json").empty());
+}
+
 // The next level's pictures get their textures while the win panel shows: each once its
 // decode is done, one a frame, and none for a picture that went before it was ready.
 TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     struct Recorder : Renderer {
         void render(const std::vector<DrawItem>&, const Camera&) override { ++frames; }
-        bool upload(const SpriteData& picture) override {
+        bool upload(const SpriteData& picture, float /*drawnScale*/) override {
             uploads.push_back(picture.path() + "@" + std::to_string(frames));
             return true;
         }
