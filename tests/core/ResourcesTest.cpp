@@ -216,7 +216,11 @@ TEST(ResourcesTest, AFrameAsksAboutAPictureBeingDecodedWithoutWaitingForTheDecod
     const auto pipe = dir.path() / "arriving.png";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     auto picture = std::make_shared<SpriteData>("arriving", pipe, 64, 64);
-    std::thread decoder([picture] { picture->surface(); });
+    std::thread decoder([picture] {
+        picture->surface();
+        // SDL keeps per-thread state (its last error) that only its own threads free.
+        SDL_TLSCleanup();
+    });
     // A writer can open the pipe once the decoder has it open, waiting for its bytes. The
     // guards only keep a failure from hanging the suite.
     int writer = -1;
