@@ -70,6 +70,17 @@ SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
     return s;
 }
 
+// Whether every pixel of an ABGR surface is fully opaque.
+bool everyPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 SDL_Surface* toAbgr(SDL_Surface* raw) {
     if (raw == nullptr) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -228,6 +239,11 @@ SDL_Surface* SpriteData::thumbnail() const {
     return nullptr;
 }
 
+bool SpriteData::thumbnailOpaque() const {
+    std::lock_guard lock(mutex_);
+    return thumbnailOpaque_;
+}
+
 bool SpriteData::thumbnailPending() const {
     std::lock_guard lock(mutex_);
     return thumbnailRequested_ && thumbnail_ == nullptr && !thumbnailFailed_;
@@ -272,8 +288,17 @@ void SpriteData::makeThumbnail() const {
             if (IMG_SavePNG(thumb, tmp.string().c_str()) == 0) fs::rename(tmp, cached, ec);
         }
     }
+    // A level button shows a picture's small copy scaled: as a plain copy in the window's own
+    // format that is a fraction of the work of blending it pixel by pixel.
+    const bool opaque = thumb != nullptr && everyPixelOpaque(thumb);
+    if (opaque && thumb->format->format != gOpaqueFormat)
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(thumb, gOpaqueFormat, 0)) {
+            SDL_FreeSurface(thumb);
+            thumb = s;
+        }
     std::lock_guard lock(mutex_);
     thumbnail_ = thumb;
+    thumbnailOpaque_ = opaque;
 }
 
 }  // namespace ts

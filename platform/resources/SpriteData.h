@@ -59,6 +59,9 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // A small copy was asked for and is still being made (false once made, or once its picture
     // failed to decode: nothing will come to wait for).
     bool thumbnailPending() const;
+    // The small copy has no transparency (known once made): it is then in the window's format
+    // and drawn as a plain copy, like an opaque picture.
+    bool thumbnailOpaque() const;
     static void setThumbnailFolder(std::filesystem::path folder);
 
   private:
@@ -77,6 +80,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable SDL_Surface* thumbnail_ = nullptr;
     mutable bool thumbnailRequested_ = false;
     mutable bool thumbnailFailed_ = false;
+    mutable bool thumbnailOpaque_ = false;
     void makeThumbnail() const;
     // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
     // the opaque format).

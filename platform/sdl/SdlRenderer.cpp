@@ -266,8 +266,13 @@ bool SdlRenderer::clipsExactly(const DrawItem& d, const SDL_FRect& rect,
     // Copied unscaled, or through a scaled layer: whole pixels either way.
     if (static_cast<int>(rect.w) == entry->width && static_cast<int>(rect.h) == entry->height)
         return true;
+    // Only a texture a layer can read is drawn through one (see drawSprite); others, such as
+    // an opaque thumbnail, are scaled by SDL, which may leave out a row at an edge.
+    int access = 0;
     SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
-    return software_ && ScaledLayers::suits(entry->width, entry->height, placed.w, placed.h);
+    return software_ && ScaledLayers::suits(entry->width, entry->height, placed.w, placed.h) &&
+           SDL_QueryTexture(entry->texture.get(), nullptr, &access, nullptr, nullptr) == 0 &&
+           access == SDL_TEXTUREACCESS_STREAMING;
 }
 
 bool SdlRenderer::isSmall(const DrawItem& d, const SDL_FRect& rect) {
@@ -488,7 +493,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     if (tex == nullptr) tex.reset(SDL_CreateTextureFromSurface(renderer_, source));
     int width = source->w;
     int height = source->h;
-    bool opaque = !small && sprite.opaque();
+    bool opaque = small ? sprite.thumbnailOpaque() : sprite.opaque();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     if (!small) const_cast<SpriteData&>(sprite).releasePixels();
     if (tex == nullptr) {

@@ -1,7 +1,6 @@
 // Content lookup by path, its safety, and the background-made thumbnails.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <atomic>
@@ -217,9 +216,9 @@ TEST(ResourcesTest, AFrameAsksAboutAPictureBeingDecodedWithoutWaitingForTheDecod
     const auto pipe = dir.path() / "arriving.png";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     auto picture = std::make_shared<SpriteData>("arriving", pipe, 64, 64);
-    // SDL keeps a thread's error text until the thread lets it go, as the loader's threads do.
     std::thread decoder([picture] {
         picture->surface();
+        // SDL keeps per-thread state (its last error) that only its own threads free.
         SDL_TLSCleanup();
     });
     // A writer can open the pipe once the decoder has it open, waiting for its bytes. The
@@ -340,6 +339,42 @@ TEST(ResourcesTest, SpritesKnowTheirSizeWithoutDecodingAndThumbnailsAreMadeInThe
                   c.w != SpriteData::kThumbnailWidth);
     }
     SpriteData::setThumbnailFolder({});
+}
+
+// A level button draws a picture's small copy scaled, every frame of a scroll: one without
+// transparency comes in the window's own format and says so, to be copied, not blended.
+TEST(ResourcesTest, ThumbnailsOfOpaquePicturesAreInTheWindowsFormat) {
+    TempDir dir;
+    writeTwoColourPng(dir.path() / "resources/solid.png", 400, 300);
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        SDL_Rect hole{100, 100, 50, 50};
+        SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "resources/holed.png").string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    Resources r;
+    r.setContentRoot(dir.path());
+    SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_RGB888);
+    Sprite solid = r.sprite("solid");
+    Sprite holed = r.sprite("holed");
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(holed, nullptr);
+    EXPECT_EQ(solid->thumbnail(), nullptr);
+    EXPECT_EQ(holed->thumbnail(), nullptr);
+    BackgroundLoader::instance().drain();
+    SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(solid->thumbnail(), nullptr);
+    ASSERT_NE(holed->thumbnail(), nullptr);
+    EXPECT_TRUE(solid->thumbnailOpaque());
+    EXPECT_EQ(solid->thumbnail()->format->format, SDL_PIXELFORMAT_RGB888);
+    uint8_t red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const uint32_t*>(solid->thumbnail()->pixels)[10],
+               solid->thumbnail()->format, &red, &green, &blue);
+    EXPECT_EQ(red, 255) << "the left half is red";
+    EXPECT_FALSE(holed->thumbnailOpaque());
+    EXPECT_EQ(holed->thumbnail()->format->format, SDL_PIXELFORMAT_ABGR8888);
 }
 
 TEST(ResourcesTest, PicturesNobodyUsesAreForgottenExceptThosePrefetchedForWhatComes) {
