@@ -516,9 +516,9 @@ def main():
                 add("tap", g.level_start_tapped())
                 add("tap phone", g.level_start_tapped(size=PHONE))
                 add("tap android", g.level_start_tapped(size=PHONE, android=True))
-            # Level selection, cold, scrolled: every growth step in the first rounds, the
-            # shipped 200 levels in all of them.
-            for n in growth if i < 2 else growth[:1]:
+            # Level selection, cold, scrolled: every growth step in every round (its slowest
+            # frame is a figure of every round, not of a median).
+            for n in growth:
                 s = g.scroll(contents[n])
                 for k, v in s.items():
                     add(f"scroll {n} {k}", v)
