@@ -93,9 +93,12 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
     drawAll(items, camera);
     // A screenshot shows the screen finished: pictures still being made in the background are
     // waited for, a while (a scripted run takes its shots in game time, which may run far
-    // ahead of the clock).
-    constexpr int kScreenshotWaits = 600;  // of 5 ms
-    for (int i = 0; i < kScreenshotWaits && waitingForPixels_ && !screenshots_.empty(); ++i) {
+    // ahead of the clock). Only scripted runs take screenshots, so the bound is generous: on
+    // two cores shared with other sanitized runs, the low-priority thumbnail workers of one
+    // list took over 9 s. It is wall time, as the drawing between waits is slow there too.
+    constexpr Uint64 kScreenshotPatienceMs = 30000;
+    const Uint64 giveUpAt = SDL_GetTicks64() + kScreenshotPatienceMs;
+    while (waitingForPixels_ && !screenshots_.empty() && SDL_GetTicks64() < giveUpAt) {
         SDL_Delay(5);
         waitingForPixels_ = false;
         drawAll(items, camera);

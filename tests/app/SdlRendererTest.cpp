@@ -58,6 +58,19 @@ class SdlRendererTest : public SdlTest {
     std::shared_ptr<ts::SpriteData> sprite(const char* name, int w, int h) {
         return std::make_shared<ts::SpriteData>(name, kPics / (std::string(name) + ".png"), w, h);
     }
+    // A picture of one colour, written as a PNG in `dir`.
+    static std::shared_ptr<ts::SpriteData> filled(const ts::TempDir& dir, const char* name, int w,
+                                                  int h, uint32_t format, SDL_Color c) {
+        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        const fs::path file = dir.path() / (std::string(name) + ".png");
+        EXPECT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+        return std::make_shared<ts::SpriteData>(name, file, w, h);
+    }
+    static ts::DrawItem withSprite(ts::DrawItem d, const std::shared_ptr<ts::SpriteData>& s) {
+        d.sprite = s.get();
+        return d;
+    }
 
     ts::SurfacePtr target_;
     ts::RendererPtr sdl_;
@@ -565,26 +578,15 @@ TEST_F(SdlRendererTest, APannedZoomedPictureLooksAsIfDrawnFreshAndThenStaysStill
 // be whole: a translucent frame around it, in pieces, and the picture under the frame.
 TEST_F(SdlRendererTest, WhatAnOpaquePictureHidesIsLeftOutAndTheRestShowsAsDrawn) {
     ts::TempDir dir;
-    auto made = [&](const char* name, int w, int h, uint32_t format, SDL_Color c) {
-        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        const fs::path file = dir.path() / (std::string(name) + ".png");
-        EXPECT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
-        return std::make_shared<ts::SpriteData>(name, file, w, h);
-    };
-    auto glass = made("glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
-    auto orange = made("orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
+    auto glass = filled(dir, "glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
+    auto orange = filled(dir, "orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
     auto halves = sprite("halves", 40, 20);  // opaque: green left, yellow right
-    auto sprited = [](ts::DrawItem d, const std::shared_ptr<ts::SpriteData>& s) {
-        d.sprite = s.get();
-        return d;
-    };
     const std::vector<ts::DrawItem> items{
-        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),                 // blue, opaque, over the canvas
-        rect({0, 0}, {200, 100}, {1, 0, 1, 1}),                   // magenta, under everything below
-        sprited(rect({0, 0}, {800, 400}, {1, 1, 1, 1}), halves),  // scaled ten times
-        sprited(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, unscaled
-        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, unscaled
+        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),  // blue, opaque, over the canvas
+        rect({0, 0}, {200, 100}, {1, 0, 1, 1}),    // magenta, under everything below
+        withSprite(rect({0, 0}, {800, 400}, {1, 1, 1, 1}), halves),  // scaled ten times
+        withSprite(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, unscaled
+        withSprite(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, unscaled
     };
     renderer_->render(items, camera_);  // the textures are made as they are drawn
     ASSERT_TRUE(orange->opaque());
@@ -611,25 +613,14 @@ TEST_F(SdlRendererTest, WhatAnOpaquePictureHidesIsLeftOutAndTheRestShowsAsDrawn)
 // under it is not even given a texture, and one partly under it shows around it as drawn.
 TEST_F(SdlRendererTest, TheFirstFrameOfAScreenLeavesOutWhatAnOpaquePictureHides) {
     ts::TempDir dir;
-    auto made = [&](const char* name, int w, int h, uint32_t format, SDL_Color c) {
-        ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        const fs::path file = dir.path() / (std::string(name) + ".png");
-        EXPECT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
-        return std::make_shared<ts::SpriteData>(name, file, w, h);
-    };
-    auto under = made("under", 200, 100, SDL_PIXELFORMAT_RGB888, {0, 255, 0, 255});
-    auto glass = made("glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
-    auto orange = made("orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
-    auto sprited = [](ts::DrawItem d, const std::shared_ptr<ts::SpriteData>& s) {
-        d.sprite = s.get();
-        return d;
-    };
+    auto under = filled(dir, "under", 200, 100, SDL_PIXELFORMAT_RGB888, {0, 255, 0, 255});
+    auto glass = filled(dir, "glass", 300, 300, SDL_PIXELFORMAT_ABGR8888, {255, 0, 0, 128});
+    auto orange = filled(dir, "orange", 200, 100, SDL_PIXELFORMAT_RGB888, {255, 128, 0, 255});
     const std::vector<ts::DrawItem> items{
-        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),                 // blue, opaque
-        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), under),   // wholly under the orange
-        sprited(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, around it
-        sprited(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, on top
+        rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),                    // blue, opaque
+        withSprite(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), under),   // wholly under the orange
+        withSprite(rect({0, 0}, {600, 600}, {1, 1, 1, 1}), glass),   // translucent, around it
+        withSprite(rect({0, 0}, {400, 200}, {1, 1, 1, 1}), orange),  // opaque, on top
     };
     renderer_->render(items, camera_);
     EXPECT_EQ(renderer_->cachedTextures(), 2u);  // the glass and the orange
