@@ -17,13 +17,15 @@ ts_phone_fetch >build/phone-fetch.log 2>&1 &
 phone_fetch=$!
 trap 'kill "$phone_fetch" 2>/dev/null || true' EXIT
 
-# run_suite DIR [cmake options...]; tests matching $skip (when set) are left out of its run,
-# and ctest runs $extra (when set) tests more than there are cores.
+# run_suite DIR [cmake options...]; tests matching $skip (when set) are left out of its run.
+# ctest runs two tests more than there are cores: a dozen end-to-end tests pace the player to
+# the real clock (a probe's answer over HTTP, the sound as it plays, a signal at a screen) and
+# use a tenth of a core for half a minute, which would otherwise hold a core's slot idle.
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$strict" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$((jobs + ${extra:-0}))" --output-on-failure --timeout 900 ${skip:+-E "$skip"}
+  ctest --test-dir "$dir" -j "$((jobs + 2))" --output-on-failure --timeout 900 ${skip:+-E "$skip"}
 }
 
 echo "== formatting (clang-format) =="
@@ -34,11 +36,7 @@ else
     xargs -0 clang-format --dry-run -Werror
 fi
 echo "== GCC, Release: every target, every test =="
-# Two tests more than there are cores: a dozen end-to-end tests pace the player to the real clock
-# (a probe's answer over HTTP, the sound as it plays, a signal at a screen) and use a tenth of a
-# core for half a minute, which would otherwise hold a core's slot idle. Not in the sanitized
-# run below: four sanitized players on two cores made the lost-textures screenshot test fail.
-extra=2 run_suite build/test -DCMAKE_BUILD_TYPE=Release
+run_suite build/test -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
