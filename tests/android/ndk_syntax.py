@@ -76,7 +76,9 @@ def main():
         return entry["file"], r.returncode, r.stderr
 
     failed = 0
-    jobs = os.cpu_count() or 2
+    # As many at once as there are cores this may run on, not on the machine: pinned to two of
+    # fifteen cores, fifteen compilers took a quarter more CPU than two.
+    jobs = len(os.sched_getaffinity(0))
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for file, code, err in pool.map(check, entries):
             if code != 0:
