@@ -49,8 +49,10 @@ def peers_dir():
 PEERS = peers_dir()
 PHONE = "1080x2340"
 SCREEN = "1440x2800x24"
-FIGURES = ("first", "still", "pan", "pan-phone", "pan-android", "start", "scroll", "autoplay",
-           "trace")
+FIGURES = ("first", "still", "pan", "pan-phone", "pan-android", "start", "scroll", "scroll-phone",
+           "autoplay", "trace")
+# The level count of the phone's cold scroll (the shipped content's).
+PHONE_LEVELS = 200
 
 
 def cpu_seconds(pid):
@@ -287,7 +289,7 @@ class Game:
         rss = re.search(r"TS_RSS (\d+)", run.finish(900))
         return int(rss.group(1)) / 1024 if rss else None
 
-    def scroll(self, content):
+    def scroll(self, content, **kw):
         """Level selection opened and scrolled from the top down for 12 s (a drag of 600
         layout units every 0.3 s), cold (a fresh data folder: no thumbnails yet), at a fixed
         60 Hz step: its first frame, its drawn frames and the peak memory."""
@@ -296,7 +298,7 @@ class Game:
         lines += ["19.5 quit"]
         script = self.script(lines)
         run = Run(["/usr/bin/time", "-f", "TS_RSS %M"] + self.cmd(
-            "--fixed-dt", "0.0166667", "--script", script, content=content), self.env)
+            "--fixed-dt", "0.0166667", "--script", script, content=content, **kw), self.env)
         text = run.finish(300)
         first = re.search(r"scene 2 \(LevelSelect\) shown ([\d.]+) ms", text)
         frames = re.search(r"\(LevelSelect\): \d+ frames drawn after its first took ([\d.]+) ms \(median\), ([\d.]+) ms \(95th "
@@ -450,7 +452,8 @@ def main():
         g = Game(os.path.abspath(a.exe), a.content, work, env)
         floor, love, godot = Floor(work, env), Love(work, env), Godot(work, env)
         growth = [int(n) for n in a.growth.split(",") if n] if "scroll" in only else []
-        contents = {n: make_content(a.content, work, n) for n in growth}
+        contents = {n: make_content(a.content, work, n)
+                    for n in growth + ([PHONE_LEVELS] if "scroll-phone" in only else [])}
         # Warm-ups: the disk cache, Mesa's shader caches.
         g.first_frame()
         for p in (floor, love, godot):
@@ -474,6 +477,7 @@ def main():
                 runs = [g.still_run(n) for n in names]
                 runs.append(g.still_run("play", size=PHONE))
                 runs.append(g.still_run("play", size=PHONE, android=True))
+                runs.append(g.still_run("level selection", size=PHONE))
                 settle = max(s for _, s in runs)
                 started = time.monotonic()
                 peers = []
@@ -485,7 +489,8 @@ def main():
                     peers.append(("godot", godot.still_run()))
                 left = settle - (time.monotonic() - started)
                 res = still([run for run, _ in runs] + [p for _, p in peers], max(left, 3.0))
-                for n, (cpu, hwm) in zip(names + ["play phone", "play android"], res):
+                for n, (cpu, hwm) in zip(names + ["play phone", "play android",
+                                                  "level selection phone"], res):
                     add("cpu " + n, cpu)
                     add("mem " + n, hwm)
                 for (n, _), (cpu, hwm) in zip(peers, res[len(runs):]):
@@ -522,6 +527,10 @@ def main():
                 s = g.scroll(contents[n])
                 for k, v in s.items():
                     add(f"scroll {n} {k}", v)
+            # The same at a phone's size, where a level button is twice as wide.
+            if "scroll-phone" in only:
+                for k, v in g.scroll(contents[PHONE_LEVELS], size=PHONE).items():
+                    add(f"scroll phone {k}", v)
             if i < 2 and "autoplay" in only:
                 add("m40", g.autoplay_peak(40))
         trace = g.idle_trace() if "trace" in only else "not run"
@@ -592,6 +601,19 @@ def main():
          "--profile android)", "tap android", "{:.1f}")
     line(f"level start from level selection, cold, tapped at once (--fast autoplay), ms ({PHONE})",
          "cold phone", "{:.1f}")
+    line(f"still level selection, % of a core over 10 s ({PHONE})", "cpu level selection phone",
+         "{:.2f}")
+    line(f"peak memory on the still level selection, MiB ({PHONE})", "mem level selection phone")
+    lp = f"level selection of {PHONE_LEVELS} levels"
+    line(f"{lp}, cold: first frame shown, ms ({PHONE})", "scroll phone first", "{:.1f}")
+    line(f"{lp}, cold scroll: median frame, ms ({PHONE})", "scroll phone median", "{:.1f}")
+    line(f"{lp}, cold scroll: 95th percentile frame, ms ({PHONE})", "scroll phone p95", "{:.1f}")
+    line(f"{lp}, cold scroll: slowest frame, ms ({PHONE})", "scroll phone slowest", "{:.1f}")
+    line(f"{lp}, cold scroll: peak memory, MiB ({PHONE})", "scroll phone peak")
+    sel, top = med("mem level selection phone"), med("scroll phone peak")
+    if sel is not None and top is not None:
+        print(f"cold scroll of {PHONE_LEVELS} levels: peak over the still level selection, MiB "
+              f"({PHONE}) | {top - sel:+.0f} | - | - | - | -")
     print(f"idle evidence (strace, still play screen) | {trace}")
     return 0
 

@@ -146,8 +146,9 @@ void LevelSelectionManager::prefetchLevel(int32_t index) {
     for (const std::string& path :
          {Levels::originalPicture(number), Levels::differentPicture(number)})
         if (ts::Sprite picture = ts::resources().sprite(path)) {
-            // Decoded again if its button drew it (a phone's buttons are drawn larger than a
-            // thumbnail) into a texture of half its size, too small for the level.
+            // Decoded again if its button drew it into a texture of half its size, too small
+            // for the level (a window so large that its thumbnails would be as wide as half
+            // the picture draws the buttons from the full pictures).
             picture->prefetch(true, true);
             // Its texture too, one a frame once decoded: starting the level then only draws.
             ts::uploadWhenDecoded(picture);

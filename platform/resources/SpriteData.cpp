@@ -235,14 +235,21 @@ void SpriteData::prefetch(bool ahead, bool again) const {
         ahead ? BackgroundLoader::Lane::Ahead : BackgroundLoader::Lane::Soon);
 }
 
-SDL_Surface* SpriteData::thumbnail() const {
+SDL_Surface* SpriteData::thumbnail(int width) const {
+    width = std::clamp(width, 1, std::max(1, width_));
     {
         std::lock_guard lock(mutex_);
-        if (thumbnail_ != nullptr || thumbnailRequested_) return thumbnail_;
+        if (thumbnail_ != nullptr && thumbnail_->w == width) return thumbnail_;
+        // Being made (of whichever width), or its picture cannot be decoded: nothing to do yet.
+        if (thumbnailRequested_ && thumbnail_ == nullptr) return nullptr;
+        // One of another width: the window changed size. Whoever drew it has its own texture.
+        if (thumbnail_ != nullptr) SDL_FreeSurface(thumbnail_);
+        thumbnail_ = nullptr;
+        thumbnailOpaque_ = false;
         thumbnailRequested_ = true;
     }
     auto self = shared_from_this();
-    BackgroundLoader::instance().submit([self] { self->makeThumbnail(); },
+    BackgroundLoader::instance().submit([self, width] { self->makeThumbnail(width); },
                                         BackgroundLoader::Lane::Whenever);
     return nullptr;
 }
@@ -257,8 +264,7 @@ bool SpriteData::thumbnailPending() const {
     return thumbnailRequested_ && thumbnail_ == nullptr && !thumbnailFailed_;
 }
 
-void SpriteData::makeThumbnail() const {
-    int width = std::min(kThumbnailWidth, width_);
+void SpriteData::makeThumbnail(int width) const {
     // The size boxDownscale() makes; a cached file of any other size is not this thumbnail
     // (and one of full size would cost the memory that thumbnails are there to save).
     const PictureSize expected{width, std::max(1, height_ * width / std::max(1, width_))};

@@ -19,7 +19,9 @@ class ContentSource;
 
 class SpriteData : public std::enable_shared_from_this<SpriteData> {
   public:
-    // Thumbnails are at most this wide: level buttons show pictures at a fraction of their size.
+    // Thumbnails are at most this wide in a window that shows the canvas at half its size
+    // (540 x 960): level buttons show pictures at a fraction of their size. A larger window
+    // asks for wider ones (the renderer says how wide).
     static constexpr int kThumbnailWidth = 192;
 
     // With a content source the pixels are read through it (`contentPath` relative to its
@@ -58,9 +60,11 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     // `ahead`: for a screen that may come later, decoded at low priority (yet before any
     // thumbnail), so that the screen on show keeps its frames.
     void prefetch(bool ahead = false, bool again = false) const;
-    // A small copy for drawing far below the sprite's size, or null while it is being made in
-    // the background (on first request). Kept on disk in the thumbnail folder when one is set.
-    SDL_Surface* thumbnail() const;
+    // A small copy `width` pixels wide (at most the picture's) for drawing far below the
+    // sprite's size, or null while it is being made in the background (on first request).
+    // Kept on disk in the thumbnail folder when one is set, one file for each width. A copy of
+    // another width is made again: one still being made is finished first.
+    SDL_Surface* thumbnail(int width = kThumbnailWidth) const;
     // A small copy was asked for and is still being made (false once made, or once its picture
     // failed to decode: nothing will come to wait for).
     bool thumbnailPending() const;
@@ -86,7 +90,7 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     mutable bool thumbnailRequested_ = false;
     mutable bool thumbnailFailed_ = false;
     mutable bool thumbnailOpaque_ = false;
-    void makeThumbnail() const;
+    void makeThumbnail(int width) const;
     // `opaque`, when given, learns whether the file has no alpha (and the pixels are then in
     // the opaque format).
     SDL_Surface* decode(const char* why, bool* opaque = nullptr) const;

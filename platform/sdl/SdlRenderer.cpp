@@ -60,6 +60,20 @@ SurfacePtr halfSize(SDL_Surface* surface) {
     return halved;
 }
 
+// Level buttons take the same share of the canvas at every size, so their pictures' small
+// copies grow with the window: a phone's buttons, twice as wide as in a 540 x 960 window, would
+// otherwise be drawn from full pictures (decoded on the spot) or from copies scaled up. Widths
+// go in steps of 64 px, so that nearby sizes share a copy, and never below the base width.
+int thumbnailWidthFor(const Camera& camera) {
+    constexpr float kBaseScale = 50.0f;  // pixels per world unit in a 540 x 960 window
+    constexpr int kStep = 64;
+    const float steps = static_cast<float>(SpriteData::kThumbnailWidth) * camera.pixelsPerUnit() /
+                        (kBaseScale * kStep);
+    // Less a hair: the scale of a window of exactly that size is not an exact float.
+    const int width = kStep * static_cast<int>(std::ceil(steps - 0.01f));
+    return std::max(SpriteData::kThumbnailWidth, width);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts)
@@ -122,6 +136,7 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
 }
 
 void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& camera) {
+    thumbnailWidth_ = thumbnailWidthFor(camera);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
@@ -278,11 +293,12 @@ bool SdlRenderer::clipsExactly(const DrawItem& d, const SDL_FRect& rect,
            access == SDL_TEXTUREACCESS_STREAMING;
 }
 
-bool SdlRenderer::isSmall(const DrawItem& d, const SDL_FRect& rect) {
+bool SdlRenderer::isSmall(const DrawItem& d, const SDL_FRect& rect) const {
     // Thumbnails stand in for big pictures drawn small (level buttons): a list of hundreds of
-    // levels would otherwise hold every full picture.
-    return d.sprite->width() > 2 * SpriteData::kThumbnailWidth &&
-           rect.w <= static_cast<float>(SpriteData::kThumbnailWidth);
+    // levels would otherwise hold every full picture. Both bounds follow the window's scale,
+    // so that the same art is drawn from a thumbnail at every size: a bound of the drawn width
+    // alone would send art of the play screen on a phone to copies too small for it.
+    return d.sprite->width() > 2 * thumbnailWidth_ && rect.w <= static_cast<float>(thumbnailWidth_);
 }
 
 const SdlRenderer::SpriteTexture* SdlRenderer::knownTexture(const DrawItem& d,
@@ -468,15 +484,23 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     if (it != sprites_.end()) {
         auto owner = it->second.owner.lock();
         bool outgrown = it->second.half && drawnScale > kHalfAbove;  // zoomed: the full pixels
-        if (owner.get() == &sprite && !outgrown) {
+        // A thumbnail of another width (the window changed size) is drawn until the new one
+        // is made.
+        bool resized = small && owner.get() == &sprite && it->second.width != thumbnailWidth_;
+        if (resized && sprite.thumbnail(thumbnailWidth_) == nullptr) {
+            if (sprite.thumbnailPending()) waitingForPixels_ = true;
+            resized = false;
+        }
+        if (owner.get() == &sprite && !outgrown && !resized) {
             it->second.lastUsed = framesDrawn_;
             return &it->second;
         }
-        sprites_.erase(it);  // the sprite died and another took its address, or it grew
+        // The sprite died and another took its address, it grew, or its new thumbnail is here.
+        sprites_.erase(it);
     }
     SDL_Surface* surface = nullptr;
     if (small) {
-        surface = sprite.thumbnail();
+        surface = sprite.thumbnail(thumbnailWidth_);
         if (surface == nullptr) {
             // Made in the background: draw again when it is there. A picture that cannot be
             // decoded has no small copy coming, and a still screen must not draw for it.
@@ -591,6 +615,30 @@ void SdlRenderer::evictUnused() {
         return kv.second.owner.expired() ||
                (sprites_.size() > kMaxSprites && stale(kv.second.lastUsed));
     });
+    // Thumbnails of a scrolling list come and go a row at a time: those out of sight go once
+    // all of them hold more than the window's pixels, the least recently drawn first (a phone's
+    // are four times the size, and a cache of many would be tens of MiB). Scrolled back, they
+    // are made again from the small copies the list keeps for its buttons, or from disk.
+    const SDL_Point out = outputSize();
+    const size_t budget = size_t{4} * static_cast<size_t>(std::max(0, out.x)) *
+                          static_cast<size_t>(std::max(0, out.y));
+    size_t held = 0;
+    outOfSight_.clear();
+    for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
+        if (!it->first.second) continue;
+        held += size_t{4} * static_cast<size_t>(it->second.width) *
+                static_cast<size_t>(it->second.height);
+        if (it->second.lastUsed + 1 < framesDrawn_) outOfSight_.push_back(it);
+    }
+    if (held <= budget) return;
+    std::sort(outOfSight_.begin(), outOfSight_.end(),
+              [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : outOfSight_) {
+        if (held <= budget) break;
+        held -= size_t{4} * static_cast<size_t>(it->second.width) *
+                static_cast<size_t>(it->second.height);
+        sprites_.erase(it);
+    }
 }
 
 namespace {

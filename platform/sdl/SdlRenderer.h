@@ -108,7 +108,8 @@ class SdlRenderer : public Renderer {
     static void subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& out);
     // The item draws the same pixels clipped to a part as whole, in that part.
     bool clipsExactly(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) const;
-    static bool isSmall(const DrawItem& d, const SDL_FRect& rect);
+    // Drawn from its thumbnail (a big picture drawn small).
+    bool isSmall(const DrawItem& d, const SDL_FRect& rect) const;
     // The texture a sprite would be drawn from now, if it exists and will not be made again.
     const SpriteTexture* knownTexture(const DrawItem& d, const SDL_FRect& rect) const;
     static SDL_Rect clipFor(const DrawItem& d, const Camera& camera);
@@ -137,6 +138,8 @@ class SdlRenderer : public Renderer {
     SdlFonts& fonts_;
     // Drawing on the CPU: big pictures drawn scaled come from layers scaled once.
     bool software_ = false;
+    // How wide the thumbnails are at the camera's scale (see drawAll).
+    int thumbnailWidth_ = 0;
     ScaledLayers layers_;
     uint64_t nextTextureId_ = 1;
     std::vector<DrawItem> last_;
@@ -145,6 +148,8 @@ class SdlRenderer : public Renderer {
     bool waitingForPixels_ = false;  // some sprite was still being prepared in the background
     std::vector<std::filesystem::path> screenshots_;
     std::map<std::pair<const SpriteData*, bool>, SpriteTexture> sprites_;
+    // Thumbnails' textures the last frame did not draw (scratch of evictUnused).
+    std::vector<decltype(sprites_)::iterator> outOfSight_;
     std::map<LabelKey, LabelTexture> labels_;
     std::vector<std::pair<size_t, SDL_Rect>> covers_;
     std::vector<SDL_Rect> pieces_;

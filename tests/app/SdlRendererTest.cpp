@@ -345,6 +345,88 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
 }
 
+// Level buttons take the same share of the canvas at every window size, and so do the
+// thumbnails their pictures come from: a phone's buttons are not drawn from full pictures (nor
+// from copies scaled up), and art drawn from its own pixels on a phone is not sent to a copy
+// made for a smaller window.
+TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
+    ts::TempDir dir;
+    ts::SpriteData::setThumbnailFolder({});
+    struct Case {
+        int windowWidth, windowHeight;
+        int pictureWidth, pictureHeight;
+        float drawnWidth;  // layout units (a level button's picture is 260 wide)
+        int thumbnail;     // its width; 0: drawn from the full picture
+    };
+    const Case cases[] = {
+        {540, 960, 1042, 763, 260, 192},    // a level button, 130 px
+        {1080, 2340, 1042, 763, 260, 384},  // on a phone, 260 px
+        {720, 1280, 1042, 763, 260, 256},   // in between, in steps of 64 px
+        {2340, 1080, 1042, 763, 260, 256},  // the phone turned: the canvas follows the height
+        {540, 960, 420, 140, 380, 192},     // a button's art drawn at 190 px
+        {1080, 2340, 420, 140, 380, 0},     // the same on a phone: its own pixels, not a copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight) +
+                     ", a picture " + std::to_string(c.pictureWidth) + " wide drawn at " +
+                     std::to_string(c.drawnWidth));
+        open(c.windowWidth, c.windowHeight);
+        auto picture = filled(dir, std::to_string(&c - cases).c_str(), c.pictureWidth,
+                              c.pictureHeight, SDL_PIXELFORMAT_ABGR8888, {30, 160, 220, 255});
+        const float drawnHeight =
+            c.drawnWidth * static_cast<float>(c.pictureHeight) / static_cast<float>(c.pictureWidth);
+        auto item = withSprite(rect({0, 0}, {c.drawnWidth, drawnHeight}, {1, 1, 1, 1}), picture);
+        renderer_->render({item}, camera_);
+        for (int i = 0; i < 1000 && at({0, 0}) == (Rgb{0, 0, 0}); ++i) {
+            SDL_Delay(5);
+            renderer_->render({item}, camera_);
+        }
+        EXPECT_TRUE(near(at({0, 0}), {30, 160, 220})) << at({0, 0});
+        if (c.thumbnail == 0) {
+            EXPECT_FALSE(picture->mayDecode()) << "its pixels went to a texture of its own";
+            continue;
+        }
+        EXPECT_TRUE(picture->mayDecode()) << "the full pixels never went to a texture";
+        // Of the width asked for it is there already; of any other it would be made now.
+        SDL_Surface* small = picture->thumbnail(c.thumbnail);
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(small->w, c.thumbnail);
+    }
+}
+
+// A scrolled list leaves thumbnails behind a row at a time: the textures of those out of sight
+// go once all of them hold more than the window's pixels (a phone's are 432 KB each), while
+// none in sight ever goes.
+TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanTheWindowsPixels) {
+    ts::TempDir dir;
+    ts::SpriteData::setThumbnailFolder({});
+    std::vector<std::shared_ptr<ts::SpriteData>> pictures;
+    std::vector<ts::DrawItem> items;
+    for (int i = 0; i < 24; ++i) {  // 192 x 144 thumbnails: 24 are 1.3 times the window's pixels
+        pictures.push_back(filled(dir, std::to_string(i).c_str(), 400, 300,
+                                  SDL_PIXELFORMAT_ABGR8888, {200, 40, 90, 255}));
+        const float x = -450.0f + 300.0f * static_cast<float>(i % 4);
+        const float y = 800.0f - 300.0f * static_cast<float>(i / 4);
+        items.push_back(withSprite(rect({x, y}, {200, 150}, {1, 1, 1, 1}), pictures.back()));
+    }
+    auto pending = [&] {
+        return std::any_of(pictures.begin(), pictures.end(),
+                           [](const auto& p) { return p->thumbnailPending(); });
+    };
+    renderer_->render(items, camera_);
+    for (int i = 0; i < 1000 && pending(); ++i) {
+        SDL_Delay(5);
+        renderer_->render(items, camera_);
+    }
+    renderer_->render(items, camera_);
+    ASSERT_FALSE(pending());
+    EXPECT_EQ(renderer_->cachedTextures(), 24u) << "all in sight: none goes";
+    renderer_->render({items[0]}, camera_);
+    EXPECT_LE(renderer_->cachedTextures() * 192 * 144 * 4, size_t{540} * 960 * 4);
+    EXPECT_GE(renderer_->cachedTextures(), 17u) << "only as many as the window's pixels allow go";
+    EXPECT_TRUE(near(at({-450, 800}), {200, 40, 90})) << at({-450, 800});
+}
+
 // A picture that cannot be decoded has no small copy coming: once its decode failed, a still
 // screen showing it is skipped like any other instead of drawn every frame.
 TEST_F(SdlRendererTest, APictureWhoseThumbnailCannotBeMadeLeavesAStillScreenStill) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,6 +338,53 @@ TEST(ResourcesTest, SpritesKnowTheirSizeWithoutDecodingAndThumbnailsAreMadeInThe
         EXPECT_EQ(capture.contains("is not a " + std::to_string(SpriteData::kThumbnailWidth) +
                                    " x " + std::to_string(h) + " picture; it is made again"),
                   c.w != SpriteData::kThumbnailWidth);
+    }
+    SpriteData::setThumbnailFolder({});
+}
+
+// A larger window asks for wider thumbnails: each width is a copy of its own, made again when
+// the width asked for changes, and kept on disk apart, so that a phone's list and a small
+// window's never take each other's copies.
+TEST(ResourcesTest, ThumbnailsOfEachWidthAreCopiesOfTheirOwn) {
+    TempDir dir;
+    const auto file = dir.path() / "pic.png";
+    writeTwoColourPng(file, 800, 600);
+    SpriteData::setThumbnailFolder(dir.path() / "thumbs");
+    auto s = std::make_shared<SpriteData>("pic", file, 800, 600);
+    EXPECT_EQ(s->thumbnail(192), nullptr);
+    EXPECT_EQ(s->thumbnail(384), nullptr) << "one of another width is on its way: it comes first";
+    EXPECT_TRUE(s->thumbnailPending());
+    BackgroundLoader::instance().drain();
+    EXPECT_EQ(s->thumbnail(384), nullptr) << "made again at the width asked for now";
+    EXPECT_TRUE(s->thumbnailPending());
+    BackgroundLoader::instance().drain();
+    ASSERT_NE(s->thumbnail(384), nullptr);
+    EXPECT_EQ(s->thumbnail(384)->w, 384);
+    EXPECT_EQ(s->thumbnail(384)->h, 288);
+    EXPECT_FALSE(s->isDecoded());
+    // On disk, one file for each width; each stored copy turned green shows who reads it.
+    std::set<int> stored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "thumbs")) {
+        const auto size = PictureLimit::pngFileSize(entry.path());
+        ASSERT_TRUE(size);
+        stored.insert(size->width);
+        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, size->width, size->height, 32,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(green, entry.path().string().c_str()), 0);
+        SDL_FreeSurface(green);
+    }
+    EXPECT_EQ(stored, (std::set<int>{192, 384}));
+    for (const int width : {384, 192}) {
+        SCOPED_TRACE(width);
+        log::LogCapture capture;
+        auto later = std::make_shared<SpriteData>("pic", file, 800, 600);
+        EXPECT_EQ(later->thumbnail(width), nullptr);
+        BackgroundLoader::instance().drain();
+        ASSERT_NE(later->thumbnail(width), nullptr);
+        EXPECT_EQ(later->thumbnail(width)->w, width);
+        EXPECT_EQ(static_cast<const uint32_t*>(later->thumbnail(width)->pixels)[0], 0xFF00FF00u);
+        EXPECT_FALSE(capture.contains("made again"));
     }
     SpriteData::setThumbnailFolder({});
 }

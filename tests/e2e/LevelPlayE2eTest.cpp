@@ -109,7 +109,11 @@ TEST_F(LevelPlayE2e, AZoomedBoardLeftStillAfterAPanDrawsNothingAndLooksTheSameRe
         auto run = play(script + ending, kRealContent, {"--size", "1080x2340"});
         EXPECT_EQ(run.code, 0) << run.output;
         std::smatch m;
-        if (!std::regex_search(run.output, m, std::regex(R"(frames, (\d+) drawn)"))) return -1;
+        // The board's own frames: the list before it draws while its thumbnails are made in
+        // the background, as many frames as they take, which differs from run to run.
+        if (!std::regex_search(run.output, m,
+                               std::regex(R"(\(GamePlayScene\): (\d+) frames drawn)")))
+            return -1;
         return std::stol(m[1]);
     };
     const long atPan = drawn("20.6 quit\n");

@@ -181,6 +181,44 @@ TEST_F(PlayerE2e, ShippedGameReachesLevelSelection) {
     EXPECT_GT(colours.size(), 20u);
 }
 
+// At a phone's size the level buttons are twice as wide as in a 540 x 960 window: their
+// pictures come from thumbnails twice as wide (kept on disk), not from the full pictures. A
+// window made smaller again gets copies of its own width.
+TEST_F(PlayerE2e, AtAPhonesSizeTheListComesFromThumbnailsAsWideAsItsButtons) {
+    auto script = writeScript("6 click HomeManagerScript.PlayBtnClick\n8 screenshot " +
+                              file("phone.png").string() +
+                              "\n"
+                              "8.2 resize 540 960\n"
+                              "8.6 screenshot " +
+                              file("small.png").string() + "\n8.7 quit\n");
+    Outcome run =
+        play({"--offline", "--size", "1080x2340", "--script", script.string()}, kRealContent);
+    ASSERT_EQ(run.code, 0) << run.output;
+    std::map<int, int> widths;  // thumbnails on disk by their width
+    for (const auto& entry : fs::directory_iterator(file("data/thumbnails")))
+        if (Shot t(entry.path()); t.ok()) ++widths[t.width()];
+    // The list shows 12 levels whole and 3 in part, in both windows.
+    EXPECT_GE(widths[384], 15) << run.output;
+    EXPECT_GE(widths[192], 15) << run.output;
+    // The first level's button, drawn: not the empty well of a picture still to come.
+    Shot phone(file("phone.png"));
+    Shot small(file("small.png"));
+    ASSERT_TRUE(phone.ok() && small.ok());
+    EXPECT_EQ(phone.width(), 1080);
+    EXPECT_EQ(small.width(), 540);
+    std::set<std::tuple<int, int, int>> phoneColours;
+    std::set<std::tuple<int, int, int>> smallColours;
+    for (int y = 0; y < 100; y += 4)
+        for (int x = 0; x < 200; x += 4) {
+            Rgb p = phone.at(80 + x, 490 + y);
+            Rgb q = small.at(40 + x / 2, 140 + y / 2);
+            phoneColours.insert({p.r, p.g, p.b});
+            smallColours.insert({q.r, q.g, q.b});
+        }
+    EXPECT_GT(phoneColours.size(), 20u);
+    EXPECT_GT(smallColours.size(), 20u);
+}
+
 // Closing the window (SDL's quit event; a terminate signal makes the same) ends the run as a
 // quit does: exit code 0, the store committed, the log closed with the quit line.
 // In real time a still screen is slept through: the splash still moves on at 4.5 s and the
