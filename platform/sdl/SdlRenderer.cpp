@@ -63,15 +63,14 @@ SurfacePtr halfSize(SDL_Surface* surface) {
 // Level buttons take the same share of the canvas at every size, so their pictures' small
 // copies grow with the window: a phone's buttons, twice as wide as in a 540 x 960 window, would
 // otherwise be drawn from full pictures (decoded on the spot) or from copies scaled up. Widths
-// go in steps of 64 px, so that nearby sizes share a copy, and never below the base width.
+// go in steps of 64 px, the nearest, so that nearby sizes share a copy (a full HD desktop keeps
+// the base one), and never below the base width.
 int thumbnailWidthFor(const Camera& camera) {
     constexpr float kBaseScale = 50.0f;  // pixels per world unit in a 540 x 960 window
     constexpr int kStep = 64;
     const float steps = static_cast<float>(SpriteData::kThumbnailWidth) * camera.pixelsPerUnit() /
                         (kBaseScale * kStep);
-    // Less a hair: the scale of a window of exactly that size is not an exact float.
-    const int width = kStep * static_cast<int>(std::ceil(steps - 0.01f));
-    return std::max(SpriteData::kThumbnailWidth, width);
+    return std::max(SpriteData::kThumbnailWidth, kStep * static_cast<int>(std::lround(steps)));
 }
 
 }  // namespace
@@ -514,9 +513,11 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     SurfacePtr halved;
     if (!small && drawnScale <= kHalfBelow) halved = halfSize(surface);
     SDL_Surface* source = halved != nullptr ? halved.get() : surface;
-    // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers.
+    // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers;
+    // so is a thumbnail, drawn scaled on every frame of a scrolling list (at a phone's size
+    // its fifteen level buttons filtered anew were a fifth of such a frame).
     TexturePtr tex;
-    if (software_ && !small) tex = ScaledLayers::lockableTexture(renderer_, source);
+    if (software_) tex = ScaledLayers::lockableTexture(renderer_, source);
     if (tex == nullptr) tex.reset(SDL_CreateTextureFromSurface(renderer_, source));
     int width = source->w;
     int height = source->h;

@@ -340,6 +340,7 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     }
     EXPECT_TRUE(near(at({0, 0}), {200, 40, 90})) << at({0, 0});
     EXPECT_FALSE(sprite->isDecoded());  // the full picture was never kept
+    EXPECT_GT(renderer_->scaledTiles(), 0u) << "filtered once at the size drawn, not every frame";
     uint64_t drawn = renderer_->framesDrawn();
     renderer_->render({item}, camera_);
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
@@ -362,7 +363,7 @@ TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
         {540, 960, 1042, 763, 260, 192},    // a level button, 130 px
         {1080, 2340, 1042, 763, 260, 384},  // on a phone, 260 px
         {720, 1280, 1042, 763, 260, 256},   // in between, in steps of 64 px
-        {2340, 1080, 1042, 763, 260, 256},  // the phone turned: the canvas follows the height
+        {2340, 1080, 1042, 763, 260, 192},  // the phone turned: 1.125 times the base scale
         {540, 960, 420, 140, 380, 192},     // a button's art drawn at 190 px
         {1080, 2340, 420, 140, 380, 0},     // the same on a phone: its own pixels, not a copy
     };
