@@ -335,6 +335,7 @@ int Player::startSdl() {
                       std::chrono::duration<double>(Clock::now() - started_).count() * 1000)) +
                   " ms after start");
     ts::SpriteData::setOpaqueFormat(p.window->opaquePixelFormat());
+    ts::SpriteData::setTranslucentFormat(p.window->translucentPixelFormat());
     return kOk;
 }
 

@@ -93,6 +93,7 @@ struct Screen {
         sdl = std::make_unique<ts::SdlSystem>();
         window = std::make_unique<ts::SdlWindow>(ts::SdlWindow::Options{"bench", 540, 960, true});
         ts::SpriteData::setOpaqueFormat(window->opaquePixelFormat());
+        ts::SpriteData::setTranslucentFormat(window->translucentPixelFormat());
         fonts = std::make_unique<ts::SdlFonts>(ts::SdlFonts::locate({}));
         renderer = std::make_unique<ts::SdlRenderer>(window->renderer(), *fonts);
     }

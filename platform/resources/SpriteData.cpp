@@ -56,6 +56,11 @@ fs::path cacheFileNamed(const std::string& key) {
 }
 
 std::atomic<uint32_t> gOpaqueFormat{SDL_PIXELFORMAT_ABGR8888};
+std::atomic<uint32_t> gTranslucentFormat{SDL_PIXELFORMAT_ABGR8888};
+
+uint32_t drawingFormat(bool opaque) {
+    return opaque ? gOpaqueFormat.load() : gTranslucentFormat.load();
+}
 
 // Pixels as the renderer wants them; `opaque` says whether the file had no transparency.
 SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
@@ -64,8 +69,7 @@ SDL_Surface* toDrawable(SDL_Surface* raw, bool& opaque) {
     // The shipped pictures are indexed: opaque when no palette entry carries transparency.
     if (const SDL_Palette* palette = raw->format->palette; opaque && palette != nullptr)
         for (int i = 0; i < palette->ncolors && opaque; ++i) opaque = palette->colors[i].a == 255;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(
-        raw, opaque ? gOpaqueFormat.load() : uint32_t{SDL_PIXELFORMAT_ABGR8888}, 0);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, drawingFormat(opaque), 0);
     SDL_FreeSurface(raw);
     return s;
 }
@@ -166,10 +170,10 @@ SDL_Surface* SpriteData::surface() const {
 }
 
 SDL_Surface* SpriteData::inDrawingFormat() const {
-    if (surface_ != nullptr && opaque_ && surface_->format->format != gOpaqueFormat) {
+    if (surface_ != nullptr && surface_->format->format != drawingFormat(opaque_)) {
         // Decoded before the window said which format it draws from (the first scene's art
         // decodes while SDL starts): converted once, here, not at every draw.
-        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(surface_, gOpaqueFormat, 0)) {
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(surface_, drawingFormat(opaque_), 0)) {
             SDL_FreeSurface(surface_);
             surface_ = s;
         }
@@ -194,6 +198,10 @@ bool SpriteData::opaque() const {
 
 void SpriteData::setOpaqueFormat(uint32_t sdlPixelFormat) {
     gOpaqueFormat = sdlPixelFormat;
+}
+
+void SpriteData::setTranslucentFormat(uint32_t sdlPixelFormat) {
+    gTranslucentFormat = sdlPixelFormat;
 }
 
 void SpriteData::releasePixels() const {

@@ -34,7 +34,8 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     const std::filesystem::path& file() const { return file_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Decoded RGBA pixels, or null when the file cannot be decoded. Thread-safe.
+    // Decoded pixels in the drawing format (see below), or null when the file cannot be
+    // decoded. Thread-safe.
     SDL_Surface* surface() const;
     bool isDecoded() const;
     // Decoded pixels may still come: they were neither handed to a texture and let go nor
@@ -44,8 +45,12 @@ class SpriteData : public std::enable_shared_from_this<SpriteData> {
     bool opaque() const;
     void releasePixels() const;
     // Pictures without alpha are decoded into this SDL pixel format (the window's own, so that
-    // drawing them needs no conversion); pictures with alpha always into RGBA.
+    // drawing them needs no conversion); RGBA until it is set.
     static void setOpaqueFormat(uint32_t sdlPixelFormat);
+    // Pictures with alpha are decoded into this one (the window's channel order with alpha:
+    // blending them then needs no swap of channels); RGBA until it is set. Thumbnails are
+    // RGBA whatever it is.
+    static void setTranslucentFormat(uint32_t sdlPixelFormat);
     // Forgets the small copy (it is made again on the next request).
     void releaseThumbnail() const;
     // Decodes the full pixels on the background loader, so that a later surface() is instant.

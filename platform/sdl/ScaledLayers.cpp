@@ -1,7 +1,12 @@
 #include "platform/sdl/ScaledLayers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/log/Log.h"
 
@@ -139,44 +144,100 @@ bool ScaledLayers::fill(SDL_Texture* texture, int width, int height, const SDL_R
     const auto* in = static_cast<const uint8_t*>(source);
     const int n = part.w * 4;
     // Bilinear: each row of the tile between two source rows, each filtered across first.
-    std::vector<int> left(part.w), right(part.w), weight(part.w);
+    // The weights are spelled out per channel, as the vector code multiplies them.
+    std::vector<int> left(part.w), right(part.w);
+    std::vector<uint16_t> keep(n), take(n);
     for (int x = 0; x < part.w; ++x) {
         Sample s = sampleAt(part.x + x, width, textureWidth);
         left[x] = s.index * 4;
         right[x] = std::min(s.index + 1, textureWidth - 1) * 4;
-        weight[x] = s.weight;
+        std::fill_n(&keep[x * 4], 4, static_cast<uint16_t>(256 - s.weight));
+        std::fill_n(&take[x * 4], 4, static_cast<uint16_t>(s.weight));
     }
     std::vector<uint16_t> across[2] = {std::vector<uint16_t>(n), std::vector<uint16_t>(n)};
     int acrossRow[2] = {-1, -1};
-    auto filterAcross = [&](int sourceRow, int keep) -> const uint16_t* {
+    auto filterAcross = [&](int sourceRow, int keepRow) -> const uint16_t* {
         for (int k = 0; k < 2; ++k)
             if (acrossRow[k] == sourceRow) return across[k].data();
-        int k = acrossRow[0] == keep ? 1 : 0;
+        int k = acrossRow[0] == keepRow ? 1 : 0;
         acrossRow[k] = sourceRow;
-        const uint8_t* from = in + static_cast<ptrdiff_t>(sourceRow) * sourcePitch;
-        uint16_t* to = across[k].data();
-        for (int x = 0; x < part.w; ++x) {
-            const uint8_t* p = from + left[x];
-            const uint8_t* q = from + right[x];
-            const int w = weight[x];
-            for (int c = 0; c < 4; ++c)
-                to[x * 4 + c] = static_cast<uint16_t>(p[c] * (256 - w) + q[c] * w);
-        }
-        return to;
+        filterRow(in + static_cast<ptrdiff_t>(sourceRow) * sourcePitch, left.data(), right.data(),
+                  keep.data(), take.data(), part.w, across[k].data());
+        return across[k].data();
     };
     for (int y = 0; y < part.h; ++y) {
         Sample s = sampleAt(part.y + y, height, textureHeight);
         const int below = std::min(s.index + 1, textureHeight - 1);
         const uint16_t* top = filterAcross(s.index, below);
         const uint16_t* bottom = filterAcross(below, s.index);
-        const uint32_t wb = static_cast<uint32_t>(s.weight);
-        const uint32_t wt = 256 - wb;
-        uint8_t* out = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch;
-        for (int i = 0; i < n; ++i)
-            out[i] = static_cast<uint8_t>((top[i] * wt + bottom[i] * wb + 32768) >> 16);
+        blendRows(top, bottom, static_cast<uint16_t>(s.weight), n,
+                  static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
     }
     SDL_UnlockTexture(texture);
     return true;
+}
+
+// The filter is most of a zoomed picture's first frame at a phone's size, so it runs four
+// channels at once where the machine has vectors (SSE2 is every x86-64's). The vector and the
+// plain code compute the same integers, pixel for pixel.
+void ScaledLayers::filterRow(const uint8_t* from, const int* left, const int* right,
+                             const uint16_t* keep, const uint16_t* take, int count, uint16_t* to) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Two pixels a step: each channel times its weight fits 16 bits (255 * 256), and so does
+    // their sum, as the two weights add up to 256.
+    const __m128i zero = _mm_setzero_si128();
+    auto two = [&](const int* at) {
+        uint32_t a = 0, b = 0;
+        std::memcpy(&a, from + at[x], 4);
+        std::memcpy(&b, from + at[x + 1], 4);
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                                    _mm_cvtsi32_si128(static_cast<int>(b))),
+                                 zero);
+    };
+    for (; x + 2 <= count; x += 2) {
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + x * 4));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(take + x * 4));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(to + x * 4),
+            _mm_add_epi16(_mm_mullo_epi16(two(left), k), _mm_mullo_epi16(two(right), t)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const uint8_t* p = from + left[x];
+        const uint8_t* q = from + right[x];
+        for (int c = 0; c < 4; ++c)
+            to[x * 4 + c] = static_cast<uint16_t>(p[c] * keep[x * 4] + q[c] * take[x * 4]);
+    }
+}
+
+void ScaledLayers::blendRows(const uint16_t* top, const uint16_t* bottom, uint16_t weight, int n,
+                             uint8_t* out) {
+    const auto rest = static_cast<uint16_t>(256 - weight);
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen channels a step; each product is made whole (32 bits) from its two halves.
+    const __m128i a = _mm_set1_epi16(static_cast<short>(rest));
+    const __m128i b = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i half = _mm_set1_epi32(32768);
+    auto eight = [&](int at) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + at));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + at));
+        const __m128i tl = _mm_mullo_epi16(t, a), th = _mm_mulhi_epu16(t, a);
+        const __m128i ul = _mm_mullo_epi16(u, b), uh = _mm_mulhi_epu16(u, b);
+        const __m128i lo = _mm_add_epi32(
+            _mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(ul, uh)), half);
+        const __m128i hi = _mm_add_epi32(
+            _mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(ul, uh)), half);
+        return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    };
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(eight(i), eight(i + 8)));
+#endif
+    for (; i < n; ++i)
+        out[i] = static_cast<uint8_t>(
+            (uint32_t{top[i]} * rest + uint32_t{bottom[i]} * weight + 32768) >> 16);
 }
 
 void ScaledLayers::endFrame(int64_t sparePixels) {

@@ -63,6 +63,13 @@ class ScaledLayers {
     Tile* tile(Layer& layer, SDL_Texture* texture, int width, int height, int column, int row);
     bool fill(SDL_Texture* texture, int width, int height, const SDL_Rect& part, void* pixels,
               int pitch);
+    // One source row filtered across: `count` pixels, each its left and right texel (byte
+    // offsets) weighted per channel, in 256ths scaled by 256.
+    static void filterRow(const uint8_t* from, const int* left, const int* right,
+                          const uint16_t* keep, const uint16_t* take, int count, uint16_t* to);
+    // Two filtered rows blended into a row of pixels, `weight` 256ths of the bottom one.
+    static void blendRows(const uint16_t* top, const uint16_t* bottom, uint16_t weight, int n,
+                          uint8_t* out);
 
     SDL_Renderer* renderer_;
     std::map<Key, Layer> layers_;

@@ -117,6 +117,20 @@ uint32_t SdlWindow::opaquePixelFormat() const {
     return copiesStraight ? format : uint32_t{SDL_PIXELFORMAT_ABGR8888};
 }
 
+uint32_t SdlWindow::translucentPixelFormat() const {
+    // The software renderer blends a picture with alpha into the window fastest when the two
+    // share their channel order (SDL's vector blend); one in another order is blended a pixel
+    // at a time, its red and blue swapped (at a phone's size most of a screen's first frame).
+    if (rendererName() != "software") return SDL_PIXELFORMAT_ABGR8888;
+    switch (SDL_GetWindowPixelFormat(window_.get())) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        default:
+            return SDL_PIXELFORMAT_ABGR8888;
+    }
+}
+
 SDL_Point SdlWindow::windowSize() const {
     SDL_Point p{0, 0};
     SDL_GetWindowSize(window_.get(), &p.x, &p.y);

@@ -30,6 +30,8 @@ class SdlWindow {
     // The pixel format that pictures without alpha are best decoded into: the window's own
     // when the software renderer copies them there, RGBA otherwise.
     uint32_t opaquePixelFormat() const;
+    // The format pictures with alpha are best decoded into for this window.
+    uint32_t translucentPixelFormat() const;
 
     // Window size in points (mouse coordinates) and the drawable in pixels.
     SDL_Point windowSize() const;

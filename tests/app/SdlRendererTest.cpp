@@ -657,6 +657,62 @@ TEST_F(SdlRendererTest, APannedZoomedPictureLooksAsIfDrawnFreshAndThenStaysStill
     }
 }
 
+// Every pixel of a picture drawn scaled through its layer is the bilinear mix of its four
+// texels, in 256ths, rounded: at every scale a layer takes, down and up, across the edges of
+// tiles and in a last tile of an odd width, in every channel (noise: no two neighbours alike).
+TEST_F(SdlRendererTest, EveryPixelOfAScaledPictureIsItsFourTexelsMixed) {
+    ts::TempDir dir;
+    constexpr int kW = 121, kH = 87;
+    ts::SurfacePtr noise(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    uint32_t seed = 12345;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            static_cast<uint32_t*>(noise->pixels)[y * (noise->pitch / 4) + x] =
+                0xFF000000u | (seed >> 8);
+        }
+    ASSERT_EQ(IMG_SavePNG(noise.get(), (dir.path() / "noise.png").c_str()), 0);
+    auto pic = std::make_shared<ts::SpriteData>("noise", dir.path() / "noise.png", kW, kH);
+    auto texel = [&](int x, int y) { return pixelAt(noise.get(), x, y); };
+    struct Sample {
+        int index, weight;
+    };
+    auto sampleAt = [](int i, int n, int size) {
+        int64_t u = (int64_t{2} * i + 1) * size * 256 / (int64_t{2} * n) - 128;
+        u = std::clamp<int64_t>(u, 0, int64_t{size - 1} * 256);
+        return Sample{static_cast<int>(u >> 8), static_cast<int>(u & 255)};
+    };
+    // Window pixels, all even, so that the picture sits on whole pixels around the middle.
+    for (auto [w, h] :
+         {std::pair{76, 56}, std::pair{242, 174}, std::pair{332, 238}, std::pair{470, 338}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        renderer_->render({withSprite(rect({0, 0}, {2.0f * w, 2.0f * h}, {1, 1, 1, 1}), pic)},
+                          camera_);
+        ASSERT_GT(renderer_->scaledTiles(), 0u);
+        const int left = 270 - w / 2, top = 480 - h / 2;
+        for (int j = 0; j < h; ++j) {
+            const Sample sy = sampleAt(j, h, kH);
+            const int below = std::min(sy.index + 1, kH - 1);
+            for (int i = 0; i < w; ++i) {
+                const Sample sx = sampleAt(i, w, kW);
+                const int right = std::min(sx.index + 1, kW - 1);
+                auto mix = [&](int Rgb::*c) {
+                    auto across = [&](int row) {
+                        return texel(sx.index, row).*c * (256 - sx.weight) +
+                               texel(right, row).*c * sx.weight;
+                    };
+                    return (across(sy.index) * (256 - sy.weight) + across(below) * sy.weight +
+                            32768) >>
+                           16;
+                };
+                const Rgb want{mix(&Rgb::r), mix(&Rgb::g), mix(&Rgb::b)};
+                const Rgb got = pixelAt(target_.get(), left + i, top + j);
+                ASSERT_EQ(got, want) << "pixel " << i << ", " << j;
+            }
+        }
+    }
+}
+
 // What an opaque picture drawn on top hides is not drawn; what shows around it is as it would
 // be whole: a translucent frame around it, in pieces, and the picture under the frame.
 TEST_F(SdlRendererTest, WhatAnOpaquePictureHidesIsLeftOutAndTheRestShowsAsDrawn) {

@@ -475,6 +475,42 @@ TEST(ResourcesTest, LowMemoryDropsDecodedPixelsAndUnusedThumbnails) {
     EXPECT_EQ(shown->width(), 400);
 }
 
+// A picture with transparency comes in the window's channel order with its alpha (blended
+// without swapping channels), whether it was decoded before the window said so or after; its
+// thumbnail stays RGBA.
+TEST(ResourcesTest, PicturesWithAlphaAreInTheWindowsChannelOrder) {
+    TempDir dir;
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 128, 0, 255));
+        SDL_Rect hole{0, 0, 50, 50};
+        SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 255, 64));
+        ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "holed.png").string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    for (bool decodedFirst : {false, true}) {
+        SCOPED_TRACE(decodedFirst ? "decoded before the format was set" : "decoded after");
+        auto holed = std::make_shared<SpriteData>("holed", dir.path() / "holed.png", 400, 300);
+        if (decodedFirst) {
+            ASSERT_NE(holed->surface(), nullptr);
+        }
+        SpriteData::setTranslucentFormat(SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = holed->surface();
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(holed->opaque());
+        EXPECT_EQ(s->format->format, uint32_t{SDL_PIXELFORMAT_ARGB8888});
+        const auto* row = static_cast<const uint32_t*>(s->pixels);
+        EXPECT_EQ(row[10], 0x400000FFu) << "blue, a quarter opaque";
+        EXPECT_EQ(row[100], 0xFFFF8000u) << "orange, opaque";
+        EXPECT_EQ(holed->surface(), s) << "converted once";
+        EXPECT_EQ(holed->thumbnail(), nullptr);
+        BackgroundLoader::instance().drain();
+        ASSERT_NE(holed->thumbnail(), nullptr);
+        EXPECT_EQ(holed->thumbnail()->format->format, uint32_t{SDL_PIXELFORMAT_ABGR8888});
+        SpriteData::setTranslucentFormat(SDL_PIXELFORMAT_ABGR8888);
+    }
+}
+
 // The player opens the content before the window exists, so the first scene's art decodes
 // before anyone knows the window's pixel format. The engine takes those very pictures over,
 // and they are drawn from the window's format, converted once.
