@@ -617,11 +617,13 @@ void SdlRenderer::evictUnused() {
                (sprites_.size() > kMaxSprites && stale(kv.second.lastUsed));
     });
     // Thumbnails of a scrolling list come and go a row at a time: those out of sight go once
-    // all of them hold more than the window's pixels, the least recently drawn first (a phone's
-    // are four times the size, and a cache of many would be tens of MiB). Scrolled back, they
-    // are made again from the small copies the list keeps for its buttons, or from disk.
+    // all of them hold more than half the window's pixels, the least recently drawn first (a
+    // phone's are four times the size, and a cache of many would be tens of MiB). Scrolled
+    // back, they are made again from the small copies the list keeps for its buttons (a copy
+    // of 432 KB; their scaled layers went with the frame they were last drawn in anyway), or
+    // from disk.
     const SDL_Point out = outputSize();
-    const size_t budget = size_t{4} * static_cast<size_t>(std::max(0, out.x)) *
+    const size_t budget = size_t{2} * static_cast<size_t>(std::max(0, out.x)) *
                           static_cast<size_t>(std::max(0, out.y));
     size_t held = 0;
     outOfSight_.clear();

@@ -396,14 +396,14 @@ TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
 }
 
 // A scrolled list leaves thumbnails behind a row at a time: the textures of those out of sight
-// go once all of them hold more than the window's pixels (a phone's are 432 KB each), while
-// none in sight ever goes.
-TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanTheWindowsPixels) {
+// go once all of them hold more than half the window's pixels (a phone's are 432 KB each),
+// while none in sight ever goes.
+TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanHalfTheWindowsPixels) {
     ts::TempDir dir;
     ts::SpriteData::setThumbnailFolder({});
     std::vector<std::shared_ptr<ts::SpriteData>> pictures;
     std::vector<ts::DrawItem> items;
-    for (int i = 0; i < 24; ++i) {  // 192 x 144 thumbnails: 24 are 1.3 times the window's pixels
+    for (int i = 0; i < 24; ++i) {  // 192 x 144 thumbnails: 24 are 2.6 times half the window's
         pictures.push_back(filled(dir, std::to_string(i).c_str(), 400, 300,
                                   SDL_PIXELFORMAT_ABGR8888, {200, 40, 90, 255}));
         const float x = -450.0f + 300.0f * static_cast<float>(i % 4);
@@ -423,8 +423,8 @@ TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanTheWindowsPixe
     ASSERT_FALSE(pending());
     EXPECT_EQ(renderer_->cachedTextures(), 24u) << "all in sight: none goes";
     renderer_->render({items[0]}, camera_);
-    EXPECT_LE(renderer_->cachedTextures() * 192 * 144 * 4, size_t{540} * 960 * 4);
-    EXPECT_GE(renderer_->cachedTextures(), 17u) << "only as many as the window's pixels allow go";
+    EXPECT_LE(renderer_->cachedTextures() * 192 * 144 * 4, size_t{540} * 960 * 2);
+    EXPECT_GE(renderer_->cachedTextures(), 9u) << "only as many go as the budget needs";
     EXPECT_TRUE(near(at({-450, 800}), {200, 40, 90})) << at({-450, 800});
 }
 
