@@ -6,6 +6,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
 #endif
 
 #include "platform/log/Log.h"
@@ -178,8 +180,8 @@ bool ScaledLayers::fill(SDL_Texture* texture, int width, int height, const SDL_R
 }
 
 // The filter is most of a zoomed picture's first frame at a phone's size, so it runs four
-// channels at once where the machine has vectors (SSE2 is every x86-64's). The vector and the
-// plain code compute the same integers, pixel for pixel.
+// channels at once where the machine has vectors (SSE2 is every x86-64's, NEON every arm64
+// phone's). The vector and the plain code compute the same integers, pixel for pixel.
 void ScaledLayers::filterRow(const uint8_t* from, const int* left, const int* right,
                              const uint16_t* keep, const uint16_t* take, int count, uint16_t* to) {
     int x = 0;
@@ -202,6 +204,17 @@ void ScaledLayers::filterRow(const uint8_t* from, const int* left, const int* ri
             reinterpret_cast<__m128i*>(to + x * 4),
             _mm_add_epi16(_mm_mullo_epi16(two(left), k), _mm_mullo_epi16(two(right), t)));
     }
+#elif defined(__ARM_NEON)
+    // The same two pixels a step, in NEON's multiply-accumulate.
+    auto two = [&](const int* at) {
+        uint32_t a = 0, b = 0;
+        std::memcpy(&a, from + at[x], 4);
+        std::memcpy(&b, from + at[x + 1], 4);
+        return vmovl_u8(vcreate_u8(uint64_t{a} | uint64_t{b} << 32));
+    };
+    for (; x + 2 <= count; x += 2)
+        vst1q_u16(to + x * 4, vmlaq_u16(vmulq_u16(two(left), vld1q_u16(keep + x * 4)), two(right),
+                                        vld1q_u16(take + x * 4)));
 #endif
     for (; x < count; ++x) {
         const uint8_t* p = from + left[x];
@@ -234,6 +247,18 @@ void ScaledLayers::blendRows(const uint16_t* top, const uint16_t* bottom, uint16
     for (; i + 16 <= n; i += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packus_epi16(eight(i), eight(i + 8)));
+#elif defined(__ARM_NEON)
+    // Eight channels a step, the products widened to 32 bits as they are made.
+    const uint16x4_t a = vdup_n_u16(rest), b = vdup_n_u16(weight);
+    const uint32x4_t half = vdupq_n_u32(32768);
+    auto four = [&](uint16x4_t t, uint16x4_t u) {
+        return vshrn_n_u32(vaddq_u32(vmlal_u16(vmull_u16(t, a), u, b), half), 16);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const uint16x8_t t = vld1q_u16(top + i), u = vld1q_u16(bottom + i);
+        vst1_u8(out + i, vmovn_u16(vcombine_u16(four(vget_low_u16(t), vget_low_u16(u)),
+                                                four(vget_high_u16(t), vget_high_u16(u)))));
+    }
 #endif
     for (; i < n; ++i)
         out[i] = static_cast<uint8_t>(
