@@ -63,15 +63,14 @@ SurfacePtr halfSize(SDL_Surface* surface) {
 // Level buttons take the same share of the canvas at every size, so their pictures' small
 // copies grow with the window: a phone's buttons, twice as wide as in a 540 x 960 window, would
 // otherwise be drawn from full pictures (decoded on the spot) or from copies scaled up. Widths
-// go in steps of 64 px, so that nearby sizes share a copy, and never below the base width.
+// go in steps of 64 px, the nearest, so that nearby sizes share a copy (a full HD desktop keeps
+// the base one), and never below the base width.
 int thumbnailWidthFor(const Camera& camera) {
     constexpr float kBaseScale = 50.0f;  // pixels per world unit in a 540 x 960 window
     constexpr int kStep = 64;
     const float steps = static_cast<float>(SpriteData::kThumbnailWidth) * camera.pixelsPerUnit() /
                         (kBaseScale * kStep);
-    // Less a hair: the scale of a window of exactly that size is not an exact float.
-    const int width = kStep * static_cast<int>(std::ceil(steps - 0.01f));
-    return std::max(SpriteData::kThumbnailWidth, width);
+    return std::max(SpriteData::kThumbnailWidth, kStep * static_cast<int>(std::lround(steps)));
 }
 
 }  // namespace
@@ -514,9 +513,11 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     SurfacePtr halved;
     if (!small && drawnScale <= kHalfBelow) halved = halfSize(surface);
     SDL_Surface* source = halved != nullptr ? halved.get() : surface;
-    // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers.
+    // Drawn by the CPU, a picture that may be drawn scaled is made readable for its layers;
+    // so is a thumbnail, drawn scaled on every frame of a scrolling list (at a phone's size
+    // its fifteen level buttons filtered anew were a fifth of such a frame).
     TexturePtr tex;
-    if (software_ && !small) tex = ScaledLayers::lockableTexture(renderer_, source);
+    if (software_) tex = ScaledLayers::lockableTexture(renderer_, source);
     if (tex == nullptr) tex.reset(SDL_CreateTextureFromSurface(renderer_, source));
     int width = source->w;
     int height = source->h;
@@ -616,11 +617,13 @@ void SdlRenderer::evictUnused() {
                (sprites_.size() > kMaxSprites && stale(kv.second.lastUsed));
     });
     // Thumbnails of a scrolling list come and go a row at a time: those out of sight go once
-    // all of them hold more than the window's pixels, the least recently drawn first (a phone's
-    // are four times the size, and a cache of many would be tens of MiB). Scrolled back, they
-    // are made again from the small copies the list keeps for its buttons, or from disk.
+    // all of them hold more than half the window's pixels, the least recently drawn first (a
+    // phone's are four times the size, and a cache of many would be tens of MiB). Scrolled
+    // back, they are made again from the small copies the list keeps for its buttons (a copy
+    // of 432 KB; their scaled layers went with the frame they were last drawn in anyway), or
+    // from disk.
     const SDL_Point out = outputSize();
-    const size_t budget = size_t{4} * static_cast<size_t>(std::max(0, out.x)) *
+    const size_t budget = size_t{2} * static_cast<size_t>(std::max(0, out.x)) *
                           static_cast<size_t>(std::max(0, out.y));
     size_t held = 0;
     outOfSight_.clear();

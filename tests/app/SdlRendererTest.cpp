@@ -340,6 +340,7 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     }
     EXPECT_TRUE(near(at({0, 0}), {200, 40, 90})) << at({0, 0});
     EXPECT_FALSE(sprite->isDecoded());  // the full picture was never kept
+    EXPECT_GT(renderer_->scaledTiles(), 0u) << "filtered once at the size drawn, not every frame";
     uint64_t drawn = renderer_->framesDrawn();
     renderer_->render({item}, camera_);
     EXPECT_EQ(renderer_->framesDrawn(), drawn);  // and once it is there, the frame is still
@@ -362,7 +363,7 @@ TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
         {540, 960, 1042, 763, 260, 192},    // a level button, 130 px
         {1080, 2340, 1042, 763, 260, 384},  // on a phone, 260 px
         {720, 1280, 1042, 763, 260, 256},   // in between, in steps of 64 px
-        {2340, 1080, 1042, 763, 260, 256},  // the phone turned: the canvas follows the height
+        {2340, 1080, 1042, 763, 260, 192},  // the phone turned: 1.125 times the base scale
         {540, 960, 420, 140, 380, 192},     // a button's art drawn at 190 px
         {1080, 2340, 420, 140, 380, 0},     // the same on a phone: its own pixels, not a copy
     };
@@ -395,14 +396,14 @@ TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
 }
 
 // A scrolled list leaves thumbnails behind a row at a time: the textures of those out of sight
-// go once all of them hold more than the window's pixels (a phone's are 432 KB each), while
-// none in sight ever goes.
-TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanTheWindowsPixels) {
+// go once all of them hold more than half the window's pixels (a phone's are 432 KB each),
+// while none in sight ever goes.
+TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanHalfTheWindowsPixels) {
     ts::TempDir dir;
     ts::SpriteData::setThumbnailFolder({});
     std::vector<std::shared_ptr<ts::SpriteData>> pictures;
     std::vector<ts::DrawItem> items;
-    for (int i = 0; i < 24; ++i) {  // 192 x 144 thumbnails: 24 are 1.3 times the window's pixels
+    for (int i = 0; i < 24; ++i) {  // 192 x 144 thumbnails: 24 are 2.6 times half the window's
         pictures.push_back(filled(dir, std::to_string(i).c_str(), 400, 300,
                                   SDL_PIXELFORMAT_ABGR8888, {200, 40, 90, 255}));
         const float x = -450.0f + 300.0f * static_cast<float>(i % 4);
@@ -422,8 +423,8 @@ TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanTheWindowsPixe
     ASSERT_FALSE(pending());
     EXPECT_EQ(renderer_->cachedTextures(), 24u) << "all in sight: none goes";
     renderer_->render({items[0]}, camera_);
-    EXPECT_LE(renderer_->cachedTextures() * 192 * 144 * 4, size_t{540} * 960 * 4);
-    EXPECT_GE(renderer_->cachedTextures(), 17u) << "only as many as the window's pixels allow go";
+    EXPECT_LE(renderer_->cachedTextures() * 192 * 144 * 4, size_t{540} * 960 * 2);
+    EXPECT_GE(renderer_->cachedTextures(), 9u) << "only as many go as the budget needs";
     EXPECT_TRUE(near(at({-450, 800}), {200, 40, 90})) << at({-450, 800});
 }
 
