@@ -49,6 +49,16 @@ void writeTwoColourPng(const std::filesystem::path& file, int w, int h) {
     SDL_FreeSurface(s);
 }
 
+// A 400x300 picture of one colour with a square of another (translucent or clear) in it.
+void writeHoledPng(const std::filesystem::path& file, SDL_Color fill, SDL_Rect hole,
+                   SDL_Color inHole) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, fill.a));
+    SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, inHole.r, inHole.g, inHole.b, inHole.a));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -394,14 +404,8 @@ TEST(ResourcesTest, ThumbnailsOfEachWidthAreCopiesOfTheirOwn) {
 TEST(ResourcesTest, ThumbnailsOfOpaquePicturesAreInTheWindowsFormat) {
     TempDir dir;
     writeTwoColourPng(dir.path() / "resources/solid.png", 400, 300);
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-        SDL_Rect hole{100, 100, 50, 50};
-        SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-        ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "resources/holed.png").string().c_str()), 0);
-        SDL_FreeSurface(s);
-    }
+    writeHoledPng(dir.path() / "resources/holed.png", {0, 0, 255, 255}, {100, 100, 50, 50},
+                  {0, 0, 0, 0});
     Resources r;
     r.setContentRoot(dir.path());
     SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_RGB888);
@@ -480,14 +484,7 @@ TEST(ResourcesTest, LowMemoryDropsDecodedPixelsAndUnusedThumbnails) {
 // thumbnail stays RGBA.
 TEST(ResourcesTest, PicturesWithAlphaAreInTheWindowsChannelOrder) {
     TempDir dir;
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 128, 0, 255));
-        SDL_Rect hole{0, 0, 50, 50};
-        SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 255, 64));
-        ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "holed.png").string().c_str()), 0);
-        SDL_FreeSurface(s);
-    }
+    writeHoledPng(dir.path() / "holed.png", {255, 128, 0, 255}, {0, 0, 50, 50}, {0, 0, 255, 64});
     for (bool decodedFirst : {false, true}) {
         SCOPED_TRACE(decodedFirst ? "decoded before the format was set" : "decoded after");
         auto holed = std::make_shared<SpriteData>("holed", dir.path() / "holed.png", 400, 300);
