@@ -36,6 +36,9 @@ else
     xargs -0 clang-format --dry-run -Werror
 fi
 echo "== GCC, Release: every target, every test =="
+# This build compiles a source at a time, to show a missing include in the game's code. The test
+# executables read gtest, JSON and the standard headers they share from one precompiled header
+# (tests/CMakeLists.txt), so there a test source's own missing include of those may not show.
 run_suite build/test -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1"
@@ -50,8 +53,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # end-to-end runs do not already: the layer check (the compiler on scratch sources), the
 # Android project's file check (a script), and the installation and package (cmake --install,
 # cpack, and the installed player started once). The GCC run above runs them all.
+# Its debug information is line tables only (-g1): enough for the sanitizers' reports to name
+# every frame's file and line, and an eighth less of the build's time than full information.
 skip='^(layers\.|android\.|InstallTest\.)' TS_CRASH_KILLS=${TS_CRASH_KILLS:-50} run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 echo "== clang, Release: every target; fuzzing (libFuzzer, ${TS_FUZZ_SECONDS:-30} s a target) =="
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja "$strict" -DCMAKE_BUILD_TYPE=Release \
   -DTS_FUZZ=ON -DTS_FUZZ_SECONDS="${TS_FUZZ_SECONDS:-30}" -DCMAKE_UNITY_BUILD=ON >/dev/null
