@@ -36,9 +36,6 @@ else
     xargs -0 clang-format --dry-run -Werror
 fi
 echo "== GCC, Release: every target, every test =="
-# This build compiles a source at a time, to show a missing include in the game's code. The test
-# executables read gtest, JSON and the standard headers they share from one precompiled header
-# (tests/CMakeLists.txt), so there a test source's own missing include of those may not show.
 run_suite build/test -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1"

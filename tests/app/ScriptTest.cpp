@@ -194,14 +194,9 @@ TEST(ScriptParse, BadInputIsQuotedShortAndEscaped) {
         std::string text;
         std::string quoted;
     };
-    // A long token is quoted by its first 60 bytes and its size. Built with append: GCC 12 at -O3
-    // takes a literal + a temporary string for a write past the end (-Warray-bounds).
-    const auto cut = [](char c, const char* size) {
-        return std::string(1, '"').append(60, c).append("... (").append(size).append(" bytes)\"");
-    };
     const std::vector<Case> cases = {
-        {huge + "x quit", cut('7', "10485761")},
-        {std::string("1 ").append(100, 'c').append(" 1"), cut('c', "100")},
+        {huge + "x quit", "\"" + std::string(60, '7') + "... (10485761 bytes)\""},
+        {"1 " + std::string(100, 'c') + " 1", "\"" + std::string(60, 'c') + "... (100 bytes)\""},
         {"1 tap \x1b[31mred 2", "\"\\x1b[31mred\""},
         {"1 key \x01\x02\xff 1", "\"\\x01\\x02\\xff\""},
         {"1 click \rforged", "\"\\rforged\""},
