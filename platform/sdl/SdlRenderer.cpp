@@ -362,6 +362,12 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
             SDL_Rect visible;
             if (!visibleRect(visible)) return;
             if (layers_.draw(entry->id, tex, placed, visible)) return;
+        } else if (placed.w == entry->width && placed.h == entry->height) {
+            // Drawn at its own size it is a plain copy. Its edges snapped one by one can make it
+            // a pixel wider or taller, and SDL would then stretch it every frame through a
+            // scratch copy of that size (the picture frames: twice a frame in a level).
+            SDL_RenderCopy(renderer_, tex, nullptr, &placed);
+            return;
         }
     }
     SDL_FRect dst = rect;
