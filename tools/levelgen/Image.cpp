@@ -59,12 +59,19 @@ struct FileCloser {
 // Palette sorted by colour, filter off, strongest deflate: the same pixels always give the same
 // bytes. False (and nothing written) when the picture has more than 256 colours.
 bool Image::writeIndexedPng(const std::string& path) const {
+    // Runs of one colour are looked up once (most of a flat picture).
     std::map<std::uint32_t, int> index;
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            index.emplace(rgb(x, y), 0);
+    for (int y = 0; width_ > 0 && y < height_; ++y) {
+        std::uint32_t last = rgb(0, y);
+        index.emplace(last, 0);
+        for (int x = 1; x < width_; ++x) {
+            const std::uint32_t c = rgb(x, y);
+            if (c == last) continue;
+            last = c;
+            index.emplace(c, 0);
             if (index.size() > 256) return false;
         }
+        if (index.size() > 256) return false;
     }
     std::vector<png_color> palette;
     for (auto& [colour, i] : index) {
@@ -73,10 +80,15 @@ bool Image::writeIndexedPng(const std::string& path) const {
                            static_cast<png_byte>(colour)});
     }
     std::vector<png_byte> rows(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            rows[static_cast<std::size_t>(y) * width_ + x] =
-                static_cast<png_byte>(index[rgb(x, y)]);
+    for (int y = 0; width_ > 0 && y < height_; ++y) {
+        std::uint32_t last = rgb(0, y);
+        png_byte at = static_cast<png_byte>(index[last]);
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t c = rgb(x, y);
+            if (c != last) last = c, at = static_cast<png_byte>(index[c]);
+            rows[static_cast<std::size_t>(y) * width_ + x] = at;
+        }
+    }
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;

@@ -60,15 +60,21 @@ std::vector<std::uint32_t> SharedPalette::choose(const Image& a, const Image& b)
 }
 
 std::uint32_t PaletteMap::operator()(std::uint32_t c) {
-    auto it = nearest_.find(c);
-    if (it != nearest_.end()) return it->second;
+    if (haveLast_ && c == lastColour_) return lastNearest_;
     std::uint32_t best = palette_.front();
-    int bestD = std::numeric_limits<int>::max();
-    for (std::uint32_t p : palette_) {
-        int d = distance2(p, c);
-        if (d < bestD) bestD = d, best = p;
+    if (auto it = nearest_.find(c); it != nearest_.end()) {
+        best = it->second;
+    } else {
+        int bestD = std::numeric_limits<int>::max();
+        for (std::uint32_t p : palette_) {
+            int d = distance2(p, c);
+            if (d < bestD) bestD = d, best = p;
+        }
+        nearest_.emplace(c, best);
     }
-    nearest_.emplace(c, best);
+    haveLast_ = true;
+    lastColour_ = c;
+    lastNearest_ = best;
     return best;
 }
 

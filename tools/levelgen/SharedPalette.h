@@ -33,6 +33,10 @@ class PaletteMap {
   private:
     std::vector<std::uint32_t> palette_;
     std::unordered_map<std::uint32_t, std::uint32_t> nearest_;
+    // Neighbouring pixels mostly share their colour: the last answer saves most lookups.
+    std::uint32_t lastColour_ = 0;
+    std::uint32_t lastNearest_ = 0;
+    bool haveLast_ = false;
 };
 
 }  // namespace ts::levelgen
