@@ -356,6 +356,7 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     int flip = SDL_FLIP_NONE;
     if (d.halfSize.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (d.halfSize.y < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dst = rect;
     // On the CPU a big picture drawn scaled is filtered once at that size, not every frame.
     if (software_ && flip == SDL_FLIP_NONE) {
         SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
@@ -363,9 +364,14 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
             SDL_Rect visible;
             if (!visibleRect(visible)) return;
             if (layers_.draw(entry->id, tex, placed, visible)) return;
+        } else if (placed.w == entry->width && placed.h == entry->height) {
+            // Drawn at its own size it is a plain copy. Its edges snapped one by one can make it
+            // a pixel wider or taller, and SDL would then stretch it every frame through a
+            // scratch copy of that size (the picture frames: twice a frame in a level).
+            dst = {static_cast<float>(placed.x), static_cast<float>(placed.y),
+                   static_cast<float>(placed.w), static_cast<float>(placed.h)};
         }
     }
-    SDL_FRect dst = rect;
     SDL_Rect src{0, 0, entry->width, entry->height};
     if (!cropToVisible(dst, src, flip)) return;
     if (flip == SDL_FLIP_NONE)

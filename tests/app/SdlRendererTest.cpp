@@ -645,6 +645,33 @@ TEST_F(SdlRendererTest, OpaquePicturesAreCopiedAndStillFade) {
     EXPECT_TRUE(near(at({-100, 0}), {0, 128, 128})) << at({-100, 0});
 }
 
+// A picture whose edges snap a pixel further apart than its size (41.2 rows tall: edges at 459.4
+// and 500.6) is drawn at its own 41 rows, each as it is, not stretched over 42 and mixed.
+TEST_F(SdlRendererTest, APictureDrawnAtItsOwnSizeIsCopiedRowForRow) {
+    ts::TempDir dir;
+    constexpr int kW = 40, kH = 41;
+    ts::SurfacePtr rows(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto colourOf = [](int row) { return Rgb{row * 6, 255 - row * 6, (row * 37) % 256}; };
+    for (int y = 0; y < kH; ++y) {
+        SDL_Rect line{0, y, kW, 1};
+        const Rgb c = colourOf(y);
+        SDL_FillRect(rows.get(), &line, SDL_MapRGB(rows->format, c.r, c.g, c.b));
+    }
+    ASSERT_EQ(IMG_SavePNG(rows.get(), (dir.path() / "rows.png").c_str()), 0);
+    auto pic = std::make_shared<ts::SpriteData>("rows", dir.path() / "rows.png", kW, kH);
+    const Rgb blue{0, 0, 255};
+    for (float alpha : {1.0f, 0.999f}) {  // copied, and blended
+        SCOPED_TRACE(alpha);
+        renderer_->render({rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}),
+                           withSprite(rect({0, 0}, {2.0f * kW, 82.4f}, {1, 1, 1, alpha}), pic)},
+                          camera_);
+        EXPECT_EQ(pixelAt(target_.get(), 270, 458), blue);
+        for (int y = 0; y < kH; ++y)
+            EXPECT_TRUE(near(pixelAt(target_.get(), 270, 459 + y), colourOf(y), 1)) << "row " << y;
+        EXPECT_EQ(pixelAt(target_.get(), 270, 459 + kH), blue);
+    }
+}
+
 // Art drawn at half its size or less gets a texture of half its size; once the same art is
 // drawn larger (zoomed), it is drawn from its full pixels again, sharp.
 TEST_F(SdlRendererTest, ArtDrawnSmallIsKeptSmallUntilItIsZoomed) {
