@@ -85,6 +85,48 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts)
 
 SdlRenderer::~SdlRenderer() = default;
 
+// From the centre: the run of opaque pixels through the middle row, then every row above and
+// below that is opaque along all of that run.
+SDL_Rect SdlRenderer::opaqueInner(SDL_Surface* s) {
+    constexpr int kSmallest = 32;
+    constexpr int64_t kLargest = int64_t{1} << 19;
+    if (s == nullptr || s->format->BytesPerPixel != 4 || s->format->Amask == 0 ||
+        s->w < kSmallest || s->h < kSmallest || int64_t{s->w} * s->h > kLargest)
+        return {0, 0, 0, 0};
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {0, 0, 0, 0};
+    const Uint32 amask = s->format->Amask;
+    auto row = [s](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) +
+                                               static_cast<ptrdiff_t>(y) * s->pitch);
+    };
+    auto opaque = [amask](Uint32 pixel) { return (pixel & amask) == amask; };
+    const int cx = s->w / 2;
+    const int cy = s->h / 2;
+    const Uint32* middle = row(cy);
+    int left = cx;
+    int right = cx;
+    if (opaque(middle[cx])) {
+        while (left > 0 && opaque(middle[left - 1])) --left;
+        right = cx + 1;
+        while (right < s->w && opaque(middle[right])) ++right;
+    }
+    auto opaqueRow = [&](int y) {
+        const Uint32* r = row(y);
+        return std::all_of(r + left, r + right, opaque);
+    };
+    int top = cy;
+    int bottom = cy;
+    if (right > left) {
+        bottom = cy + 1;
+        while (top > 0 && opaqueRow(top - 1)) --top;
+        while (bottom < s->h && opaqueRow(bottom)) ++bottom;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    // Below a quarter of the picture the extra copies are not worth it.
+    if (int64_t{right - left} * (bottom - top) * 4 < int64_t{s->w} * s->h) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 void SdlRenderer::requestScreenshot(std::filesystem::path file) {
     screenshots_.push_back(std::move(file));
 }
@@ -139,13 +181,14 @@ void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& came
     pixelsPerUnit_ = camera.pixelsPerUnit();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
-    SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
-    SDL_RenderClear(renderer_);
     findCovers(items, camera);
     // The canvas itself is black, as on a phone; the bars around it stay a shade lighter.
     DrawItem canvas;
     canvas.halfSize = camera.canvasHalfSize();
     canvas.color = {0, 0, 0, 1};
+    SDL_FRect c = toSdl(canvas.center, canvas.halfSize, camera);
+    clearUncovered({static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                    static_cast<int>(c.h)});
     drawUncovered(canvas, 0, camera);
     for (size_t i = 0; i < items.size(); ++i) {
         applyClip(items[i], camera);
@@ -153,6 +196,25 @@ void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& came
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+}
+
+void SdlRenderer::clearUncovered(const SDL_Rect& canvas) {
+    // Only the bars: the canvas is filled next, and what covers hide is overwritten anyway (a
+    // clear of the whole window was a tenth of a phone's frame).
+    SDL_Point out = outputSize();
+    pieces_.assign(1, SDL_Rect{0, 0, out.x, out.y});
+    next_.clear();
+    subtract(pieces_[0], canvas, next_);
+    pieces_.swap(next_);
+    for (const auto& [index, cover] : covers_) {
+        next_.clear();
+        for (const SDL_Rect& piece : pieces_) subtract(piece, cover, next_);
+        pieces_.swap(next_);
+    }
+    if (pieces_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
+    SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
 }
 
 void SdlRenderer::drawItem(const DrawItem& d, const SDL_FRect& rect, const Camera& camera) {
@@ -215,7 +277,13 @@ void SdlRenderer::findCovers(const std::vector<DrawItem>& items, const Camera& c
                 spriteTexture(*d.sprite, false, rect);
             // Only a copy of whole pixels is sure to reach every pixel of its rectangle.
             const SpriteTexture* entry = knownTexture(d, rect);
-            if (entry == nullptr || !entry->opaque || !clipsExactly(d, rect, camera)) continue;
+            if (entry == nullptr || !clipsExactly(d, rect, camera)) continue;
+            if (!entry->opaque) {
+                // Its opaque heart, copied as it is (see copyInnerUnblended).
+                if (!copiesInner(d, *entry, rect)) continue;
+                cover = {cover.x + entry->inner.x, cover.y + entry->inner.y, entry->inner.w,
+                         entry->inner.h};
+            }
             SDL_Rect placed = placedFor(d.center, d.halfSize, camera);
             if (!SDL_IntersectRect(&cover, &placed, &cover)) continue;
         }
@@ -374,11 +442,47 @@ void SdlRenderer::drawSprite(const DrawItem& d, const SDL_FRect& rect, const Cam
     }
     SDL_Rect src{0, 0, entry->width, entry->height};
     if (!cropToVisible(dst, src, flip)) return;
-    if (flip == SDL_FLIP_NONE)
+    if (copiesInner(d, *entry, rect)) {
+        copyInnerUnblended(*entry, src, dst);
+    } else if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::copiesInner(const DrawItem& d, const SpriteTexture& entry,
+                              const SDL_FRect& rect) const {
+    // On the CPU, drawn unscaled, unflipped, untinted and fully opaque: its heart's pixels
+    // then land as they are, the same as blended.
+    return software_ && entry.inner.w > 0 && !entry.opaque && !d.additive && d.halfSize.x > 0 &&
+           d.halfSize.y > 0 && toByte(d.color.a) == 255 && toByte(d.color.r) == 255 &&
+           toByte(d.color.g) == 255 && toByte(d.color.b) == 255 &&
+           static_cast<int>(rect.w) == entry.width && static_cast<int>(rect.h) == entry.height;
+}
+
+void SdlRenderer::copyInnerUnblended(const SpriteTexture& entry, const SDL_Rect& src,
+                                     const SDL_FRect& dst) {
+    SDL_Texture* tex = entry.texture.get();
+    // Texels and pixels match one to one (a crop to the window keeps that).
+    const float dx = dst.x - static_cast<float>(src.x);
+    const float dy = dst.y - static_cast<float>(src.y);
+    auto copy = [&](const SDL_Rect& part) {
+        SDL_FRect to{static_cast<float>(part.x) + dx, static_cast<float>(part.y) + dy,
+                     static_cast<float>(part.w), static_cast<float>(part.h)};
+        SDL_RenderCopyF(renderer_, tex, &part, &to);
+    };
+    SDL_Rect inner;
+    border_.clear();
+    if (SDL_IntersectRect(&entry.inner, &src, &inner)) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        copy(inner);
+        subtract(src, inner, border_);
+    } else {
+        border_.push_back(src);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : border_) copy(part);
 }
 
 bool SdlRenderer::visibleRect(SDL_Rect& visible) const {
@@ -475,9 +579,17 @@ bool SdlRenderer::upload(const SpriteData& picture, float drawnScale) {
     part.rowsDone += strip.h;
     if (part.rowsDone < pixels->h) return false;
     SDL_SetTextureBlendMode(part.texture.get(), SDL_BLENDMODE_BLEND);
+    const bool opaque = picture.opaque();
     SpriteTexture& entry = sprites_[key];
-    entry = {part.owner, std::move(part.texture), framesDrawn_, pixels->w,
-             pixels->h,  picture.opaque(),        part.half,    nextTextureId_++};
+    entry = {part.owner,
+             std::move(part.texture),
+             framesDrawn_,
+             pixels->w,
+             pixels->h,
+             opaque,
+             part.half,
+             nextTextureId_++,
+             opaque || !software_ ? SDL_Rect{0, 0, 0, 0} : opaqueInner(pixels)};
     partUpload_.reset();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     picture.releasePixels();
@@ -552,6 +664,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     int width = source->w;
     int height = source->h;
     bool opaque = small ? sprite.thumbnailOpaque() : sprite.opaque();
+    const SDL_Rect inner = opaque || !software_ ? SDL_Rect{0, 0, 0, 0} : opaqueInner(source);
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     if (!small) const_cast<SpriteData&>(sprite).releasePixels();
     if (tex == nullptr) {
@@ -560,8 +673,8 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     auto& entry = sprites_[key];
-    entry = {sprite.weak_from_this(), std::move(tex),  framesDrawn_, width, height, opaque,
-             halved != nullptr,       nextTextureId_++};
+    entry = {sprite.weak_from_this(), std::move(tex),   framesDrawn_, width, height, opaque,
+             halved != nullptr,       nextTextureId_++, inner};
     return &entry;
 }
 

@@ -62,6 +62,13 @@ class SdlRenderer : public Renderer {
 
     static constexpr SDL_Color kBarColor{18, 18, 24, 255};
 
+    // The opaque heart of a picture with transparent edges (a card with rounded corners and a
+    // shadow): a rectangle of its pixels that are all opaque, grown from its centre. Drawn at
+    // its own size on the CPU, that part is copied and only the rest blended, the blend being
+    // the software renderer's most costly step. Empty for small art, art with a see-through
+    // middle or a heart under a quarter of it, and art too large to scan in passing.
+    static SDL_Rect opaqueInner(SDL_Surface* pixels);
+
   private:
     // Drawn at most this share of its size, a picture gets a texture of half its size: in a
     // small window every piece of art is drawn at half size, and copying it at its own size is
@@ -78,6 +85,9 @@ class SdlRenderer : public Renderer {
         bool opaque = false;
         bool half = false;  // made at half the picture's size
         uint64_t id = 0;    // these pixels, for the scaled layers made of them
+        // Of a picture with transparent parts, a rectangle of its pixels that are all opaque
+        // (empty: none worth it), copied without blending when drawn at its own size.
+        SDL_Rect inner{0, 0, 0, 0};
     };
     struct LabelKey {
         std::string text;
@@ -118,6 +128,12 @@ class SdlRenderer : public Renderer {
     const SpriteTexture* knownTexture(const DrawItem& d, const SDL_FRect& rect) const;
     static SDL_Rect clipFor(const DrawItem& d, const Camera& camera);
     void drawSprite(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
+    // A copy at the texture's own size of a picture with an opaque inner rectangle: that
+    // rectangle is copied, only the rest blended; copiesInner tells when a draw is of that kind.
+    void copyInnerUnblended(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst);
+    bool copiesInner(const DrawItem& d, const SpriteTexture& entry, const SDL_FRect& rect) const;
+    // The bars' colour outside the canvas, where no opaque item covers the window.
+    void clearUncovered(const SDL_Rect& canvas);
     void drawText(const DrawItem& d, const SDL_FRect& rect, const Camera& camera);
     void fillRect(const DrawItem& d, const SDL_FRect& rect);
     void applyClip(const DrawItem& d, const Camera& camera);
@@ -164,6 +180,7 @@ class SdlRenderer : public Renderer {
     std::vector<std::pair<size_t, SDL_Rect>> covers_;
     std::vector<SDL_Rect> pieces_;
     std::vector<SDL_Rect> next_;
+    std::vector<SDL_Rect> border_;  // the blended parts of a copy (copyInnerUnblended)
     bool clipOn_ = false;
     SDL_Rect clipRect_{};
     uint64_t framesDrawn_ = 0;

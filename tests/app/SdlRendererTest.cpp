@@ -868,6 +868,114 @@ TEST_F(SdlRendererTest, TheFirstFrameOfAScreenLeavesOutWhatAnOpaquePictureHides)
         EXPECT_TRUE(near(at(where), is, 2)) << where.x << ", " << where.y << ": " << at(where);
 }
 
+// A card as the level list draws it: a translucent shadow around an opaque middle with a
+// gradient (so that a part copied from the wrong place shows), rounded off at its corners.
+ts::SurfacePtr cardPixels(int w, int h, int edge) {
+    ts::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= edge && x < w - edge && y >= edge && y < h - edge;
+            const bool corner = (x < edge || x >= w - edge) && (y < edge || y >= h - edge);
+            const Uint8 a = corner ? 0 : inside ? 255 : static_cast<Uint8>(60 + x % 100);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 200, a);
+        }
+    return s;
+}
+
+TEST(OpaqueInnerTest, TheOpaqueMiddleOfArtWithTransparentEdges) {
+    struct Case {
+        const char* what;
+        ts::SurfacePtr pixels;
+        SDL_Rect inner;
+    };
+    auto holed = cardPixels(200, 100, 10);  // a see-through spot in the middle
+    SDL_Rect hole{95, 45, 10, 10};
+    SDL_FillRect(holed.get(), &hole, 0);
+    auto thin = cardPixels(200, 100, 40);  // a heart of 120 x 20: under a quarter
+    Case cases[] = {
+        {"a card", cardPixels(300, 330, 12), {12, 12, 276, 306}},
+        {"a middle with a hole", std::move(holed), {0, 0, 0, 0}},
+        {"a heart too small to be worth it", std::move(thin), {0, 0, 0, 0}},
+        {"small art", cardPixels(24, 24, 2), {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect got = ts::SdlRenderer::opaqueInner(c.pixels.get());
+        EXPECT_TRUE(SDL_RectEquals(&got, &c.inner))
+            << c.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
+}
+
+// Drawn at their own size, translucent cards are copied where they are opaque and blended only
+// at their edges, and the bars are filled only outside the canvas: every pixel is what one
+// blend of each card over what is under it gives, also for a card cut by the window's edge or
+// by a scrolling viewport, and in a window with bars.
+TEST_F(SdlRendererTest, CardsCopiedWhereOpaqueLookAsIfBlendedWhole) {
+    ts::TempDir dir;
+    const fs::path file = dir.path() / "card.png";
+    auto pixels = cardPixels(150, 166, 9);
+    ASSERT_EQ(IMG_SavePNG(pixels.get(), file.c_str()), 0);
+    auto card = std::make_shared<ts::SpriteData>("card", file, 150, 166);
+    open(540, 1170);  // a phone's shape: bars above and below the canvas
+    const float scale = camera_.pixelsPerUnit() / 100.0f;  // pixels per layout unit
+    auto at = [&](float x, float y) {  // a card at these layout units, at its own size
+        return withSprite(rect({x, y}, {150 / scale, 166 / scale}, {1, 1, 1, 1}), card);
+    };
+    ts::DrawItem clipped = at(200, -300);
+    clipped.clipped = true;
+    clipped.clipMin = ts::Vec2{-540, -400} * 0.01f;
+    clipped.clipMax = ts::Vec2{540, -250} * 0.01f;
+    const std::vector<ts::DrawItem> items{
+        rect({0, 0}, {1080, 1920}, {0.2f, 0.4f, 0.9f, 1}),  // opaque, under the cards
+        rect({0, 300}, {1080, 200}, {0.9f, 0.1f, 0.1f, 1}),
+        at(-200, 300),
+        at(480, 0),
+        clipped,
+        at(-300, -1100),  // over the lower bar, cut
+    };
+    // The same picture drawn by SDL alone, each card blended whole, from the same pixels.
+    ts::SurfacePtr want(SDL_CreateRGBSurfaceWithFormat(0, 540, 1170, 32, SDL_PIXELFORMAT_ARGB8888));
+    ts::RendererPtr plain(SDL_CreateSoftwareRenderer(want.get()));
+    ts::TexturePtr tex(SDL_CreateTextureFromSurface(plain.get(), card->surface()));
+    ASSERT_NE(tex, nullptr);
+    renderer_->render(items, camera_);
+    renderer_->invalidate();
+    renderer_->render(items, camera_);  // the cards' textures known: their middles are covers
+
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Color bar = ts::SdlRenderer::kBarColor;
+    SDL_SetRenderDrawColor(plain.get(), bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(plain.get());
+    auto fill = [&](SDL_Rect r, SDL_Color c) {
+        SDL_SetRenderDrawColor(plain.get(), c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(plain.get(), &r);
+    };
+    const int top = (1170 - 960) / 2;  // the canvas's first row
+    fill({0, top, 540, 960}, {51, 102, 230, 255});
+    fill({0, top + 280, 540, 100}, {230, 26, 26, 255});
+    auto copy = [&](float x, float y, const SDL_Rect* clip) {
+        SDL_Rect dst{static_cast<int>(270 + x * scale) - 75,
+                     top + static_cast<int>(480 - y * scale) - 83, 150, 166};
+        SDL_RenderSetClipRect(plain.get(), clip);
+        SDL_RenderCopy(plain.get(), tex.get(), nullptr, &dst);
+    };
+    copy(-200, 300, nullptr);
+    copy(480, 0, nullptr);
+    const SDL_Rect view{0, top + 480 + 125, 540, 75};
+    copy(200, -300, &view);
+    copy(-300, -1100, nullptr);
+    SDL_RenderSetClipRect(plain.get(), nullptr);
+    SDL_RenderFlush(plain.get());
+
+    int differ = 0;
+    for (int y = 0; y < 1170; ++y)
+        for (int x = 0; x < 540; ++x)
+            if (pixelAt(target_.get(), x, y) != pixelAt(want.get(), x, y) && differ++ < 5)
+                ADD_FAILURE() << x << ", " << y << ": " << pixelAt(target_.get(), x, y)
+                              << " where one blend gives " << pixelAt(want.get(), x, y);
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
 
 // The shipped pictures are indexed PNGs: one without a transparent palette entry counts as
