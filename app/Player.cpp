@@ -178,6 +178,10 @@ class RingRenderer : public ts::Renderer {
     bool upload(const ts::SpriteData& picture, float drawnScale) override {
         return inner_.upload(picture, drawnScale);
     }
+    bool readyAhead() override { return inner_.readyAhead(); }
+    void prepareText(std::string_view text, float fontSize, bool bold) override {
+        inner_.prepareText(text, fontSize, bold);
+    }
 
   private:
     ts::Renderer& inner_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Camera.h"
+#include "platform/l10n/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/SpriteData.h"
@@ -138,6 +139,13 @@ ts::Task LevelSelectionManager::PrefetchPlayNext(int32_t index) {
     const float drawn = ts::mainCamera().pixelsPerUnit() / 100.0f;
     for (const ts::Sprite& art : ts::resources().sceneArtShownFirst(level))
         ts::uploadWhenDecoded(art, drawn);
+    // And its first labels' fonts and glyphs, one label a frame (at a phone's size the four
+    // took 2-3 ms of the level's first frame).
+    for (const ts::Resources::LabelShown& label : ts::resources().sceneLabelsShownFirst(level)) {
+        co_await ts::nextFrame();
+        ts::prepareText(label.term.empty() ? label.text : ts::localization().translate(label.term),
+                        label.size * 0.01f, label.bold);
+    }
 }
 
 void LevelSelectionManager::prefetchLevel(int32_t index) {

@@ -88,6 +88,10 @@ Random& random() {
 void uploadWhenDecoded(const Sprite& picture, float drawnScale) {
     Engine::current().services().uploadWhenDecoded(picture, drawnScale);
 }
+void prepareText(std::string_view text, float fontSize, bool bold) {
+    if (Renderer* renderer = Engine::current().services().renderer())
+        renderer->prepareText(text, fontSize, bold);
+}
 Object* currentSelectedObject() {
     return Engine::current().ui().currentSelected(Engine::current());
 }

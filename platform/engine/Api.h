@@ -57,6 +57,8 @@ Localization& localization();
 Resources& resources();
 // See Services::uploadWhenDecoded.
 void uploadWhenDecoded(const Sprite& picture, float drawnScale = 1.0f);
+// See Renderer::prepareText (nothing without a renderer).
+void prepareText(std::string_view text, float fontSize, bool bold);
 Random& random();
 Object* currentSelectedObject();
 

@@ -54,14 +54,20 @@ void Services::uploadOneDecoded(bool sceneLoadPending) {
     if (renderer_ == nullptr || sceneLoadPending) return;
     auto ready = std::find_if(uploads_.begin(), uploads_.end(),
                               [](const Upload& u) { return u.picture.lock()->isDecoded(); });
-    if (ready == uploads_.end()) return;
+    if (ready == uploads_.end()) {
+        // What the renderer makes ahead for them comes once they are all in: their pixels are
+        // let go by then.
+        if (uploads_.empty() && readying_) readying_ = renderer_->readyAhead();
+        return;
+    }
     // A big picture takes a few frames; it keeps its place until its texture is whole.
     Sprite picture = ready->picture.lock();
     if (renderer_->upload(*picture, ready->drawnScale)) uploads_.erase(ready);
+    readying_ = true;
 }
 
 bool Services::needsNextFrame() const {
-    return !uploads_.empty() || http_->activeCount() > 0 || input_.touchCount() > 0 ||
+    return !uploads_.empty() || readying_ || http_->activeCount() > 0 || input_.touchCount() > 0 ||
            input_.pointerHeld() || input_.anyKeyHeld() || input_.eventsWaiting();
 }
 

@@ -66,7 +66,8 @@ class Services {
     // picture a frame, before anything draws it (Renderer::upload; `drawnScale`: how large it
     // will first be drawn against its own size). Forgotten if the picture goes first.
     void uploadWhenDecoded(const Sprite& picture, float drawnScale = 1.0f);
-    // Hands the renderer the first waiting picture whose decode is done; nothing while a scene
+    // Hands the renderer the first waiting picture whose decode is done, or once none waits,
+    // a share of what it makes ahead for them (Renderer::readyAhead); nothing while a scene
     // load is pending (the engine calls it once a frame, after drawing).
     void uploadOneDecoded(bool sceneLoadPending);
     // Something that needs the next frame: a picture waiting for its upload, a transfer in
@@ -90,6 +91,7 @@ class Services {
         float drawnScale;
     };
     std::vector<Upload> uploads_;
+    bool readying_ = false;  // the renderer has more to make ahead (Renderer::readyAhead)
 };
 
 }  // namespace ts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Camera.h"
@@ -44,6 +45,15 @@ class Renderer {
     // how large it will be drawn against its own size, for a backend that keeps textures of
     // art drawn small at a smaller size. A backend without textures has nothing to do.
     virtual bool upload(const SpriteData& /*picture*/, float /*drawnScale*/) { return true; }
+    // Once every picture waiting is uploaded: makes a bounded share of what drawing them will
+    // need beside their textures (a backend drawing on the CPU: the tiles of a picture that
+    // opens zoomed); true while more is to come (called again in the next frame).
+    virtual bool readyAhead() { return false; }
+    // Readies what drawing this text at this size (world units) and weight will take, ahead
+    // of the screen that shows it (a backend that draws text from font files opens the font
+    // at that size and renders its glyphs once): that screen's first frame then only lays it
+    // out. A backend without fonts has nothing to do.
+    virtual void prepareText(std::string_view /*text*/, float /*fontSize*/, bool /*bold*/) {}
 };
 
 }  // namespace ts

@@ -214,6 +214,29 @@ void collectSprites(const nlohmann::ordered_json& node, std::vector<std::string>
     }
 }
 
+void collectLabels(const nlohmann::ordered_json& node, std::vector<Resources::LabelShown>& out) {
+    if (node.is_array()) {
+        for (const auto& element : node) collectLabels(element, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto active = node.find("active"); active != node.end() && *active == false) return;
+    if (auto type = node.find("type"); type != node.end() && *type == "Label") {
+        Resources::LabelShown label;
+        auto text = node.find("text"), term = node.find("term"), size = node.find("size"),
+             bold = node.find("bold");
+        if (text != node.end() && text->is_string()) label.text = text->get<std::string>();
+        if (term != node.end() && term->is_string()) label.term = term->get<std::string>();
+        if (size != node.end() && size->is_number()) label.size = size->get<float>();
+        if (bold != node.end() && bold->is_boolean()) label.bold = bold->get<bool>();
+        if ((!label.text.empty() || !label.term.empty()) && label.size > 0.0f &&
+            std::find(out.begin(), out.end(), label) == out.end())
+            out.push_back(std::move(label));
+        return;
+    }
+    for (auto it = node.begin(); it != node.end(); ++it) collectLabels(it.value(), out);
+}
+
 std::vector<std::string> eachOnce(std::vector<std::string> paths) {
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -249,6 +272,13 @@ std::vector<Sprite> Resources::sceneArtShownFirst(std::string_view scenePath) {
     for (const std::string& path : eachOnce(std::move(paths)))
         if (Sprite picture = sprite(path)) art.push_back(std::move(picture));
     return art;
+}
+
+std::vector<Resources::LabelShown> Resources::sceneLabelsShownFirst(std::string_view scenePath) {
+    std::vector<LabelShown> labels;
+    if (std::shared_ptr<const SceneFile> file = sceneFile(scenePath, nullptr))
+        collectLabels(file->doc, labels);
+    return labels;
 }
 
 std::shared_ptr<const SceneFile> Resources::sceneFile(std::string_view path, std::string* error) {

@@ -66,6 +66,16 @@ class Resources {
     // The pictures a scene file names for the objects it shows as it opens (not those under
     // an object that starts hidden: panels), each once.
     std::vector<Sprite> sceneArtShownFirst(std::string_view scenePath);
+    // The labels a scene file names for the objects it shows as it opens, each once: their
+    // text (a term's, when they have one, still to be translated), size and weight.
+    struct LabelShown {
+        std::string text;
+        std::string term;
+        float size = 0.0f;  // layout units
+        bool bold = false;
+        friend bool operator==(const LabelShown&, const LabelShown&) = default;
+    };
+    std::vector<LabelShown> sceneLabelsShownFirst(std::string_view scenePath);
 
     void clear();
     // Forgets pictures that nothing uses any more (their pixels and thumbnails go with them),

@@ -77,9 +77,14 @@ bool ScaledLayers::draw(uint64_t id, SDL_Texture* texture, const SDL_Rect& place
     if (!layers_.contains(key)) {
         // A picture changing size (a pinch, a zoom animation) keeps one layer, not two: the
         // one of its last size goes before this one is made.
-        std::erase_if(layers_, [&](const auto& kv) {
-            return std::get<0>(kv.first) == id && kv.second.lastUsed != frame_;
-        });
+        for (auto it = layers_.begin(); it != layers_.end();) {
+            if (std::get<0>(it->first) == id && it->second.lastUsed != frame_) {
+                for (auto& [at, t] : it->second.tiles) keep(std::move(t.texture));
+                it = layers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     Layer& layer = layers_[key];
     layer.lastUsed = frame_;
@@ -118,8 +123,7 @@ ScaledLayers::Tile* ScaledLayers::tile(Layer& layer, SDL_Texture* texture, int w
                   std::min(kTile, height - row * kTile)};
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    TexturePtr made(
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h));
+    TexturePtr made = textureFor(format, part.w, part.h);
     void* pixels = nullptr;
     int pitch = 0;
     if (made == nullptr || SDL_LockTexture(made.get(), nullptr, &pixels, &pitch) != 0) {
@@ -129,7 +133,10 @@ ScaledLayers::Tile* ScaledLayers::tile(Layer& layer, SDL_Texture* texture, int w
     }
     bool filled = fill(texture, width, height, part, pixels, pitch);
     SDL_UnlockTexture(made.get());
-    if (!filled) return nullptr;
+    if (!filled) {
+        keep(std::move(made));
+        return nullptr;
+    }
     Tile& t = layer.tiles[{column, row}];
     t = {std::move(made), frame_};
     return &t;
@@ -266,12 +273,26 @@ void ScaledLayers::blendRows(const uint16_t* top, const uint16_t* bottom, uint16
 }
 
 void ScaledLayers::endFrame(int64_t sparePixels) {
+    sparePixels_ = sparePixels;
     evict(frame_, sparePixels);
+    // Kept textures serve the frames of a zoom or a pan, which make tiles every frame; once a
+    // frame makes none they go (a still level would hold megabytes of them for nothing), but
+    // for those made ahead for a picture still to come.
+    if (!madeTiles_ && spare_.size() > ahead_)
+        spare_.erase(spare_.begin(), spare_.end() - static_cast<ptrdiff_t>(ahead_));
+    madeTiles_ = false;
     ++frame_;
 }
 
 void ScaledLayers::evict(uint64_t drawnFrame, int64_t sparePixels) {
-    std::erase_if(layers_, [&](const auto& kv) { return kv.second.lastUsed != drawnFrame; });
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (it->second.lastUsed != drawnFrame) {
+            for (auto& [at, t] : it->second.tiles) keep(std::move(t.texture));
+            it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Of the tiles out of sight, the most recently drawn stay while they fit.
     std::vector<std::pair<uint64_t, std::pair<Layer*, std::pair<int, int>>>> away;
     for (auto& [key, layer] : layers_)
@@ -282,8 +303,58 @@ void ScaledLayers::evict(uint64_t drawnFrame, int64_t sparePixels) {
     int64_t kept = 0;
     for (const auto& [used, where] : away) {
         kept += int64_t{kTile} * kTile;
-        if (kept > sparePixels) where.first->tiles.erase(where.second);
+        if (kept <= sparePixels) continue;
+        auto t = where.first->tiles.find(where.second);
+        keep(std::move(t->second.texture));
+        where.first->tiles.erase(t);
     }
+}
+
+void ScaledLayers::keep(TexturePtr texture) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture.get(), &format, nullptr, &w, &h) != 0 ||
+        w != kTile || h != kTile ||
+        static_cast<int64_t>(spare_.size() + 1) * kTile * kTile > sparePixels_)
+        return;
+    spare_.push_back({format, std::move(texture)});
+}
+
+TexturePtr ScaledLayers::textureFor(Uint32 format, int width, int height) {
+    // The last kept first: its pixels were touched most recently. A kept texture is a whole
+    // tile's; a part tile (the last row or column) draws only what it filled.
+    for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+        if (it->format != format) continue;
+        TexturePtr texture = std::move(it->texture);
+        spare_.erase(std::next(it).base());
+        ahead_ -= ahead_ > 0 ? 1 : 0;
+        madeTiles_ = true;
+        return texture;
+    }
+    madeTiles_ = true;
+    return TexturePtr(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+}
+
+bool ScaledLayers::prepare(Uint32 format, int64_t pixels, size_t bytes) {
+    sparePixels_ = std::max(sparePixels_, pixels);
+    // Those of another format (a list's thumbnails) would not serve the picture to come.
+    std::erase_if(spare_, [&](const Spare& s) { return s.format != format; });
+    ahead_ = spare_.size();
+    int64_t held = 0;
+    for (const Spare& s : spare_)
+        if (s.format == format) held += int64_t{kTile} * kTile;
+    const size_t tileBytes = size_t{kTile} * kTile * SDL_BYTESPERPIXEL(format);
+    for (size_t made = 0; held + int64_t{kTile} * kTile <= pixels; made += tileBytes) {
+        if (made + tileBytes > bytes) return false;
+        TexturePtr texture(
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kTile, kTile));
+        if (texture == nullptr) return true;  // drawing makes its own, and says why
+        spare_.push_back({format, std::move(texture)});
+        ++ahead_;
+        held += int64_t{kTile} * kTile;
+    }
+    return true;
 }
 
 size_t ScaledLayers::tiles() const {

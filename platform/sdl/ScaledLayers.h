@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/SdlHandles.h"
 
@@ -39,13 +40,30 @@ class ScaledLayers {
     bool draw(uint64_t id, SDL_Texture* texture, const SDL_Rect& placed, const SDL_Rect& visible);
 
     // After a frame is drawn: layers and tiles not drawn in it go, but for the most recently
-    // drawn tiles of drawn layers up to `sparePixels` (a pan back shows them again).
+    // drawn tiles of drawn layers up to `sparePixels` (a pan back shows them again). Textures of
+    // whole tiles that go are kept for new tiles, also up to `sparePixels`, while frames make
+    // tiles.
     void endFrame(int64_t sparePixels);
+    // Makes textures for tiles of pictures of this format ahead, at most `bytes` of them a
+    // call, until those kept hold `pixels`: true once they do. A new texture is memory fresh
+    // from the system, cleared by SDL; at a phone's size the 74 tiles of a zoomed picture's
+    // first frame spent 3-4 ms in that alone.
+    bool prepare(Uint32 format, int64_t pixels, size_t bytes);
     // Forgets every tile (textures were lost, or the pictures are gone).
-    void clear() { layers_.clear(); }
-    // Forgets the tiles the last frame did not draw.
-    void releaseUndrawn() { evict(frame_ - 1, 0); }
+    void clear() {
+        layers_.clear();
+        spare_.clear();
+        ahead_ = 0;
+    }
+    // Forgets the tiles the last frame did not draw, and the textures kept for new ones.
+    void releaseUndrawn() {
+        evict(frame_ - 1, 0);
+        spare_.clear();
+        ahead_ = 0;
+    }
     size_t tiles() const;
+    // Textures kept for new tiles.
+    size_t spareTiles() const { return spare_.size(); }
 
   private:
     struct Tile {
@@ -58,8 +76,17 @@ class ScaledLayers {
     };
     using Key = std::tuple<uint64_t, int, int>;  // the picture and the size it is drawn at
 
+    struct Spare {
+        Uint32 format;
+        TexturePtr texture;
+    };
+
     // Drops the layers not drawn in `drawnFrame`, and their tiles beyond the spare pixels.
     void evict(uint64_t drawnFrame, int64_t sparePixels);
+    // A tile's texture that goes: kept for a new tile if it is a whole one and there is room.
+    void keep(TexturePtr texture);
+    // A texture for a tile of this size and format: a kept one if any fits, else a new one.
+    TexturePtr textureFor(Uint32 format, int width, int height);
     Tile* tile(Layer& layer, SDL_Texture* texture, int width, int height, int column, int row);
     bool fill(SDL_Texture* texture, int width, int height, const SDL_Rect& part, void* pixels,
               int pitch);
@@ -73,6 +100,11 @@ class ScaledLayers {
 
     SDL_Renderer* renderer_;
     std::map<Key, Layer> layers_;
+    // Whole tiles' textures (kTile square) not in use, and how many pixels they may hold.
+    std::vector<Spare> spare_;
+    int64_t sparePixels_ = 0;
+    size_t ahead_ = 0;        // of them made ahead (prepare) and not taken yet
+    bool madeTiles_ = false;  // in this frame
     uint64_t frame_ = 1;
 };
 

@@ -178,6 +178,7 @@ void SdlRenderer::render(const std::vector<DrawItem>& items, const Camera& camer
 
 void SdlRenderer::drawAll(const std::vector<DrawItem>& items, const Camera& camera) {
     thumbnailWidth_ = thumbnailWidthFor(camera);
+    pixelsPerUnit_ = camera.pixelsPerUnit();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     findCovers(items, camera);
@@ -535,6 +536,7 @@ bool SdlRenderer::upload(const SpriteData& picture, float drawnScale) {
         if (!it->second.half || drawnScale <= kHalfAbove) {
             partUpload_.reset();
             picture.releasePixels();
+            noteTilesAhead(it->second);
             return true;
         }
     }
@@ -578,19 +580,41 @@ bool SdlRenderer::upload(const SpriteData& picture, float drawnScale) {
     if (part.rowsDone < pixels->h) return false;
     SDL_SetTextureBlendMode(part.texture.get(), SDL_BLENDMODE_BLEND);
     const bool opaque = picture.opaque();
-    sprites_[key] = {part.owner,
-                     std::move(part.texture),
-                     framesDrawn_,
-                     pixels->w,
-                     pixels->h,
-                     opaque,
-                     part.half,
-                     nextTextureId_++,
-                     opaque || !software_ ? SDL_Rect{0, 0, 0, 0} : opaqueInner(pixels)};
+    SpriteTexture& entry = sprites_[key];
+    entry = {part.owner,
+             std::move(part.texture),
+             framesDrawn_,
+             pixels->w,
+             pixels->h,
+             opaque,
+             part.half,
+             nextTextureId_++,
+             opaque || !software_ ? SDL_Rect{0, 0, 0, 0} : opaqueInner(pixels)};
     partUpload_.reset();
     // The texture holds the pixels now: a decoded full picture is 3 MB that nobody needs.
     picture.releasePixels();
+    noteTilesAhead(entry);
     return true;
+}
+
+void SdlRenderer::noteTilesAhead(const SpriteTexture& entry) {
+    // A level's pictures are the opaque ones uploaded ahead at their full size; their first
+    // frame draws one of them zoomed, through tiles covering up to half the window (a phone's
+    // level start: 74 tiles), whose textures readyAhead() makes before that frame.
+    Uint32 format = 0;
+    int access = 0;
+    if (software_ && entry.opaque && !entry.half &&
+        SDL_QueryTexture(entry.texture.get(), &format, &access, nullptr, nullptr) == 0 &&
+        access == SDL_TEXTUREACCESS_STREAMING)
+        tilesAhead_ = format;
+}
+
+bool SdlRenderer::readyAhead() {
+    if (tilesAhead_ == SDL_PIXELFORMAT_UNKNOWN) return false;
+    const SDL_Point out = outputSize();
+    if (!layers_.prepare(tilesAhead_, int64_t{out.x} * out.y / 2, kUploadBytesPerCall)) return true;
+    tilesAhead_ = SDL_PIXELFORMAT_UNKNOWN;
+    return false;
 }
 
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
@@ -682,6 +706,15 @@ void SdlRenderer::drawText(const DrawItem& d, const SDL_FRect& rect, const Camer
             break;
     }
     SDL_RenderCopyF(renderer_, label->texture.get(), nullptr, &dst);
+}
+
+void SdlRenderer::prepareText(std::string_view text, float fontSize, bool bold) {
+    // The fonts keep what they rendered (SDL_ttf caches each glyph's pixels), so drawing the
+    // text once, anywhere, leaves the label its glyphs ready; the copy itself is thrown away.
+    // At a phone's size a level screen's first four labels took 2-3 ms to draw cold.
+    const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit_));
+    if (pixelSize < 1 || text.empty()) return;
+    fonts_.render(text, pixelSize, bold, SDL_Color{255, 255, 255, 255}, 0, TextAlign::Left);
 }
 
 SdlRenderer::LabelTexture* SdlRenderer::labelTexture(const LabelKey& key) {

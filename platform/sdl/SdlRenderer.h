@@ -27,6 +27,8 @@ class SdlRenderer : public Renderer {
 
     void render(const std::vector<DrawItem>& items, const Camera& camera) override;
     bool upload(const SpriteData& picture, float drawnScale) override;
+    bool readyAhead() override;
+    void prepareText(std::string_view text, float fontSize, bool bold) override;
     // The most pixel bytes one call of upload() copies into a texture (about a millisecond).
     static constexpr size_t kUploadBytesPerCall = size_t{1} << 20;
 
@@ -52,6 +54,8 @@ class SdlRenderer : public Renderer {
     size_t cachedLabels() const { return labels_.size(); }
     // Tiles of pictures kept scaled at the size they are drawn (software renderer only).
     size_t scaledTiles() const { return layers_.tiles(); }
+    // Textures kept for new tiles (made ahead, or left by tiles that went).
+    size_t spareTiles() const { return layers_.spareTiles(); }
 
     // Reads the current target's pixels (RGBA, top row first) and writes them as PNG.
     bool savePixels(const std::filesystem::path& file, std::string& error) const;
@@ -139,6 +143,8 @@ class SdlRenderer : public Renderer {
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);
+    // A picture uploaded ahead that will be drawn zoomed: readyAhead() makes its tiles.
+    void noteTilesAhead(const SpriteTexture& entry);
     // A texture being filled a share at a time by upload(); it joins the cache once whole.
     struct PartUpload {
         std::weak_ptr<const SpriteData> owner;
@@ -156,6 +162,10 @@ class SdlRenderer : public Renderer {
     bool software_ = false;
     // How wide the thumbnails are at the camera's scale (see drawAll).
     int thumbnailWidth_ = 0;
+    // Pixels per world unit of the last frame drawn (see prepareText).
+    float pixelsPerUnit_ = 0.0f;
+    // The format of tiles that readyAhead() is to make (none: SDL_PIXELFORMAT_UNKNOWN).
+    Uint32 tilesAhead_ = SDL_PIXELFORMAT_UNKNOWN;
     ScaledLayers layers_;
     uint64_t nextTextureId_ = 1;
     std::vector<DrawItem> last_;

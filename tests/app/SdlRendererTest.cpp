@@ -315,6 +315,75 @@ TEST_F(SdlRendererTest, APictureDrawnSmallFirstIsUploadedAgainAtItsFullSize) {
     EXPECT_EQ(renderer_->cachedTextures(), 1u);
 }
 
+// A level's picture uploaded ahead gets the textures of the tiles its zoomed first frame draws
+// made ahead too (up to half the window's pixels), a share a call once the uploads are done:
+// that frame then takes them instead of asking for new ones, and draws what fresh tiles would,
+// the part tiles at the edges (taken from whole ones) included. Tiles that go are kept for the
+// next picture.
+TEST_F(SdlRendererTest, TheTilesOfAPictureUploadedAheadAreMadeAheadAndKept) {
+    ts::TempDir dir;
+    ts::SurfacePtr made(SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 24, SDL_PIXELFORMAT_RGB24));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            auto* p = static_cast<uint8_t*>(made->pixels) + y * made->pitch + x * 3;
+            p[0] = static_cast<uint8_t>(x * 255 / 399);
+            p[1] = static_cast<uint8_t>(y * 255 / 299);
+            p[2] = static_cast<uint8_t>((x * 7 + y * 13) & 255);
+        }
+    ASSERT_EQ(IMG_SavePNG(made.get(), (dir.path() / "level.png").c_str()), 0);
+    auto level = std::make_shared<ts::SpriteData>("level", dir.path() / "level.png", 400, 300);
+    ASSERT_NE(level->surface(), nullptr);
+    ASSERT_TRUE(level->opaque());
+    int calls = 1;
+    while (!renderer_->upload(*level, 1.0f) && calls < 100) ++calls;
+    EXPECT_EQ(renderer_->spareTiles(), 0u) << "not in the upload's calls";
+    while (renderer_->readyAhead() && calls < 100) ++calls;
+    const size_t ahead = renderer_->spareTiles();
+    const size_t halfWindow = 540 * 960 / 2 / (ts::ScaledLayers::kTile * ts::ScaledLayers::kTile);
+    EXPECT_EQ(ahead, halfWindow);
+    EXPECT_FALSE(renderer_->readyAhead()) << "nothing more to make";
+    EXPECT_EQ(renderer_->spareTiles(), ahead);
+
+    // Zoomed 1.3 times (520 x 390 pixels) in a viewport that shows its bottom right corner:
+    // whole tiles, and the part ones of its last column and row.
+    auto zoomed = rect({-63, 41}, {1040, 780}, {1, 1, 1, 1});
+    zoomed.sprite = level.get();
+    zoomed.clipped = true;
+    zoomed.clipMin = {1.0f, -3.6f};
+    zoomed.clipMax = {4.8f, -1.2f};
+    const std::vector<ts::DrawItem> frame{rect({0, 0}, {1080, 1920}, {0, 0, 1, 1}), zoomed};
+    renderer_->render(frame, camera_);
+    const size_t tiles = renderer_->scaledTiles();
+    ASSERT_GE(tiles, 4u);
+    ASSERT_LE(tiles, ahead);
+    EXPECT_EQ(renderer_->spareTiles(), ahead - tiles) << "no tile texture made in the frame";
+
+    ts::SurfacePtr fresh(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    ts::RendererPtr sdl(SDL_CreateSoftwareRenderer(fresh.get()));
+    ts::SdlRenderer other(sdl.get(), fonts_);
+    other.setPresent(false);
+    other.render(frame, camera_);
+    EXPECT_EQ(other.spareTiles(), 0u);
+    for (int y = 0; y < 960; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch,
+                              static_cast<uint8_t*>(fresh->pixels) + y * fresh->pitch, 540 * 4),
+                  0)
+            << "row " << y;
+
+    // A zoom goes on: the tiles of the size before are kept for the next frames' (within half
+    // the window), and go once a frame makes none, but for those made ahead and not taken.
+    std::vector<ts::DrawItem> next = frame;
+    next[1].halfSize = next[1].halfSize * 1.1f;
+    renderer_->render(next, camera_);
+    const size_t nextTiles = renderer_->scaledTiles();
+    ASSERT_LE(nextTiles, ahead - tiles);
+    EXPECT_GT(renderer_->spareTiles(), ahead - tiles - nextTiles);
+    EXPECT_LE(renderer_->spareTiles(), halfWindow);
+    renderer_->render({rect({0, 0}, {1080, 1920}, {0, 0, 1, 1})}, camera_);
+    EXPECT_EQ(renderer_->scaledTiles(), 0u);
+    EXPECT_EQ(renderer_->spareTiles(), ahead - tiles - nextTiles);
+}
+
 TEST_F(SdlRendererTest, MissingPicturesDrawNothingAndDoNotFail) {
     auto missing = std::make_shared<ts::SpriteData>("gone", kPics / "gone.png", 10, 10);
     auto item = rect({0, 0}, {100, 100}, {1, 1, 1, 1});

@@ -550,9 +550,9 @@ TEST(ResourcesTest, ArtDecodedBeforeTheWindowIsTakenOverByTheEngineInTheWindowsF
     SpriteData::setOpaqueFormat(SDL_PIXELFORMAT_ABGR8888);
 }
 
-// The art a scene shows as it opens, for its textures to be made ahead: a panel that starts
-// hidden, and all under it, is left out; art used twice comes once.
-TEST(ResourcesTest, TheArtASceneShowsAsItOpensLeavesOutWhatStartsHidden) {
+// The art and labels a scene shows as it opens, for their textures and glyphs to be made ahead:
+// a panel that starts hidden, and all under it, is left out; what is used twice comes once.
+TEST(ResourcesTest, TheArtAndLabelsASceneShowsAsItOpensLeaveOutWhatStartsHidden) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "resources");
     for (const char* name : {"frame", "card", "panel", "button"}) {
@@ -564,12 +564,17 @@ TEST(ResourcesTest, TheArtASceneShowsAsItOpensLeavesOutWhatStartsHidden) {
     std::filesystem::create_directories(dir.path() / "scenes");
     std::ofstream(dir.path() / "scenes/level.json")
         << R"({"format":1,"name":"Level","objects":[)"
-        << R"({"name":"Board","components":[{"type":"Image","sprite":"frame"}],"children":[)"
-        << R"({"name":"Card","components":[{"type":"Image","sprite":"card"}]},)"
-        << R"({"name":"Again","components":[{"type":"Image","sprite":"frame"}]}]},)"
+        << R"({"name":"Board","components":[{"type":"Image","sprite":"frame"},)"
+        << R"({"type":"Label","text":"Level : 1","size":52,"bold":true}],"children":[)"
+        << R"({"name":"Card","components":[{"type":"Image","sprite":"card"},)"
+        << R"({"type":"Label","text":"Hint","term":"Hint","size":46}]},)"
+        << R"({"name":"Empty","components":[{"type":"Label","text":"","size":30}]},)"
+        << R"({"name":"Again","components":[{"type":"Image","sprite":"frame"},)"
+        << R"({"type":"Label","text":"Level : 1","size":52,"bold":true}]}]},)"
         << R"({"name":"Panel","active":false,"components":[{"type":"Image","sprite":"panel"}],)"
         << R"("children":[{"name":"Button","active":true,)"
-        << R"("components":[{"type":"Image","sprite":"button"}]}]}]})";
+        << R"("components":[{"type":"Image","sprite":"button"},)"
+        << R"({"type":"Label","text":"Next","size":50}]}]}]})";
     Resources resources;
     resources.setContentRoot(dir.path());
     resources.setSceneParser(&SceneLoader::parse);
@@ -579,10 +584,15 @@ TEST(ResourcesTest, TheArtASceneShowsAsItOpensLeavesOutWhatStartsHidden) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"card", "frame"}));
     EXPECT_TRUE(resources.sceneArtShownFirst("scenes/missing.json").empty());
+    EXPECT_EQ(resources.sceneLabelsShownFirst("scenes/level.json"),
+              (std::vector<Resources::LabelShown>{{"Level : 1", "", 52.0f, true},
+                                                  {"Hint", "Hint", 46.0f, false}}));
+    EXPECT_TRUE(resources.sceneLabelsShownFirst("scenes/missing.json").empty());
 }
 
 // The next level's pictures get their textures while the win panel shows: each once its
-// decode is done, one a frame, and none for a picture that went before it was ready.
+// decode is done, one a frame, and none for a picture that went before it was ready. What the
+// renderer makes ahead beside them comes after the last, a share a frame until it is done.
 TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     struct Recorder : Renderer {
         void render(const std::vector<DrawItem>&, const Camera&) override { ++frames; }
@@ -590,7 +600,12 @@ TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
             uploads.push_back(picture.path() + "@" + std::to_string(frames));
             return true;
         }
+        bool readyAhead() override {
+            uploads.push_back("ahead@" + std::to_string(frames));
+            return ++shares < 2;
+        }
         int frames = 0;
+        int shares = 0;
         std::vector<std::string> uploads;
     } recorder;
     TempDir dir;
@@ -612,7 +627,8 @@ TEST(ResourcesTest, PicturesAreUploadedOnceDecodedOneAFrame) {
     engine.services().resources().releaseUnusedSprites();
     BackgroundLoader::instance().drain();
     for (int i = 0; i < 4; ++i) engine.step(0.016);
-    EXPECT_EQ(recorder.uploads, (std::vector<std::string>{"P1@2", "P2@3"}));
+    EXPECT_EQ(recorder.uploads, (std::vector<std::string>{"P1@2", "P2@3", "ahead@4", "ahead@5"}));
+    EXPECT_FALSE(engine.services().needsNextFrame()) << "nothing more to make ahead";
 }
 
 // A picture drawn (its pixels handed to a texture) or found broken before its upload came is
