@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kPics = fs::path(TS_FIXTURES_DIR) / "player/resources/pics";
+
+// Thumbnails are made on background threads: the list is drawn again until `ready` says they
+// are there, for up to 30 s of the wall clock (a loaded two-core machine can hold those threads
+// back for seconds; a screenshot waits as long).
+template <class Ready, class Draw>
+void redrawUntil(Ready ready, Draw draw) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready() && std::chrono::steady_clock::now() < deadline) {
+        SDL_Delay(5);
+        draw();
+    }
+}
 
 class SdlRendererTest : public SdlTest {
   protected:
@@ -403,10 +416,8 @@ TEST_F(SdlRendererTest, BigPicturesDrawnSmallComeFromTheirThumbnail) {
     item.sprite = sprite.get();
     // The thumbnail is made in the background: the same list is drawn again until it is there.
     renderer_->render({item}, camera_);
-    for (int i = 0; i < 1000 && at({0, 0}) == (Rgb{0, 0, 0}); ++i) {
-        SDL_Delay(5);
-        renderer_->render({item}, camera_);
-    }
+    auto shown = [&] { return at({0, 0}) != (Rgb{0, 0, 0}); };
+    redrawUntil(shown, [&] { renderer_->render({item}, camera_); });
     EXPECT_TRUE(near(at({0, 0}), {200, 40, 90})) << at({0, 0});
     EXPECT_FALSE(sprite->isDecoded());  // the full picture was never kept
     EXPECT_GT(renderer_->scaledTiles(), 0u) << "filtered once at the size drawn, not every frame";
@@ -447,10 +458,8 @@ TEST_F(SdlRendererTest, ThumbnailsGrowWithTheWindow) {
             c.drawnWidth * static_cast<float>(c.pictureHeight) / static_cast<float>(c.pictureWidth);
         auto item = withSprite(rect({0, 0}, {c.drawnWidth, drawnHeight}, {1, 1, 1, 1}), picture);
         renderer_->render({item}, camera_);
-        for (int i = 0; i < 1000 && at({0, 0}) == (Rgb{0, 0, 0}); ++i) {
-            SDL_Delay(5);
-            renderer_->render({item}, camera_);
-        }
+        auto shown = [&] { return at({0, 0}) != (Rgb{0, 0, 0}); };
+        redrawUntil(shown, [&] { renderer_->render({item}, camera_); });
         EXPECT_TRUE(near(at({0, 0}), {30, 160, 220})) << at({0, 0});
         if (c.thumbnail == 0) {
             EXPECT_FALSE(picture->mayDecode()) << "its pixels went to a texture of its own";
@@ -484,10 +493,7 @@ TEST_F(SdlRendererTest, ThumbnailsOutOfSightGoOnceTheyHoldMoreThanHalfTheWindows
                            [](const auto& p) { return p->thumbnailPending(); });
     };
     renderer_->render(items, camera_);
-    for (int i = 0; i < 1000 && pending(); ++i) {
-        SDL_Delay(5);
-        renderer_->render(items, camera_);
-    }
+    redrawUntil([&] { return !pending(); }, [&] { renderer_->render(items, camera_); });
     renderer_->render(items, camera_);
     ASSERT_FALSE(pending());
     EXPECT_EQ(renderer_->cachedTextures(), 24u) << "all in sight: none goes";
