@@ -617,6 +617,19 @@ bool SdlRenderer::readyAhead() {
     return false;
 }
 
+SDL_Surface* SdlRenderer::readyThumbnail(const SpriteData& sprite) {
+    if (SDL_Surface* surface = sprite.thumbnail(thumbnailWidth_)) return surface;
+    // Made in the background: draw again when it is there. A picture that cannot be decoded
+    // has no small copy coming, and a still screen must not draw for it.
+    if (sprite.thumbnailPending()) {
+        waitingForPixels_ = true;
+        return nullptr;
+    }
+    // It may have been finished between the two looks; nobody would draw again for it then,
+    // and the screen would stay without it.
+    return sprite.thumbnail(thumbnailWidth_);
+}
+
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
                                                        const SDL_FRect& rect) {
     auto key = std::make_pair(&sprite, small);
@@ -628,10 +641,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
         // A thumbnail of another width (the window changed size) is drawn until the new one
         // is made.
         bool resized = small && owner.get() == &sprite && it->second.width != thumbnailWidth_;
-        if (resized && sprite.thumbnail(thumbnailWidth_) == nullptr) {
-            if (sprite.thumbnailPending()) waitingForPixels_ = true;
-            resized = false;
-        }
+        if (resized && readyThumbnail(sprite) == nullptr) resized = false;
         if (owner.get() == &sprite && !outgrown && !resized) {
             it->second.lastUsed = framesDrawn_;
             return &it->second;
@@ -641,13 +651,8 @@ SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite,
     }
     SDL_Surface* surface = nullptr;
     if (small) {
-        surface = sprite.thumbnail(thumbnailWidth_);
-        if (surface == nullptr) {
-            // Made in the background: draw again when it is there. A picture that cannot be
-            // decoded has no small copy coming, and a still screen must not draw for it.
-            if (sprite.thumbnailPending()) waitingForPixels_ = true;
-            return nullptr;
-        }
+        surface = readyThumbnail(sprite);
+        if (surface == nullptr) return nullptr;
     } else {
         surface = sprite.surface();
     }

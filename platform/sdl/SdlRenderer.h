@@ -140,6 +140,9 @@ class SdlRenderer : public Renderer {
     // What can be seen: the window, within it the clip of a scrolling viewport (false: none).
     bool visibleRect(SDL_Rect& visible) const;
     SpriteTexture* spriteTexture(const SpriteData& sprite, bool small, const SDL_FRect& rect);
+    // The sprite's thumbnail of the width drawn now, or null (asked for, and this frame noted as
+    // waiting for it while it is being made).
+    SDL_Surface* readyThumbnail(const SpriteData& sprite);
     // Narrows a sprite's copy to the part that shows (false: none does).
     bool cropToVisible(SDL_FRect& dst, SDL_Rect& src, int flip) const;
     LabelTexture* labelTexture(const LabelKey& key);
