@@ -626,8 +626,11 @@ SDL_Surface* SdlRenderer::readyThumbnail(const SpriteData& sprite) {
         return nullptr;
     }
     // It may have been finished between the two looks; nobody would draw again for it then,
-    // and the screen would stay without it.
-    return sprite.thumbnail(thumbnailWidth_);
+    // and the screen would stay without it. One of an older width (the window was resized while
+    // it was made) is asked for again by this look, and that one is waited for.
+    SDL_Surface* surface = sprite.thumbnail(thumbnailWidth_);
+    if (surface == nullptr && sprite.thumbnailPending()) waitingForPixels_ = true;
+    return surface;
 }
 
 SdlRenderer::SpriteTexture* SdlRenderer::spriteTexture(const SpriteData& sprite, bool small,
